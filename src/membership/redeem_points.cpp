@@ -1,0 +1,7 @@
+#include "membership/operations.h"
+
+namespace songhuo {
+
+void redeemPoints(Runtime&) {}  // not built yet
+
+}  // namespace songhuo

@@ -1,0 +1,74 @@
+// The INI engine: reads and writes one value in the bytes of an INI file,
+// with the behaviour of the Windows private-profile functions
+// (GetPrivateProfileString / WritePrivateProfileString) on code page 936.
+//
+// Reading
+//   R1  A line ends at LF; a CR right before the LF belongs to the line end.
+//   R2  Blanks and tabs around a line, a name or a value are not part of it.
+//   R3  A line that starts with "[" and holds a "]" after it is a section
+//       header; the name is what stands between the "[" and the last "]"
+//       (text after that "]" is ignored). Without a "]" it is a key line.
+//   R4  Lines before the first header form the section with the empty name.
+//   R5  Every other line that is not blank is a key line: the key is the text
+//       before the first "=", the value the text after it; a line without
+//       "=" is a key with the empty value. A line beginning with ";" is a key
+//       line like any other.
+//   R6  Section and key names match without regard to ASCII letter case;
+//       the bytes of double-byte characters are compared exactly.
+//   R7  Where a section or a key stands twice, only the first one counts.
+//   R8  A value wholly enclosed in a matching pair of double or single
+//       quotes is read without them.
+//   R9  A missing file, section or key reads as the empty text.
+//
+// Writing
+//   W1  Names and the value are written without surrounding blanks and tabs.
+//   W2  An existing key's line is replaced whole by the key as stored, "=",
+//       the value and CR LF.
+//   W3  A new key goes right after the last non-blank line of its section
+//       (its header, when it has no key yet), so blank lines that close the
+//       section stay behind it.
+//   W4  A new section goes at the end of the file as "[name]" CR LF
+//       "key=value" CR LF, with no blank line before it.
+//   W5  Every other byte of the file stays as it was: comments, blank lines,
+//       spacing, LF-only line ends, lines before the first section. A last
+//       line without a line end gets CR LF before anything is put after it.
+//   W6  What the format cannot hold faithfully is refused, and nothing is
+//       written (see iniWriteProblem): the reference implementation writes
+//       such names and corrupts the file, so that later reads and writes
+//       land on another key or section.
+//
+// Names and values are GBK; every scan steps over double-byte characters, so
+// a second byte that happens to be "]" or a letter is never mistaken.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace songhuo {
+
+enum class IniProblem {
+    SectionHasBracket,    // a section name with "]"
+    KeyHasEquals,         // a key with "="
+    KeyLooksLikeHeader,   // a key that begins with "["
+    KeyLooksLikeComment,  // a key that begins with ";"
+    HasLineBreakOrNul,    // CR, LF or NUL in a name or the value
+};
+
+// Why a write of this section, key and value would not read back as written;
+// nothing when it can be written. Blanks around names are trimmed before the
+// test, as the write trims them (W1).
+std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_view key,
+                                          std::string_view value);
+
+// The value of section/key in the bytes of an INI file (R1..R9).
+Text readIniValue(std::string_view content, std::string_view section, std::string_view key);
+
+// Stores value under section/key in content (W1..W5). Returns the problem
+// and leaves content untouched where iniWriteProblem finds one.
+std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
+                                        std::string_view key, std::string_view value);
+
+}  // namespace songhuo

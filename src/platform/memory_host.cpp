@@ -1,0 +1,131 @@
+#include "platform/memory_host.h"
+
+namespace songhuo {
+
+void MemoryHost::build(const WindowForm& form) {
+    Window& w = windows_[form.id];
+    w = Window{&form, form.visible, form.stored.left, form.stored.top, form.stored.height};
+    for (const ControlForm& c : form.controls) {
+        controls_[Key{form.id, std::string(c.name)}] =
+            Control{std::string(c.caption), c.stored.left, c.stored.top, c.stored.height};
+    }
+}
+
+const MemoryHost::Window& MemoryHost::window(WindowId id) const {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) throw std::logic_error("no such window");
+    return it->second;
+}
+
+const ControlForm& MemoryHost::formOf(ControlId id) const {
+    const ControlForm* c = window(id.window).form->find(id.name);
+    if (!c) throw std::logic_error("no control " + std::string(id.name));
+    return *c;
+}
+
+const MemoryHost::Control& MemoryHost::control(ControlId id) const {
+    formOf(id);
+    return controls_.at(Key{id.window, std::string(id.name)});
+}
+
+MemoryHost::Control& MemoryHost::controlRef(ControlId id) { return const_cast<Control&>(control(id)); }
+
+Runtime& MemoryHost::runtime() {
+    if (!runtime_) throw std::logic_error("no runtime attached");
+    return *runtime_;
+}
+
+void MemoryHost::type(ControlId id, std::string_view utf8) {
+    if (formOf(id).kind != ControlKind::Edit) throw std::logic_error("typing into a non-edit control");
+    controlRef(id).text = std::string(utf8);
+    if (Handler h = formOf(id).onChange) h(runtime());
+}
+
+void MemoryHost::click(ControlId id) {
+    if (!window(id.window).visible) throw std::logic_error("clicking in a hidden window");
+    if (Handler h = formOf(id).onClick) h(runtime());
+}
+
+void MemoryHost::pressKey(ControlId id, int key, int shift) {
+    if (KeyHandler h = formOf(id).onKeyDown) h(runtime(), key, shift);
+}
+
+void MemoryHost::tick() {
+    std::vector<Handler> due;
+    for (const auto& [id, w] : windows_) {
+        for (const ControlForm& c : w.form->controls) {
+            if (c.kind == ControlKind::Timer && c.onTick) due.push_back(c.onTick);
+        }
+    }
+    for (Handler h : due) h(runtime());
+}
+
+void MemoryHost::requestClose(WindowId id) {
+    const WindowForm& form = *window(id).form;
+    if (form.onCloseRequest) return form.onCloseRequest(runtime());
+    windows_.erase(id);
+    if (firstWindow_ && id == firstWindow_->id) firstWindow_ = nullptr;
+}
+
+void MemoryHost::loadFirstWindow(const WindowForm& form) {
+    build(form);
+    firstWindow_ = &form;
+    if (form.onCreated) form.onCreated(runtime());
+}
+
+void MemoryHost::runMessageLoop() {
+    // Nothing to wait for: the test drives the events itself, after which
+    // the loop ends as if the window had been closed.
+}
+
+void MemoryHost::endProgram(int exitCode) {
+    ++exitCallbacksRun;
+    if (exitCallback_) exitCallback_();
+    throw ProgramEnded{exitCode};
+}
+
+void MemoryHost::loadWindow(const WindowForm& form, bool modal) {
+    build(form);
+    if (form.onCreated) form.onCreated(runtime());
+    if (!modal) return;
+    if (whileModal) whileModal(*this);
+    if (exists(form.id)) throw std::logic_error("a modal window was left open");
+}
+
+void MemoryHost::destroyWindow(WindowId id) {
+    window(id);
+    windows_.erase(id);
+    if (focus_ && focus_->window == id) focus_.reset();
+}
+
+void MemoryHost::setVisible(WindowId id, bool visible) {
+    window(id);
+    windows_[id].visible = visible;
+}
+
+void MemoryHost::setGeometry(WindowId id, Geometry what, int pixels) {
+    window(id);
+    Window& w = windows_[id];
+    (what == Geometry::Left ? w.left : what == Geometry::Top ? w.top : w.height) = pixels;
+}
+
+void MemoryHost::setGeometry(ControlId id, Geometry what, int pixels) {
+    Control& c = controlRef(id);
+    (what == Geometry::Left ? c.left : what == Geometry::Top ? c.top : c.height) = pixels;
+}
+
+std::string MemoryHost::text(ControlId id) const { return control(id).text; }
+
+void MemoryHost::setText(ControlId id, std::string_view utf8) { controlRef(id).text = std::string(utf8); }
+
+void MemoryHost::setFocus(ControlId id) {
+    if (formOf(id).tabOrder < 0) throw std::logic_error("focus on a control that cannot take it");
+    focus_ = id;
+}
+
+void MemoryHost::showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) {
+    messages.push_back(Message{std::string(textUtf8), style, std::string(titleUtf8)});
+    if (onMessage) onMessage(messages.back());
+}
+
+}  // namespace songhuo

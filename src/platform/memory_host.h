@@ -1,0 +1,107 @@
+// A host without windows, for tests: controls by their form names holding
+// texts, the focus, every message box shown, and a clock, screen height and
+// run directory that the test sets. The test acts as the operator: it types,
+// clicks, presses keys, lets the clock tick and closes windows, and each act
+// runs the handler the form binds to it, as the real windows do.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace songhuo {
+
+// Thrown by endProgram, so that a test sees the program end where it ends.
+struct ProgramEnded {
+    int exitCode;
+};
+
+class MemoryHost : public Host {
+public:
+    struct Message {
+        std::string text;  // UTF-8
+        int style;
+        std::string title;
+        friend bool operator==(const Message&, const Message&) = default;
+    };
+    struct Window {
+        const WindowForm* form = nullptr;
+        bool visible = false;
+        int left = 0, top = 0, height = 0;
+    };
+    struct Control {
+        std::string text;
+        int left = 0, top = 0, height = 0;
+    };
+
+    // Settable world.
+    DateTime clock{2024, 3, 5, 9, 30, 0};
+    int screen = 768;
+    std::filesystem::path folder = ".";
+
+    // What the program did.
+    std::vector<Message> messages;
+    int exitCallbacksRun = 0;
+
+    // Runs while a modal window is up: the operator's actions there. It must
+    // leave the window destroyed (or end the program), as a modal wait does.
+    std::function<void(MemoryHost&)> whileModal;
+    // Runs when a message box is shown, before it is answered.
+    std::function<void(const Message&)> onMessage;
+
+    // The operator's acts.
+    void type(ControlId control, std::string_view utf8);  // replaces the box's text
+    void click(ControlId button);
+    void pressKey(ControlId box, int key, int shift = 0);
+    void tick();  // one tick of every timer of every window
+    void requestClose(WindowId window);
+
+    // Inspection.
+    bool exists(WindowId window) const { return windows_.count(window) != 0; }
+    const Window& window(WindowId window) const;
+    const Control& control(ControlId control) const;
+    std::optional<ControlId> focus() const { return focus_; }
+
+    // Host.
+    void attach(Runtime& runtime) override { runtime_ = &runtime; }
+    void registerExitCallback(std::function<void()> callback) override { exitCallback_ = std::move(callback); }
+    void loadFirstWindow(const WindowForm& form) override;
+    void runMessageLoop() override;
+    [[noreturn]] void endProgram(int exitCode) override;
+    void loadWindow(const WindowForm& form, bool modal) override;
+    void destroyWindow(WindowId window) override;
+    void setVisible(WindowId window, bool visible) override;
+    void setGeometry(WindowId window, Geometry what, int pixels) override;
+    void setGeometry(ControlId control, Geometry what, int pixels) override;
+    std::string text(ControlId control) const override;
+    void setText(ControlId control, std::string_view utf8) override;
+    void setFocus(ControlId control) override;
+    void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
+    int screenHeight() const override { return screen; }
+    DateTime now() const override { return clock; }
+    std::filesystem::path runDirectory() const override { return folder; }
+
+private:
+    struct Key {
+        WindowId window;
+        std::string name;
+        bool operator<(const Key& o) const { return window != o.window ? window < o.window : name < o.name; }
+    };
+    void build(const WindowForm& form);
+    const ControlForm& formOf(ControlId control) const;
+    Control& controlRef(ControlId control);
+    Runtime& runtime();
+
+    std::map<WindowId, Window> windows_;
+    std::map<Key, Control> controls_;
+    std::optional<ControlId> focus_;
+    std::function<void()> exitCallback_;
+    Runtime* runtime_ = nullptr;
+    const WindowForm* firstWindow_ = nullptr;
+};
+
+}  // namespace songhuo

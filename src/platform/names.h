@@ -1,0 +1,21 @@
+// Whether a text the operator typed can serve as a file name or an INI name,
+// and if not, why, in words for the operator. Each phrase reads after the
+// name of the box, for example 客户名称 + 不能含有“/”或“\”.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/ini.h"
+#include "platform/text.h"
+
+namespace songhuo {
+
+// A base name that must stay one file inside the data folder: no "/" or "\",
+// no control character, not "." or "..", and short enough for a file name
+// once the extension is added.
+std::optional<Text> fileNameProblem(const Text& baseName, std::string_view extension);
+
+Text describeIniProblem(IniProblem problem);
+
+}  // namespace songhuo

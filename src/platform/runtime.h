@@ -1,0 +1,60 @@
+// The runtime services as the operations use them: controls, focus, message
+// boxes, clock, screen and run directory through the host, in GBK texts; the
+// file services through one StagedFiles per operation; and the four globals
+// that outlive a single operation.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/staged_files.h"
+#include "platform/text.h"
+
+namespace songhuo {
+
+int yearOf(const DateTime& t);
+int monthOf(const DateTime& t);  // 1 to 12
+int dayOf(const DateTime& t);    // 1 to 31
+// "2024年3月5日 14:03:09"
+Text dateTimeToText(const DateTime& t);
+
+// The globals: empty or 0 at start, alive until the program ends.
+struct Globals {
+    Path vipIniPath;               // the member registry, set once at start-up
+    std::int32_t ledgerFileNo = 0; // the file number of the latest points-log append
+    Text memberLookup;             // the latest duplicate-card lookup
+    Text storedPassword;           // the administrator password entry last read
+};
+
+class Runtime {
+public:
+    explicit Runtime(Host& host, Disk& disk = systemDisk());
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Host& host() { return host_; }
+
+    // The text of an edit box or the caption of a label, as GBK. Nothing where
+    // it holds a character that code page 936 lacks.
+    std::optional<Text> getText(ControlId control) const;
+    void setText(ControlId control, const Text& text);
+    void setFocus(ControlId control) { host_.setFocus(control); }
+    void showMessage(const Text& text, int style, const Text& title);
+
+    DateTime now() const { return host_.now(); }
+    int screenHeight() const { return host_.screenHeight(); }
+    Path runDirectory() const { return host_.runDirectory(); }
+
+    // The file services of one operation, on the run directory.
+    StagedFiles stageFiles() { return StagedFiles(runDirectory(), *disk_); }
+
+    Globals globals;
+
+private:
+    Host& host_;
+    Disk* disk_;
+};
+
+}  // namespace songhuo

@@ -1,0 +1,115 @@
+// The file services of one operation, staged and committed together.
+//
+// An operation reads and writes its files through one StagedFiles:
+//   - reads see the operation's own earlier writes;
+//   - nothing reaches the disk before commit(), and then either every file of
+//     the operation changes or none does: a failure (disk full, no
+//     permission, a name the INI format refuses) is returned to the
+//     operation, which tells the operator, instead of passing for success;
+//   - a file is replaced by writing a temporary file in the same folder,
+//     flushing it and renaming it over the old one (keeping its permission
+//     bits), then flushing the folder, so a crash leaves the old file or the
+//     new one, never a torn one;
+//   - a line appended at the end of a file (a points log) is the one
+//     in-place write: it is flushed before commit() returns, and cut off
+//     again should a later file of the same commit fail;
+//   - an exclusive lock on the data folder (the file ".songhuo.lock" in it)
+//     is held from the first read to the commit, so two copies of the
+//     program working on one folder never lose each other's updates.
+// No file stays open: each is read whole on first use and closed at once.
+//
+// File numbers follow the runtime's rules: 0 stands for a failed open, and
+// the operations on 0 do nothing or give the empty text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/text.h"
+
+namespace songhuo {
+
+using Path = std::filesystem::path;
+
+// A data file's path: the folder, then the GBK base name as UTF-8 (so that
+// 东街饭店.ini shows as such in a file manager), then the extension.
+Path dataFilePath(const Path& folder, const Text& baseName, std::string_view extension);
+
+struct FileError {
+    Path path;    // the file that could not be written
+    Text reason;  // in words for the operator, for example 磁盘空间不足
+};
+
+// "保存文件“东街饭店.ini”失败：磁盘空间不足。没有任何文件被修改。"
+Text saveFailureMessage(const FileError& error);
+
+class StagedFiles {
+public:
+    // folder: the data folder, whose lock guards the operation.
+    StagedFiles(Path folder, Disk& disk);
+    ~StagedFiles();
+    StagedFiles(StagedFiles&&) noexcept;
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    StagedFiles& operator=(StagedFiles&&) = delete;
+
+    // The value of section/key, or the empty text where any of them is missing.
+    Text readIniItem(const Path& file, const Text& section, const Text& key);
+    // Stores the value, creating the file, section and key where missing.
+    // A refused name or an unreadable existing file makes commit() fail.
+    void writeIniItem(const Path& file, const Text& section, const Text& key, const Text& value);
+    // Creates the file or replaces its whole content.
+    void writeFileBytes(const Path& file, const Text& bytes);
+
+    // Opens an existing file for reading; 0 where it is missing or unreadable.
+    std::int32_t openFile(const Path& file);
+    // Mode 3: reading and writing, not truncated, never created. Share mode 1
+    // (others may read and write) is what every open here allows anyway.
+    std::int32_t openFile(const Path& file, int mode, int share);
+    void seekToEnd(std::int32_t fileNo);
+    // The text's bytes and CR LF at the file position.
+    void writeTextLine(std::int32_t fileNo, const Text& text);
+    // The rest of the file from the file position.
+    Text readAllText(std::int32_t fileNo);
+
+    // Writes every staged change, all or nothing, and releases the lock.
+    // Nothing when all went to disk; otherwise the first failure, with every
+    // file of the operation as it was. The session starts afresh afterwards.
+    std::optional<FileError> commit();
+
+private:
+    struct File {
+        bool exists = false;   // on disk, or created by this operation
+        int readError = 0;     // errno of a failed read of an existing file
+        std::string content;   // as the operation sees it
+        std::size_t diskSize = 0;  // size when read
+        bool replace = false;  // commit writes the whole file anew
+        bool append = false;   // commit appends content[diskSize..] in place
+    };
+    struct Handle {
+        Path path;
+        std::size_t position = 0;
+        bool writable = false;
+    };
+
+    File& file(const Path& path);
+    Handle* handle(std::int32_t fileNo);
+    void fail(const Path& path, Text reason);
+    void lockFolder();
+    void unlockFolder();
+    std::optional<FileError> writeToDisk();
+
+    Path folder_;
+    Disk* disk_;
+    int lockFd_ = -1;
+    std::map<Path, File> files_;
+    std::vector<Handle> handles_;  // file number n is handles_[n - 1]
+    std::optional<FileError> failure_;
+};
+
+}  // namespace songhuo

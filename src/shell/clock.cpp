@@ -1,0 +1,7 @@
+#include "shell/handlers.h"
+
+namespace songhuo {
+
+void refreshClock(Runtime&) {}  // not built yet
+
+}  // namespace songhuo

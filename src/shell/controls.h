@@ -1,0 +1,64 @@
+// The controls of the two windows by their form names. Every operation
+// names a control this way, for example main_window::编辑框1, the customer
+// box; the forms (shell/forms.cpp) give each its place, caption and settings.
+#pragma once
+
+#include "platform/form.h"
+
+namespace songhuo {
+
+namespace main_window {
+inline constexpr ControlId 标签1{WindowId::Main, "标签1"};
+inline constexpr ControlId 标签15{WindowId::Main, "标签15"};
+inline constexpr ControlId 编辑框1{WindowId::Main, "编辑框1"};
+inline constexpr ControlId 按钮5{WindowId::Main, "按钮5"};
+inline constexpr ControlId 标签16{WindowId::Main, "标签16"};
+inline constexpr ControlId 编辑框13{WindowId::Main, "编辑框13"};
+inline constexpr ControlId 按钮4{WindowId::Main, "按钮4"};
+inline constexpr ControlId 标签10{WindowId::Main, "标签10"};
+inline constexpr ControlId 编辑框15{WindowId::Main, "编辑框15"};
+inline constexpr ControlId 编辑框16{WindowId::Main, "编辑框16"};
+inline constexpr ControlId 按钮1{WindowId::Main, "按钮1"};
+inline constexpr ControlId 编辑框17{WindowId::Main, "编辑框17"};
+inline constexpr ControlId 标签19{WindowId::Main, "标签19"};
+inline constexpr ControlId 标签2{WindowId::Main, "标签2"};
+inline constexpr ControlId 标签17{WindowId::Main, "标签17"};
+inline constexpr ControlId 时钟1{WindowId::Main, "时钟1"};
+inline constexpr ControlId 分组框1{WindowId::Main, "分组框1"};
+inline constexpr ControlId 编辑框2{WindowId::Main, "编辑框2"};
+inline constexpr ControlId 标签4{WindowId::Main, "标签4"};
+inline constexpr ControlId 标签3{WindowId::Main, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Main, "编辑框3"};
+inline constexpr ControlId 标签5{WindowId::Main, "标签5"};
+inline constexpr ControlId 编辑框4{WindowId::Main, "编辑框4"};
+inline constexpr ControlId 标签6{WindowId::Main, "标签6"};
+inline constexpr ControlId 编辑框5{WindowId::Main, "编辑框5"};
+inline constexpr ControlId 分组框2{WindowId::Main, "分组框2"};
+inline constexpr ControlId 标签7{WindowId::Main, "标签7"};
+inline constexpr ControlId 编辑框6{WindowId::Main, "编辑框6"};
+inline constexpr ControlId 标签8{WindowId::Main, "标签8"};
+inline constexpr ControlId 编辑框7{WindowId::Main, "编辑框7"};
+inline constexpr ControlId 标签9{WindowId::Main, "标签9"};
+inline constexpr ControlId 编辑框8{WindowId::Main, "编辑框8"};
+inline constexpr ControlId 按钮2{WindowId::Main, "按钮2"};
+inline constexpr ControlId 分组框3{WindowId::Main, "分组框3"};
+inline constexpr ControlId 标签11{WindowId::Main, "标签11"};
+inline constexpr ControlId 编辑框9{WindowId::Main, "编辑框9"};
+inline constexpr ControlId 标签12{WindowId::Main, "标签12"};
+inline constexpr ControlId 编辑框10{WindowId::Main, "编辑框10"};
+inline constexpr ControlId 标签13{WindowId::Main, "标签13"};
+inline constexpr ControlId 编辑框11{WindowId::Main, "编辑框11"};
+inline constexpr ControlId 标签14{WindowId::Main, "标签14"};
+inline constexpr ControlId 编辑框12{WindowId::Main, "编辑框12"};
+inline constexpr ControlId 标签18{WindowId::Main, "标签18"};
+inline constexpr ControlId 编辑框14{WindowId::Main, "编辑框14"};
+inline constexpr ControlId 按钮3{WindowId::Main, "按钮3"};
+}  // namespace main_window
+
+namespace login_window {
+inline constexpr ControlId 编辑框1{WindowId::Login, "编辑框1"};
+inline constexpr ControlId 按钮1{WindowId::Login, "按钮1"};
+inline constexpr ControlId 标签1{WindowId::Login, "标签1"};
+}  // namespace login_window
+
+}  // namespace songhuo

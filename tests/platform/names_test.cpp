@@ -1,0 +1,41 @@
+#include "platform/names.h"
+
+#include <gtest/gtest.h>
+
+namespace songhuo {
+namespace {
+
+TEST(Names, FileNameProblems) {
+    const struct {
+        std::string name;
+        std::optional<Text> problem;
+    } cases[] = {
+        {"东街饭店", std::nullopt},
+        {"  ", std::nullopt},
+        {"a.b", std::nullopt},
+        {"...", std::nullopt},
+        {"\x81\x5C", std::nullopt},  // 乗: its second byte is the byte of "\"
+        {"a/b", "不能含有“/”或“\\”"_gbk},
+        {"a\\b", "不能含有“/”或“\\”"_gbk},
+        {"..", "不能是“.”或“..”"_gbk},
+        {".", "不能是“.”或“..”"_gbk},
+        {"a\tb", "不能含有控制字符"_gbk},
+        {std::string("a\0b", 3), "不能含有控制字符"_gbk},
+        {"a\x7F", "不能含有控制字符"_gbk},
+        {std::string(251, 'x'), std::nullopt},
+        {std::string(252, 'x'), "太长，不能作为文件名"_gbk},
+    };
+    for (const auto& c : cases) {
+        const Text name = encodeGbk(c.name).value_or(c.name);
+        EXPECT_EQ(fileNameProblem(name, ".ini"), c.problem) << c.name;
+    }
+    // The limit counts the UTF-8 bytes on disk: 84 characters are 168 bytes
+    // of GBK but 252 of UTF-8.
+    std::string chinese;
+    for (int i = 0; i < 84; ++i) chinese += "东";
+    EXPECT_EQ(fileNameProblem(encodeGbk(chinese).value(), ".ini"), "太长，不能作为文件名"_gbk);
+    EXPECT_EQ(fileNameProblem(encodeGbk(chinese).value(), ""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace songhuo
