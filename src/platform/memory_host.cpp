@@ -11,6 +11,11 @@ void MemoryHost::build(const WindowForm& form) {
     }
 }
 
+void MemoryHost::show(const WindowForm& form) {
+    build(form);
+    windows_[form.id].visible = true;
+}
+
 const MemoryHost::Window& MemoryHost::window(WindowId id) const {
     auto it = windows_.find(id);
     if (it == windows_.end()) throw std::logic_error("no such window");

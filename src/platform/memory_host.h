@@ -53,6 +53,10 @@ public:
     // Runs when a message box is shown, before it is answered.
     std::function<void(const Message&)> onMessage;
 
+    // Opens a window as the operator finds it once the program has started,
+    // without running its created event: for tests of single operations.
+    void show(const WindowForm& form);
+
     // The operator's acts.
     void type(ControlId control, std::string_view utf8);  // replaces the box's text
     void click(ControlId button);

@@ -27,4 +27,6 @@ Text describeIniProblem(IniProblem problem) {
     return {};
 }
 
+Text unencodablePhrase() { return "含有不能保存的字符（如生僻字或表情符号）"_gbk; }
+
 }  // namespace songhuo

@@ -18,4 +18,8 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
 
 Text describeIniProblem(IniProblem problem);
 
+// For a box whose text holds a character that code page 936 lacks (a rare
+// character such as 𠮷, an emoji), which could never be stored as typed.
+Text unencodablePhrase();
+
 }  // namespace songhuo

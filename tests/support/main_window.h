@@ -1,0 +1,34 @@
+// A test of operations on MainWindow: the in-memory host with the window
+// open, a temporary data folder as run directory, a disk that can be made to
+// fail, and vip.ini's path set as start-up sets it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_host.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
+#include "shell/forms.h"
+#include "support/failing_disk.h"
+#include "support/files.h"
+
+namespace songhuo::testing {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        host.folder = dir.path();
+        host.show(MainWindow);
+        rt.globals.vipIniPath = dir / "vip.ini";
+    }
+
+    // The text a control shows, UTF-8.
+    std::string shown(ControlId control) const { return host.text(control); }
+
+    TempDir dir;
+    MemoryHost host;
+    FailingDisk disk;
+    Runtime rt{host, disk};
+};
+
+}  // namespace songhuo::testing
