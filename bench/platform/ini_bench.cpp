@@ -1,3 +1,156 @@
+// Speed of the INI services on files of the size the business reaches:
+// a member registry of 100,000 cards (about 5.6 MB) and a customer ledger of
+// ten years of daily deliveries (about 74 KB). Beside them, the floor: reading
+// the registry once and writing it once atomically, which any staged
+// operation on that file must pay.
 #include <benchmark/benchmark.h>
-static void placeholder(benchmark::State& s) { for (auto _ : s) {} }
-BENCHMARK(placeholder);
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/numbers.h"
+#include "platform/staged_files.h"
+
+namespace songhuo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DataFolder {
+    fs::path path;
+    fs::path registry, ledger;
+    DataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        path = pattern;
+        registry = path / "vip.ini";
+        ledger = dataFilePath(path, "东街饭店"_gbk, ".ini");
+        std::ofstream(registry, std::ios::binary) << makeRegistry();
+        std::ofstream(ledger, std::ios::binary) << makeLedger();
+    }
+    ~DataFolder() { fs::remove_all(path); }
+
+    static std::string makeRegistry() {
+        std::string ini = "[999999]\r\n"_gbk + "密码=admin\r\n"_gbk;
+        const Text name = "姓名="_gbk + "欧阳明月\r\n"_gbk, phone = "手机=13800138000\r\n"_gbk,
+                   points = "积分="_gbk;
+        for (int card = 100000; card < 200000; ++card) {
+            ini += "[" + std::to_string(card) + "]\r\n" + name + phone + points + std::to_string(card % 90000 + 10000) +
+                   "\r\n";
+        }
+        return ini;
+    }
+
+    // Ten years, 2015 to 2024, one delivery a day.
+    static std::string makeLedger() {
+        std::string months, days;
+        int total = 0;
+        for (int year = 2015; year < 2025; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                const Text ym = numberToText(std::int64_t{year}) + "年"_gbk + numberToText(std::int64_t{month}) + "月"_gbk;
+                days += "[////////" + ym + "////////]\r\n";
+                const int count = month == 2 ? 28 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+                for (int day = 1; day <= count; ++day) {
+                    const int quantity = day % 20 * 10 + 5;
+                    days += ym + numberToText(std::int64_t{day}) + "日="_gbk + std::to_string(quantity) + "\r\n";
+                    total += quantity;
+                }
+                months += ym + "=" + std::to_string(count * 10) + "\r\n";
+            }
+        }
+        return "[总明细]\r\n总="_gbk + std::to_string(total) + "\r\n" + "[月明细]\r\n"_gbk + months + days;
+    }
+};
+
+DataFolder& folder() {
+    static DataFolder f;
+    return f;
+}
+
+void ReadOneItemFromRegistry(benchmark::State& state) {
+    DataFolder& f = folder();
+    state.counters["bytes"] = static_cast<double>(fs::file_size(f.registry));
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        benchmark::DoNotOptimize(files.readIniItem(f.registry, "199999", "积分"_gbk));
+    }
+}
+BENCHMARK(ReadOneItemFromRegistry)->Unit(benchmark::kMillisecond);
+
+void ReadOneItemFromLedger(benchmark::State& state) {
+    DataFolder& f = folder();
+    state.counters["bytes"] = static_cast<double>(fs::file_size(f.ledger));
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        benchmark::DoNotOptimize(files.readIniItem(f.ledger, "月明细"_gbk, "2024年12月"_gbk));
+    }
+}
+BENCHMARK(ReadOneItemFromLedger)->Unit(benchmark::kMillisecond);
+
+// A registration's worth: one read and three writes, committed.
+void OneReadThreeWritesOnRegistry(benchmark::State& state) {
+    DataFolder& f = folder();
+    int card = 300000;
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        const Text section = std::to_string(card++);
+        benchmark::DoNotOptimize(files.readIniItem(f.registry, section, "积分"_gbk));
+        files.writeIniItem(f.registry, section, "姓名"_gbk, "李四"_gbk);
+        files.writeIniItem(f.registry, section, "手机"_gbk, "13900139000");
+        files.writeIniItem(f.registry, section, "积分"_gbk, "100");
+        if (files.commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(OneReadThreeWritesOnRegistry)->Unit(benchmark::kMillisecond);
+
+// The floor: read the registry once, write it once atomically (temporary
+// file, flush, rename, flush the folder).
+void FloorReadOnceWriteOnceAtomically(benchmark::State& state) {
+    DataFolder& f = folder();
+    for (auto _ : state) {
+        std::ifstream in(f.registry, std::ios::binary);
+        std::string content((std::istreambuf_iterator<char>(in)), {});
+        const fs::path temp = f.path / ".floor.tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) std::abort();
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temp.c_str(), f.registry.c_str());
+        const int dir = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+BENCHMARK(FloorReadOnceWriteOnceAtomically)->Unit(benchmark::kMillisecond);
+
+// A delivery's reads and writes on the ledger and its day file.
+void DeliveryOnTenYearLedger(benchmark::State& state) {
+    DataFolder& f = folder();
+    const fs::path day = dataFilePath(f.path, "2024年12月31日"_gbk, ".ini");
+    const Text ym = "2024年12月"_gbk, customer = "东街饭店"_gbk;
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        const auto month = toInteger(files.readIniItem(f.ledger, "月明细"_gbk, ym));
+        const auto total = toInteger(files.readIniItem(f.ledger, "总明细"_gbk, "总"_gbk));
+        files.writeIniItem(f.ledger, "总明细"_gbk, "总"_gbk, numberToText(std::int64_t{total} + 1));
+        files.writeIniItem(f.ledger, "月明细"_gbk, ym, numberToText(std::int64_t{month} + 1));
+        files.writeIniItem(f.ledger, "////////"_gbk + ym + "////////"_gbk, ym + "31日"_gbk, "1");
+        benchmark::DoNotOptimize(files.readIniItem(f.ledger, "月明细"_gbk, ym));
+        benchmark::DoNotOptimize(files.readIniItem(f.ledger, "总明细"_gbk, "总"_gbk));
+        benchmark::DoNotOptimize(files.readAllText(files.openFile(f.ledger)));
+        const auto dayTotal = toInteger(files.readIniItem(day, "当日"_gbk, "总"_gbk));
+        files.writeIniItem(day, "当日"_gbk, "总"_gbk, numberToText(std::int64_t{dayTotal} + 1));
+        files.writeIniItem(day, "明细"_gbk, customer, "1");
+        if (files.commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(DeliveryOnTenYearLedger)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace songhuo

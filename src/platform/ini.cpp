@@ -76,6 +76,33 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
+std::string_view text(std::string_view content, const Line& line) {
+    return content.substr(line.begin, line.end - line.begin);
+}
+
+// The header line of the first section named section. Only lines whose first
+// character is "[" can be headers, so the search jumps from one "[" to the
+// next instead of reading every line: a registry of many thousand sections
+// is crossed at the speed of memchr.
+std::optional<Line> findHeader(std::string_view content, std::string_view section) {
+    for (std::size_t from = 0; from < content.size();) {
+        const void* hit = std::memchr(content.data() + from, '[', content.size() - from);
+        if (!hit) break;
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - content.data());
+        std::size_t begin = bracket;
+        while (begin > 0 && (isBlank(content[begin - 1]) || content[begin - 1] == '\r')) --begin;
+        if (begin > 0 && content[begin - 1] != '\n') {
+            from = bracket + 1;  // inside a line, possibly the second byte of a character
+            continue;
+        }
+        const Line line = lineAt(content, begin);
+        const Parsed parsed = parse(text(content, line));
+        if (parsed.kind == Kind::Header && sameName(parsed.name, section)) return line;
+        from = line.next;
+    }
+    return std::nullopt;
+}
+
 // Where section/key stands in content: the key's line if it exists, and the
 // point where a new key of that section belongs.
 struct Place {
@@ -88,20 +115,22 @@ struct Place {
 
 Place locate(std::string_view content, std::string_view section, std::string_view key) {
     Place place;
+    std::size_t at = 0;
     // R4: the lines before the first header are the section with the empty name.
-    bool inSection = section.empty();
-    place.sectionFound = inSection;
-    for (std::size_t at = 0; at < content.size();) {
+    if (!section.empty()) {
+        const std::optional<Line> header = findHeader(content, section);
+        if (!header) return place;
+        at = place.insertAt = header->next;
+        place.insertNeedsLineEnd = !header->terminated;
+    }
+    place.sectionFound = true;
+    while (at < content.size()) {
         const Line line = lineAt(content, at);
         at = line.next;
-        const Parsed parsed = parse(content.substr(line.begin, line.end - line.begin));
-        if (parsed.kind == Kind::Header) {
-            if (inSection) break;  // R7: the first section of that name is the one
-            if (place.sectionFound || !sameName(parsed.name, section)) continue;
-            inSection = place.sectionFound = true;
-        } else if (!inSection || parsed.kind == Kind::Blank) {
-            continue;
-        } else if (sameName(parsed.name, key)) {
+        const Parsed parsed = parse(text(content, line));
+        if (parsed.kind == Kind::Header) break;  // R7: later sections of that name do not count
+        if (parsed.kind == Kind::Blank) continue;
+        if (sameName(parsed.name, key)) {
             place.keyLine = line;
             place.storedKey = parsed.name;
             return place;
@@ -135,8 +164,7 @@ std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_
 Text readIniValue(std::string_view content, std::string_view section, std::string_view key) {
     const Place place = locate(content, trim(section), trim(key));
     if (!place.keyLine) return {};
-    const Line& line = *place.keyLine;
-    return Text(unquote(parse(content.substr(line.begin, line.end - line.begin)).value));
+    return Text(unquote(parse(text(content, *place.keyLine)).value));
 }
 
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,

@@ -46,18 +46,23 @@ void load(const Path& path, bool& exists, int& readError, std::string& content) 
         return;
     }
     exists = true;
-    char buffer[1 << 16];
+    struct stat st{};
+    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    content.resize(size + 1);  // one byte more shows whether the file grew meanwhile
+    std::size_t used = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (used == content.size()) content.resize(content.size() * 2);
+        const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             readError = errno;
-            content.clear();
+            used = 0;
             break;
         }
-        content.append(buffer, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    content.resize(used);
     ::close(fd);
 }
 

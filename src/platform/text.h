@@ -28,6 +28,10 @@ std::optional<Text> encodeGbk(std::string_view utf8);
 // U+FFFD.
 std::string decodeGbk(std::string_view gbk);
 
+// A text's bytes, for writing it whole into a file: a Text already is its
+// GBK bytes, without terminator.
+inline const std::string& toBytes(const Text& text) { return text; }
+
 // Number of bytes of the character that starts at s[i]: 2 for a GBK lead byte
 // (0x81..0xFE) followed by a byte, 1 otherwise. Lets byte scanners step over
 // double-byte characters, whose second byte may be '[', ']' or a letter.
