@@ -1,14 +1,56 @@
+// The keyboard flow: Enter leads the operator from box to box and, at the
+// end of a chain, runs the operation the chain feeds. Any other key keeps
+// its ordinary effect in the box and nothing more.
+#include "delivery/operations.h"
+#include "membership/operations.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
 #include "shell/handlers.h"
 
 namespace songhuo {
+namespace {
 
-void cardKeyDown(Runtime&, std::int32_t, std::int32_t) {}      // not built yet
-void nameKeyDown(Runtime&, std::int32_t, std::int32_t) {}      // not built yet
-void phoneKeyDown(Runtime&, std::int32_t, std::int32_t) {}     // not built yet
-void pointsKeyDown(Runtime&, std::int32_t, std::int32_t) {}    // not built yet
-void remarksKeyDown(Runtime&, std::int32_t, std::int32_t) {}   // not built yet
-void customerKeyDown(Runtime&, std::int32_t, std::int32_t) {}  // not built yet
-void quantityKeyDown(Runtime&, std::int32_t, std::int32_t) {}  // not built yet
+// Enter of the main keyboard and of the keypad alike; Shift and Ctrl do not
+// matter.
+constexpr std::int32_t kEnter = 13;
+
+}  // namespace
+
+using namespace main_window;
+
+// Registration: card, name, phone, opening points, remarks, then addMember.
+void cardKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnter) rt.setFocus(编辑框10);
+}
+
+void nameKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnter) rt.setFocus(编辑框11);
+}
+
+void phoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnter) rt.setFocus(编辑框12);
+}
+
+void pointsKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnter) rt.setFocus(编辑框14);
+}
+
+void remarksKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnter) addMember(rt);
+}
+
+// Delivery: the customer, then the day's record on the way to the quantity,
+// whatever the query found; Enter there records the delivery.
+void customerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key != kEnter) return;
+    queryDayFile(rt);
+    rt.setFocus(编辑框13);
+}
+
+void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnter) recordDelivery(rt);
+}
+
 void quantityChanged(Runtime&) {}
 
 }  // namespace songhuo
