@@ -69,6 +69,14 @@ void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in) {
     showDayTotal(rt, files, dayFile);
 }
 
+// Books the delivery as one unit: every file of it is saved, or none is.
+// The folder is free again when this returns.
+std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in) {
+    StagedFiles files = rt.stageFiles();
+    book(rt, files, in);
+    return files.commit();
+}
+
 // After a failed save the displays must not show figures that were never
 // stored: they are read again from the files as they stand on disk.
 void showStoredFigures(Runtime& rt, const DeliveryTexts& in) {
@@ -115,9 +123,7 @@ void recordDelivery(Runtime& rt) {
     const DeliveryTexts& in = std::get<DeliveryTexts>(checked);
 
     rt.setText(m::编辑框2, in.customer);
-    StagedFiles files = rt.stageFiles();
-    book(rt, files, in);
-    if (const std::optional<FileError> error = files.commit()) {
+    if (const std::optional<FileError> error = save(rt, in)) {
         showStoredFigures(rt, in);
         showError(rt, saveFailureMessage(*error));
         // The delivery was not recorded: the customer box keeps its text, so
