@@ -1,8 +1,42 @@
+// The two queries: a delivery file's whole text, as the file holds it, in
+// the details box. Nothing is written; a missing file shows as an empty box.
+#include <variant>
+
+#include "delivery/delivery_files.h"
+#include "delivery/delivery_input.h"
 #include "delivery/operations.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
 
 namespace songhuo {
+namespace {
 
-void queryCustomerLedger(Runtime&) {}  // not built yet
-void queryDayFile(Runtime&) {}         // not built yet
+void showWholeText(Runtime& rt, const Path& file) {
+    Text text;
+    {
+        StagedFiles files = rt.stageFiles();
+        text = wholeFileText(files, file);
+    }
+    rt.setText(main_window::编辑框5, text);
+}
+
+}  // namespace
+
+void queryCustomerLedger(Runtime& rt) {
+    if (isEmptyBox(rt, main_window::编辑框1)) {
+        rt.showMessage("貌似你什么也没填写哦~"_gbk, 0, "错误"_gbk);
+        return;
+    }
+    const Checked<Text> customer = ledgerCustomer(rt);
+    if (const auto* rejected = std::get_if<InputRejection>(&customer)) return showRejection(rt, *rejected);
+    showWholeText(rt, customerLedgerPath(rt.runDirectory(), std::get<Text>(customer)));
+}
+
+void queryDayFile(Runtime& rt) {
+    const Checked<DateTexts> date = dayFileDate(rt);
+    if (const auto* rejected = std::get_if<InputRejection>(&date)) return showRejection(rt, *rejected);
+    const DateTexts& d = std::get<DateTexts>(date);
+    showWholeText(rt, dayFilePath(rt.runDirectory(), d.yearMonth, d.day));
+}
 
 }  // namespace songhuo

@@ -1,0 +1,110 @@
+#include "delivery/delivery_input.h"
+
+#include <optional>
+
+#include "delivery/delivery_files.h"
+#include "platform/ini.h"
+#include "platform/names.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
+
+namespace songhuo {
+namespace {
+
+// A box and the name the operator knows it by.
+struct Box {
+    ControlId control;
+    std::string_view role;  // UTF-8
+};
+
+constexpr Box kCustomer{main_window::编辑框1, "客户名称"};
+constexpr Box kQuantity{main_window::编辑框13, "送货数量"};
+constexpr Box kYearMonth{main_window::编辑框15, "年月"};
+constexpr Box kDay{main_window::编辑框16, "日"};
+// The two date boxes together form the day file's name.
+constexpr Box kDate{main_window::编辑框15, "年月和日"};
+
+using Check = std::optional<InputRejection>;
+
+InputRejection rejection(const Box& box, const Text& phrase) {
+    return {box.control, operator""_gbk(box.role.data(), box.role.size()) + phrase + "。"_gbk};
+}
+
+Check takeText(const Runtime& rt, const Box& box, Text& text) {
+    std::optional<Text> typed = rt.getText(box.control);
+    if (!typed) return rejection(box, unencodablePhrase());
+    text = std::move(*typed);
+    return std::nullopt;
+}
+
+Check ledgerNameCheck(const Text& customer) {
+    if (auto problem = fileNameProblem(customer, ".ini")) return rejection(kCustomer, *problem);
+    return std::nullopt;
+}
+
+Check dayFileNameCheck(const Text& yearMonth, const Text& day) {
+    const auto problem = fileNameProblem(dayFileBaseName(yearMonth, day), ".ini");
+    if (!problem) return std::nullopt;
+    // A character that no file name may hold lies in one of the boxes; a name
+    // that is "." or ".." or too long may come of the two together.
+    if (fileNameProblem(yearMonth, "") == problem) return rejection(kYearMonth, *problem);
+    if (fileNameProblem(day, "") == problem) return rejection(kDay, *problem);
+    return rejection(kDate, *problem);
+}
+
+Check iniCheck(const Box& box, const Text& section, const Text& key, const Text& value) {
+    if (auto problem = iniWriteProblem(section, key, value)) return rejection(box, describeIniProblem(*problem));
+    return std::nullopt;
+}
+
+// Each name is tested where it is written, in an order that pins every fault
+// on the box that holds it: the year-month text as a key and inside a
+// section name, then the day entry's key (its year-month part passed), then
+// the customer as a key of the day file, then the quantity as its value.
+Check iniNamesCheck(const DeliveryTexts& in) {
+    const Text section = monthSection(in.yearMonth);
+    if (auto r = iniCheck(kYearMonth, section, in.yearMonth, {})) return r;
+    if (auto r = iniCheck(kDay, section, dayEntryKey(in.yearMonth, in.day), {})) return r;
+    if (auto r = iniCheck(kCustomer, customerEntrySection(), in.customer, {})) return r;
+    return iniCheck(kQuantity, customerEntrySection(), in.customer, in.quantity);
+}
+
+}  // namespace
+
+bool isEmptyBox(const Runtime& rt, ControlId box) {
+    const std::optional<Text> text = rt.getText(box);
+    return text && text->empty();
+}
+
+Checked<Text> ledgerCustomer(const Runtime& rt) {
+    Text customer;
+    if (auto r = takeText(rt, kCustomer, customer)) return *r;
+    if (auto r = ledgerNameCheck(customer)) return *r;
+    return customer;
+}
+
+Checked<DateTexts> dayFileDate(const Runtime& rt) {
+    DateTexts date;
+    if (auto r = takeText(rt, kYearMonth, date.yearMonth)) return *r;
+    if (auto r = takeText(rt, kDay, date.day)) return *r;
+    if (auto r = dayFileNameCheck(date.yearMonth, date.day)) return *r;
+    return date;
+}
+
+Checked<DeliveryTexts> deliveryTexts(const Runtime& rt) {
+    DeliveryTexts in;
+    for (const auto& [box, text] : {std::pair{kCustomer, &in.customer}, std::pair{kQuantity, &in.quantity},
+                                    std::pair{kYearMonth, &in.yearMonth}, std::pair{kDay, &in.day}}) {
+        if (auto r = takeText(rt, box, *text)) return *r;
+    }
+    if (auto r = ledgerNameCheck(in.customer)) return *r;
+    if (auto r = dayFileNameCheck(in.yearMonth, in.day)) return *r;
+    if (auto r = iniNamesCheck(in)) return *r;
+    return in;
+}
+
+void showRejection(Runtime& rt, const InputRejection& rejection) {
+    rt.showMessage(rejection.message, 0, "错误"_gbk);
+}
+
+}  // namespace songhuo
