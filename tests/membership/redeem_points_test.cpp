@@ -82,8 +82,8 @@ TEST_F(RedeemPoints, TwoRedemptionsFollowTheCreditLineInOrder) {
     EXPECT_EQ(file("1001.txt"), gbk(kRegistered) + line("30", "毛巾") + line("20", "牙刷"));
 }
 
-// A customer text that is no registered card makes up no section: the
-// Windows way would store a balance for nobody and report success.
+// A customer text that is no registered card makes up no section and stores
+// no balance for nobody.
 TEST_F(RedeemPoints, NoRegisteredMemberNoRedemption) {
     const struct {
         const char* what;
