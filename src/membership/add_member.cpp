@@ -1,7 +1,56 @@
+// Member registration: the card of the member area gets its section in
+// vip.ini and a points log that starts with the opening points.
+//
+// The checks, in order: the card box, then the member-name box, must not be
+// empty; then every text that reaches a file must be storable as typed, box
+// by box (card, name, phone, opening points), the card also as a section and
+// a file name; then the card must be free. The empty-box checks need no
+// file; the duplicate lookup is the one that reads vip.ini, and it is asked
+// only about a card that could be written.
+#include "membership/input.h"
+#include "membership/member_registry.h"
 #include "membership/operations.h"
+#include "membership/points_log.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
 
 namespace songhuo {
+namespace {
 
-void addMember(Runtime&) {}  // not built yet
+namespace m = main_window;
+
+// Registers the card and gives the message to show; every file of the
+// operation is committed, or left as it was, by the time it returns.
+Answer registerCard(Runtime& rt) {
+    const BoxText card = readBox(rt, m::编辑框9, "卡号"_gbk);
+    if (isEmpty(card)) return refusal("请输入卡号，没有卡号不能办理会员哦~"_gbk);
+    const BoxText name = readBox(rt, m::编辑框10, "姓名"_gbk);
+    if (isEmpty(name)) return refusal("请输入姓名，姓名是用来确认卡的主人身份的~"_gbk);
+    const BoxText phone = readBox(rt, m::编辑框11, "手机"_gbk);
+    const BoxText opening = readBox(rt, m::编辑框12, "积分"_gbk);
+    for (auto problem : {cardProblem(card), storableProblem(name), storableProblem(phone),
+                         storableProblem(opening)}) {
+        if (problem) return refusal(*problem);
+    }
+
+    StagedFiles files = rt.stageFiles();
+    const MemberEntry stored = readMember(rt, files, *card.text);
+    rt.globals.memberLookup = stored.points;
+    if (stored.registered()) return refusal("请核对会员卡号，发现重复！"_gbk);
+
+    writeMember(rt, files, *card.text, *name.text, *phone.text, *opening.text);
+    createPointsLog(rt, files, *card.text, *opening.text);
+    appendPointsLogLine(rt, files, *card.text, creditLine(*opening.text));
+    if (auto error = files.commit()) return refusal(saveFailureMessage(*error));
+    return {"添加会员成功！"_gbk, "成功"_gbk};
+}
+
+}  // namespace
+
+void addMember(Runtime& rt) {
+    // The answer is shown only once the files are released: no lock is held
+    // while the operator looks at the box.
+    tell(rt, registerCard(rt));
+}
 
 }  // namespace songhuo

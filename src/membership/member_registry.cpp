@@ -1,0 +1,49 @@
+#include "membership/member_registry.h"
+
+#include "membership/points_log.h"
+#include "platform/ini.h"
+#include "platform/names.h"
+#include "platform/runtime.h"
+
+namespace songhuo {
+namespace {
+
+const Text& nameKey() {
+    static const Text key = "姓名"_gbk;
+    return key;
+}
+const Text& phoneKey() {
+    static const Text key = "手机"_gbk;
+    return key;
+}
+const Text& pointsKey() {
+    static const Text key = "积分"_gbk;
+    return key;
+}
+
+}  // namespace
+
+std::optional<Text> cardNameProblem(const Text& card) {
+    if (auto problem = fileNameProblem(card, kPointsLogExtension)) return problem;
+    if (auto problem = iniWriteProblem(card, nameKey(), {})) return describeIniProblem(*problem);
+    return std::nullopt;
+}
+
+MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card) {
+    const Path& registry = rt.globals.vipIniPath;
+    return {files.readIniItem(registry, card, nameKey()), files.readIniItem(registry, card, pointsKey())};
+}
+
+void writeMember(Runtime& rt, StagedFiles& files, const Text& card, const Text& name, const Text& phone,
+                 const Text& points) {
+    const Path& registry = rt.globals.vipIniPath;
+    files.writeIniItem(registry, card, nameKey(), name);
+    files.writeIniItem(registry, card, phoneKey(), phone);
+    files.writeIniItem(registry, card, pointsKey(), points);
+}
+
+void writeBalance(Runtime& rt, StagedFiles& files, const Text& card, const Text& balance) {
+    files.writeIniItem(rt.globals.vipIniPath, card, pointsKey(), balance);
+}
+
+}  // namespace songhuo
