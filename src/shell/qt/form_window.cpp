@@ -66,32 +66,45 @@ FormWindow::FormWindow(const WindowForm& form, Runtime& runtime) : form_(form), 
 // Group boxes first, so that every control within one's rectangle stacks
 // above it, child or not; then labels, then the boxes and buttons, so that
 // no caption that overlaps a box hides it from the mouse.
+namespace {
+
+enum class Layer { GroupBoxes, Labels, Inputs };
+
+Layer layerOf(ControlKind kind) {
+    if (kind == ControlKind::GroupBox) return Layer::GroupBoxes;
+    if (kind == ControlKind::Label) return Layer::Labels;
+    return Layer::Inputs;
+}
+
+}  // namespace
+
 void FormWindow::build() {
-    for (ControlKind pass : {ControlKind::GroupBox, ControlKind::Label, ControlKind::Edit}) {
+    for (Layer layer : {Layer::GroupBoxes, Layer::Labels, Layer::Inputs}) {
         for (const ControlForm& c : form_.controls) {
-            const bool input = c.kind == ControlKind::Edit || c.kind == ControlKind::Button ||
-                               c.kind == ControlKind::Timer;
-            if (pass == ControlKind::Edit ? !input : c.kind != pass) continue;
-            const ControlForm* parent = parentOf(form_, c);
-            QWidget* parentWidget = parent ? qobject_cast<QWidget*>(control(parent->name)) : this;
-            if (c.kind == ControlKind::Timer) {
-                auto* timer = new QTimer(this);
-                timer->setObjectName(qs(c.name));
-                timer->setInterval(c.intervalMs);
-                if (Handler h = c.onTick) connect(timer, &QTimer::timeout, this, [this, h] { h(runtime_); });
-                timer->start();
-                controls_[c.name] = timer;
-                continue;
-            }
-            QWidget* w = buildControl(c, parentWidget ? parentWidget : this);
-            w->setObjectName(qs(c.name));
-            w->setGeometry(c.stored.left, c.stored.top, c.stored.width, c.stored.height);
-            w->setFocusPolicy(c.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
-            if (c.font) w->setFont(fontOf(*c.font));
-            controls_[c.name] = w;
+            if (layerOf(c.kind) == layer) add(c);
         }
     }
     chainTabOrder();
+}
+
+void FormWindow::add(const ControlForm& c) {
+    if (c.kind == ControlKind::Timer) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(qs(c.name));
+        timer->setInterval(c.intervalMs);
+        if (Handler h = c.onTick) connect(timer, &QTimer::timeout, this, [this, h] { h(runtime_); });
+        timer->start();  // it ticks for as long as the window exists
+        controls_[c.name] = timer;
+        return;
+    }
+    const ControlForm* parent = parentOf(form_, c);
+    auto* parentWidget = parent ? qobject_cast<QWidget*>(control(parent->name)) : nullptr;
+    QWidget* w = buildControl(c, parentWidget ? parentWidget : this);
+    w->setObjectName(qs(c.name));
+    w->setGeometry(c.stored.left, c.stored.top, c.stored.width, c.stored.height);
+    w->setFocusPolicy(c.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    if (c.font) w->setFont(fontOf(*c.font));
+    controls_[c.name] = w;
 }
 
 QWidget* FormWindow::buildControl(const ControlForm& c, QWidget* parent) {

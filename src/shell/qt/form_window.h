@@ -41,6 +41,7 @@ protected:
 
 private:
     void build();
+    void add(const ControlForm& c);
     QWidget* buildControl(const ControlForm& c, QWidget* parent);
     QWidget* buildEdit(const ControlForm& c, QWidget* parent);
     void bindKeys(QWidget* box, const ControlForm& c);
