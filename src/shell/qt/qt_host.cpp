@@ -102,6 +102,10 @@ void QtHost::runMessageLoop() {
     messageLoop_ = nullptr;
 }
 
+// The process ends right here, from within whatever loop is dispatching
+// (the modal login's, for one): no frame below ever resumes, so nothing of
+// the program runs after the exit callback. Every save has been committed
+// by then; the windows and Qt need no tidying for the process to end.
 void QtHost::endProgram(int exitCode) {
     if (!ending_) {
         ending_ = true;
