@@ -1,7 +1,13 @@
+// The clock label, renewed at every tick of 时钟1. Redemptions copy its
+// caption into the points log, so its form reaches stored data.
+#include "platform/runtime.h"
+#include "shell/controls.h"
 #include "shell/handlers.h"
 
 namespace songhuo {
 
-void refreshClock(Runtime&) {}  // not built yet
+void refreshClock(Runtime& rt) {
+    rt.setText(main_window::标签17, "当前时间："_gbk + dateTimeToText(rt.now()));
+}
 
 }  // namespace songhuo

@@ -1,9 +1,59 @@
+// The program's frame: start-up, the main window's set-up once the operator
+// has logged in, and the release of the globals at the end.
+#include "platform/numbers.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
+#include "shell/forms.h"
 #include "shell/handlers.h"
+#include "shell/password.h"
 
 namespace songhuo {
 
-void programEntry(Runtime&) {}         // not built yet
-void onMainWindowCreated(Runtime&) {}  // not built yet
-void releaseGlobals(Runtime&) {}       // not built yet
+namespace m = main_window;
+
+void programEntry(Runtime& rt) {
+    Host& host = rt.host();
+    host.registerExitCallback([&rt] { releaseGlobals(rt); });
+    host.loadFirstWindow(MainWindow);
+    host.runMessageLoop();
+    host.endProgram(0);
+}
+
+namespace {
+
+// "2024年3月" and "5日": every delivery file is keyed by these two boxes.
+void fillDateBoxes(Runtime& rt) {
+    const DateTime today = rt.now();
+    rt.setText(m::编辑框15, numberToText(std::int64_t{yearOf(today)}) + "年"_gbk +
+                               numberToText(std::int64_t{monthOf(today)}) + "月"_gbk);
+    rt.setText(m::编辑框16, numberToText(std::int64_t{dayOf(today)}) + "日"_gbk);
+}
+
+}  // namespace
+
+void onMainWindowCreated(Runtime& rt) {
+    Host& host = rt.host();
+    rt.globals.vipIniPath = rt.runDirectory() / "vip.ini";
+    // Returns once a matching password has destroyed the login window;
+    // closing that window ends the program in here instead.
+    host.loadWindow(LoginWindow, true);
+
+    fillDateBoxes(rt);
+    const int screen = rt.screenHeight();
+    host.setGeometry(WindowId::Main, Geometry::Height, screen - 100);
+    host.setGeometry(WindowId::Main, Geometry::Top, 25);
+    host.setGeometry(WindowId::Main, Geometry::Left, 0);
+    rt.setFocus(m::编辑框1);
+    rt.setText(m::编辑框1, Text{});
+    host.setGeometry(m::编辑框5, Geometry::Height, screen - 420);
+    host.setGeometry(m::分组框1, Geometry::Height, screen - 270);
+}
+
+void releaseGlobals(Runtime& rt) {
+    Globals& g = rt.globals;
+    g.vipIniPath.clear();
+    g.memberLookup.clear();
+    wipePassword(g.storedPassword);
+}
 
 }  // namespace songhuo

@@ -1,0 +1,237 @@
+#include "shell/qt/form_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+
+#include "shell/input_modes.h"
+#include "shell/qt/fonts.h"
+#include "shell/qt/key_codes.h"
+
+namespace songhuo {
+namespace {
+
+// Room right of the outermost control, as on its left.
+constexpr int kMargin = 16;
+
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QColor colorOf(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Integer boxes refuse every keystroke and paste whose result would not be
+// integer text; operations may still set what they like.
+class IntegerValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return admitsIntegerEntry(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+const ControlForm* parentOf(const WindowForm& form, const ControlForm& c) {
+    return c.parent.empty() ? nullptr : form.find(c.parent);
+}
+
+}  // namespace
+
+int clientWidth(const WindowForm& form) {
+    int right = 0;
+    for (const ControlForm& c : form.controls) {
+        if (c.kind == ControlKind::Timer) continue;  // never shown
+        const ControlForm* parent = parentOf(form, c);
+        right = std::max(right, (parent ? parent->stored.left : 0) + c.stored.left + c.stored.width);
+    }
+    return right > form.stored.width ? right + kMargin : form.stored.width;
+}
+
+FormWindow::FormWindow(const WindowForm& form, Runtime& runtime) : form_(form), runtime_(runtime) {
+    setObjectName(form.id == WindowId::Main ? "MainWindow" : "LoginWindow");
+    setWindowTitle(qs(form.caption));
+    build();
+    move(form.stored.left, form.stored.top);
+    resize(clientWidth(form), form.stored.height);
+}
+
+// Group boxes first, so that every control within one's rectangle stacks
+// above it, child or not; then labels, then the boxes and buttons, so that
+// no caption that overlaps a box hides it from the mouse.
+namespace {
+
+enum class Layer { GroupBoxes, Labels, Inputs };
+
+Layer layerOf(ControlKind kind) {
+    if (kind == ControlKind::GroupBox) return Layer::GroupBoxes;
+    if (kind == ControlKind::Label) return Layer::Labels;
+    return Layer::Inputs;
+}
+
+}  // namespace
+
+void FormWindow::build() {
+    for (Layer layer : {Layer::GroupBoxes, Layer::Labels, Layer::Inputs}) {
+        for (const ControlForm& c : form_.controls) {
+            if (layerOf(c.kind) == layer) add(c);
+        }
+    }
+    chainTabOrder();
+}
+
+void FormWindow::add(const ControlForm& c) {
+    if (c.kind == ControlKind::Timer) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(qs(c.name));
+        timer->setInterval(c.intervalMs);
+        if (Handler h = c.onTick) connect(timer, &QTimer::timeout, this, [this, h] { h(runtime_); });
+        timer->start();  // it ticks for as long as the window exists
+        controls_[c.name] = timer;
+        return;
+    }
+    const ControlForm* parent = parentOf(form_, c);
+    auto* parentWidget = parent ? qobject_cast<QWidget*>(control(parent->name)) : nullptr;
+    QWidget* w = buildControl(c, parentWidget ? parentWidget : this);
+    w->setObjectName(qs(c.name));
+    w->setGeometry(c.stored.left, c.stored.top, c.stored.width, c.stored.height);
+    w->setFocusPolicy(c.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    if (c.font) w->setFont(fontOf(*c.font));
+    controls_[c.name] = w;
+}
+
+QWidget* FormWindow::buildControl(const ControlForm& c, QWidget* parent) {
+    switch (c.kind) {
+        case ControlKind::Edit: return buildEdit(c, parent);
+        case ControlKind::Label: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);  // captions are text, never markup
+            label->setText(qs(c.caption));
+            if (c.textColor) {
+                QPalette p = label->palette();
+                p.setColor(QPalette::WindowText, colorOf(*c.textColor));
+                label->setPalette(p);
+            }
+            return label;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(qs(c.caption), parent);
+            if (Handler h = c.onClick) connect(button, &QPushButton::clicked, this, [this, h] { h(runtime_); });
+            return button;
+        }
+        case ControlKind::GroupBox: return new QGroupBox(qs(c.caption), parent);
+        case ControlKind::Timer: break;
+    }
+    return new QWidget(parent);
+}
+
+QWidget* FormWindow::buildEdit(const ControlForm& c, QWidget* parent) {
+    QWidget* box = nullptr;
+    if (c.multiLine) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setTabChangesFocus(true);
+        edit->setReadOnly(c.mode == InputMode::ReadOnly);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setVerticalScrollBarPolicy(c.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        if (Handler h = c.onChange) connect(edit, &QPlainTextEdit::textChanged, this, [this, h] { h(runtime_); });
+        box = edit;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setReadOnly(c.mode == InputMode::ReadOnly);
+        if (c.mode == InputMode::Password) edit->setEchoMode(QLineEdit::Password);
+        if (c.mode == InputMode::Integer) edit->setValidator(new IntegerValidator(edit));
+        if (c.maxLength > 0) edit->setMaxLength(c.maxLength);
+        if (Handler h = c.onChange) connect(edit, &QLineEdit::textChanged, this, [this, h] { h(runtime_); });
+        box = edit;
+    }
+    if (c.textColor || c.background) {
+        QPalette p = box->palette();
+        if (c.textColor) p.setColor(QPalette::Text, colorOf(*c.textColor));
+        if (c.background) p.setColor(QPalette::Base, colorOf(*c.background));
+        box->setPalette(p);
+    }
+    bindKeys(box, c);
+    return box;
+}
+
+void FormWindow::bindKeys(QWidget* box, const ControlForm& c) {
+    if (!c.onKeyDown) return;
+    keyHandlers_[box] = c.onKeyDown;
+    box->installEventFilter(this);
+}
+
+// Key-down goes to the bound handler first; the key then takes its ordinary
+// effect in the box, as the handlers neither consume nor pass it on.
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto it = keyHandlers_.find(watched);
+        if (it != keyHandlers_.end()) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            it->second(runtime_, virtualKeyCode(key), shiftState(key));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Ascending tab-order number; equal numbers in the order of the form.
+void FormWindow::chainTabOrder() {
+    std::vector<const ControlForm*> order;
+    for (const ControlForm& c : form_.controls) {
+        if (c.tabOrder >= 0) order.push_back(&c);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ControlForm* a, const ControlForm* b) { return a->tabOrder < b->tabOrder; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(qobject_cast<QWidget*>(control(order[i - 1]->name)),
+                             qobject_cast<QWidget*>(control(order[i]->name)));
+    }
+    if (!order.empty()) qobject_cast<QWidget*>(control(order.front()->name))->setFocus();
+}
+
+QObject* FormWindow::control(std::string_view name) const {
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+// Several-line boxes keep their lines apart with LF; the texts of the
+// program, like the files they come from, with CR LF.
+std::string FormWindow::text(std::string_view name) const {
+    QObject* c = control(name);
+    QString s;
+    if (auto* e = qobject_cast<QLineEdit*>(c)) s = e->text();
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(c)) s = e->toPlainText().replace(u'\n', kCrLf);
+    else if (auto* l = qobject_cast<QLabel*>(c)) s = l->text();
+    else if (auto* b = qobject_cast<QPushButton*>(c)) s = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(c)) s = g->title();
+    return s.toStdString();
+}
+
+void FormWindow::setText(std::string_view name, std::string_view utf8) {
+    QObject* c = control(name);
+    const QString s = qs(utf8);
+    if (auto* e = qobject_cast<QLineEdit*>(c)) e->setText(s);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(c)) e->setPlainText(QString(s).replace(kCrLf, QString(u'\n')));
+    else if (auto* l = qobject_cast<QLabel*>(c)) l->setText(s);
+    else if (auto* b = qobject_cast<QPushButton*>(c)) b->setText(s);
+    else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(s);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (Handler h = form_.onCloseRequest) {
+        event->ignore();
+        h(runtime_);
+        return;
+    }
+    event->accept();
+    if (onClosed) onClosed();
+}
+
+}  // namespace songhuo

@@ -1,0 +1,69 @@
+// The host the program runs on: Qt 6 Widgets. It builds the windows from
+// their forms, sends their events to the bound handlers, runs the message
+// loop and the modal waits, shows message boxes and gives the clock, the
+// screen height and the run directory.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include <QPointer>
+
+#include "platform/host.h"
+#include "shell/qt/form_window.h"
+
+class QEventLoop;
+class QWidget;
+
+namespace songhuo {
+
+class QtHost : public Host {
+public:
+    // Needs the QApplication; gives it the program's fonts, style and icon.
+    QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // The window built from the form of this id; nullptr where none is.
+    FormWindow* window(WindowId id) const;
+    // Builds and shows a window as the operator finds it once the program
+    // has started, without running its created event: for tests of single
+    // operations on the real widgets.
+    FormWindow* show(const WindowForm& form);
+
+    void attach(Runtime& runtime) override { runtime_ = &runtime; }
+    void registerExitCallback(std::function<void()> callback) override { exitCallback_ = std::move(callback); }
+    void loadFirstWindow(const WindowForm& form) override;
+    void runMessageLoop() override;
+    [[noreturn]] void endProgram(int exitCode) override;
+    void loadWindow(const WindowForm& form, bool modal) override;
+    void destroyWindow(WindowId window) override;
+    void setVisible(WindowId window, bool visible) override;
+    void setGeometry(WindowId window, Geometry what, int pixels) override;
+    void setGeometry(ControlId control, Geometry what, int pixels) override;
+    std::string text(ControlId control) const override;
+    void setText(ControlId control, std::string_view utf8) override;
+    void setFocus(ControlId control) override;
+    void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
+    int screenHeight() const override;
+    DateTime now() const override;
+    std::filesystem::path runDirectory() const override;
+
+private:
+    FormWindow* build(const WindowForm& form);
+    QWidget* widget(ControlId control) const;
+    QWidget* messageParent() const;
+
+    Runtime* runtime_ = nullptr;
+    std::function<void()> exitCallback_;
+    bool ending_ = false;
+    std::map<WindowId, QPointer<FormWindow>> windows_;
+    std::map<WindowId, QEventLoop*> modalWaits_;
+    std::optional<WindowId> first_;
+    bool firstClosed_ = false;
+    QEventLoop* messageLoop_ = nullptr;
+};
+
+}  // namespace songhuo

@@ -1,0 +1,227 @@
+// The login window, driven through the running program: the test types and
+// clicks in the login window as the operator would, then looks at what the
+// program showed and at vip.ini.
+#include <gtest/gtest.h>
+
+#include <sodium.h>
+
+#include "platform/memory_host.h"
+#include "platform/runtime.h"
+#include "shell/controls.h"
+#include "shell/handlers.h"
+#include "shell/password.h"
+#include "support/failing_disk.h"
+#include "support/files.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace l = login_window;
+
+const MemoryHost::Message kWrongPassword{"密码错误", 48, "提示"};
+
+// "[999999]" CR LF "密码=" value CR LF, GBK.
+std::string adminSection(const std::string& value) { return "[999999]\r\n" + "密码="_gbk + value + "\r\n"; }
+
+// A hash as an administrator might put it into vip.ini by hand; the least
+// work libsodium allows keeps the tests quick.
+std::string quickHash(const std::string& password) {
+    char out[crypto_pwhash_STRBYTES];
+    EXPECT_EQ(sodium_init() >= 0, true);
+    EXPECT_EQ(crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
+                                crypto_pwhash_MEMLIMIT_MIN),
+              0);
+    return out;
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    LoginTest() { host.folder = dir.path(); }
+
+    // Starts the program and tries each password in turn, stopping at the
+    // first that opens; closes the login window if none did. True when the
+    // main window came up.
+    bool tryPasswords(std::vector<std::string> attempts, std::function<void(std::size_t)> betweenClicks = {}) {
+        host.whileModal = [&](MemoryHost& h) {
+            for (std::size_t i = 0; i < attempts.size() && h.exists(WindowId::Login); ++i) {
+                if (betweenClicks) betweenClicks(i);
+                h.type(l::编辑框1, attempts[i]);
+                h.click(l::按钮1);
+                if (h.exists(WindowId::Login)) {
+                    EXPECT_EQ(h.text(l::编辑框1), attempts[i]) << "keeps what was typed";
+                }
+            }
+            if (h.exists(WindowId::Login)) h.requestClose(WindowId::Login);
+        };
+        try {
+            programEntry(rt);
+        } catch (const ProgramEnded& ended) {
+            EXPECT_EQ(ended.exitCode, 0);
+        }
+        return host.window(WindowId::Main).visible;
+    }
+
+    std::vector<MemoryHost::Message> refusals(std::size_t n) { return {n, kWrongPassword}; }
+
+    TempDir dir;
+    MemoryHost host;
+    FailingDisk disk;
+    Runtime rt{host, disk};
+};
+
+struct PlainCase {
+    const char* name;
+    std::string typed;  // UTF-8, as typed
+    bool opens;
+};
+
+TEST_F(LoginTest, APlainPasswordOpensOnlyOnAnExactMatch) {
+    const PlainCase cases[] = {
+        {"exact", "Secret管理", true},
+        {"letter case", "secret管理", false},
+        {"trailing blank", "Secret管理 ", false},
+        {"leading blank", " Secret管理", false},
+        {"prefix", "Secret", false},
+        {"empty", "", false},
+        {"outside code page 936", "Secret管理😀", false},
+    };
+    for (const PlainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        writeBytes(d / "vip.ini", adminSection("Secret"_gbk + "管理"_gbk));
+        MemoryHost h;
+        h.folder = d.path();
+        Runtime r{h};
+        h.whileModal = [&](MemoryHost& op) {
+            op.type(l::编辑框1, c.typed);
+            op.click(l::按钮1);
+            if (op.exists(WindowId::Login)) op.requestClose(WindowId::Login);
+        };
+        EXPECT_THROW(programEntry(r), ProgramEnded);
+        EXPECT_EQ(h.window(WindowId::Main).visible, c.opens);
+        EXPECT_EQ(h.messages, c.opens ? std::vector<MemoryHost::Message>{} : refusals(1));
+    }
+}
+
+TEST_F(LoginTest, WithoutVipIniOnlyTheEmptyBoxOpensAndNoFileIsCreated) {
+    EXPECT_TRUE(tryPasswords({"a", " ", ""}));
+    EXPECT_EQ(host.messages, refusals(2));
+    EXPECT_TRUE(snapshot(dir.path()).empty());
+}
+
+TEST_F(LoginTest, AStoredEmptyPasswordLetsTheEmptyBoxInAndIsLeftAsItIs) {
+    const std::string vip = "[1001]\r\n" + "积分=5"_gbk + "\r\n" + adminSection("");
+    writeBytes(dir / "vip.ini", vip);
+    EXPECT_TRUE(tryPasswords({"x", ""}));
+    EXPECT_EQ(host.messages, refusals(1));
+    EXPECT_EQ(readBytes(dir / "vip.ini"), vip);
+}
+
+TEST_F(LoginTest, SeveralWrongTriesEachGetTheMessageAndTheRightOneStillOpens) {
+    writeBytes(dir / "vip.ini", adminSection("abc"));
+    EXPECT_TRUE(tryPasswords({"a", "ab", "abcd", "ABC", "abc"}));
+    EXPECT_EQ(host.messages, refusals(4));
+    EXPECT_FALSE(host.exists(WindowId::Login));
+}
+
+TEST_F(LoginTest, AChangeOfVipIniCountsFromTheNextClick) {
+    writeBytes(dir / "vip.ini", adminSection("old"));
+    EXPECT_TRUE(tryPasswords({"new", "old", "new"}, [&](std::size_t i) {
+        if (i == 1) writeBytes(dir / "vip.ini", adminSection("new"));
+    }));
+    // "new" is refused, then "old" too once the file says "new"; "new" opens.
+    EXPECT_EQ(host.messages, refusals(2));
+}
+
+TEST_F(LoginTest, ClosingTheLoginWindowEndsTheProgramWhateverWasTyped) {
+    writeBytes(dir / "vip.ini", adminSection("abc"));
+    EXPECT_FALSE(tryPasswords({}));
+    EXPECT_EQ(host.exitCallbacksRun, 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The rest of vip.ini around the password entry, which must survive every
+// login byte for byte.
+const std::string kBefore = "; members\r\n[1001]\r\n" + "姓名=张三"_gbk + "\r\n" + "手机=13800000000"_gbk +
+                            "\r\n" + "积分=100"_gbk + "\r\n\r\n[999999]\r\n" + "姓名=店主"_gbk + "\r\n" +
+                            "密码="_gbk;
+const std::string kAfter = "\r\n" + "积分=7"_gbk + "\r\n[1002]\r\n" + "积分=5"_gbk + "\r\n";
+
+TEST_F(LoginTest, APlainPasswordIsReplacedByItsHashAndNothingElseInVipIniChanges) {
+    const std::string password = "Secret"_gbk + "管理"_gbk;
+    writeBytes(dir / "vip.ini", kBefore + password + kAfter);
+    EXPECT_TRUE(tryPasswords({"Secret管理"}));
+
+    const std::string after = readBytes(dir / "vip.ini");
+    ASSERT_TRUE(after.starts_with(kBefore));
+    ASSERT_TRUE(after.ends_with(kAfter));
+    const std::string entry = after.substr(kBefore.size(), after.size() - kBefore.size() - kAfter.size());
+    EXPECT_TRUE(entry.starts_with("$argon2id$")) << entry;
+    EXPECT_EQ(crypto_pwhash_str_verify(entry.c_str(), password.data(), password.size()), 0);
+    EXPECT_EQ(snapshot(dir.path()).size(), 1u) << "no other file";
+
+    // The next run logs in against the hash and leaves the file alone.
+    MemoryHost next;
+    next.folder = dir.path();
+    Runtime r{next};
+    next.whileModal = [](MemoryHost& op) {
+        op.type(l::编辑框1, "Secret管理");
+        op.click(l::按钮1);
+    };
+    EXPECT_THROW(programEntry(r), ProgramEnded);
+    EXPECT_TRUE(next.window(WindowId::Main).visible);
+    EXPECT_EQ(readBytes(dir / "vip.ini"), after);
+}
+
+TEST_F(LoginTest, AWrongPasswordLeavesAPlainEntryInTheClearAndTheFileUntouched) {
+    writeBytes(dir / "vip.ini", kBefore + "Secret" + kAfter);
+    EXPECT_FALSE(tryPasswords({"secret"}));
+    EXPECT_EQ(readBytes(dir / "vip.ini"), kBefore + "Secret" + kAfter);
+}
+
+struct HashCase {
+    const char* name;
+    std::string typed;
+    bool opens;
+};
+
+TEST_F(LoginTest, AHashEntryOpensForItsPasswordOnlyAndIsNeverRewritten) {
+    const std::string hash = quickHash("Secret"_gbk + "管理"_gbk);
+    const HashCase cases[] = {
+        {"its password", "Secret管理", true},
+        {"letter case", "secret管理", false},
+        {"trailing blank", "Secret管理 ", false},
+        {"empty", "", false},
+        {"the hash itself", hash, false},
+    };
+    for (const HashCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        writeBytes(d / "vip.ini", kBefore + hash + kAfter);
+        MemoryHost h;
+        h.folder = d.path();
+        Runtime r{h};
+        h.whileModal = [&](MemoryHost& op) {
+            op.type(l::编辑框1, c.typed);
+            op.click(l::按钮1);
+            if (op.exists(WindowId::Login)) op.requestClose(WindowId::Login);
+        };
+        EXPECT_THROW(programEntry(r), ProgramEnded);
+        EXPECT_EQ(h.window(WindowId::Main).visible, c.opens);
+        EXPECT_EQ(h.messages, c.opens ? std::vector<MemoryHost::Message>{} : refusals(1));
+        EXPECT_EQ(readBytes(d / "vip.ini"), kBefore + hash + kAfter);
+    }
+}
+
+TEST_F(LoginTest, WhenTheHashCannotBeSavedTheLoginGoesOnAndVipIniStaysWhole) {
+    const std::string vip = kBefore + "Secret" + kAfter;
+    writeBytes(dir / "vip.ini", vip);
+    disk.failAt = 1;  // the disk is full
+    EXPECT_TRUE(tryPasswords({"Secret"}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"vip.ini", vip}}));
+}
+
+}  // namespace
+}  // namespace songhuo
