@@ -95,10 +95,23 @@ Path dataFilePath(const Path& folder, const Text& baseName, std::string_view ext
     return folder / (decodeGbk(baseName) + std::string(extension));
 }
 
+namespace {
+
+// The file's name as the operator knows it; data file names came from GBK
+// texts, so they go back without loss.
+Text shownName(const Path& path) {
+    const std::string name = path.filename().string();
+    return encodeGbk(name).value_or(Text(name));
+}
+
+}  // namespace
+
 Text saveFailureMessage(const FileError& error) {
-    const std::string name = error.path.filename().string();
-    const Text shownName = encodeGbk(name).value_or(Text(name));
-    return "保存文件“"_gbk + shownName + "”失败："_gbk + error.reason + "。没有任何文件被修改。"_gbk;
+    return "保存文件“"_gbk + shownName(error.path) + "”失败："_gbk + error.reason + "。没有任何文件被修改。"_gbk;
+}
+
+Text readFailureMessage(const FileError& error) {
+    return "无法读取文件“"_gbk + shownName(error.path) + "”："_gbk + error.reason + "。"_gbk;
 }
 
 StagedFiles::StagedFiles(Path folder, Disk& disk) : folder_(std::move(folder)), disk_(&disk) {}
@@ -146,6 +159,12 @@ void StagedFiles::fail(const Path& path, Text reason) {
 Text StagedFiles::readIniItem(const Path& path, const Text& section, const Text& key) {
     const File& f = file(path);
     return readIniValue(f.content, section, key);
+}
+
+std::optional<FileError> StagedFiles::readProblem(const Path& path) {
+    const File& f = file(path);
+    if (!f.readError) return std::nullopt;
+    return FileError{path, describeErrno(f.readError)};
 }
 
 void StagedFiles::writeIniItem(const Path& path, const Text& section, const Text& key,

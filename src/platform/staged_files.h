@@ -47,6 +47,8 @@ struct FileError {
 
 // "保存文件“东街饭店.ini”失败：磁盘空间不足。没有任何文件被修改。"
 Text saveFailureMessage(const FileError& error);
+// "无法读取文件“vip.ini”：同名的文件夹已存在。"
+Text readFailureMessage(const FileError& error);
 
 class StagedFiles {
 public:
@@ -60,6 +62,10 @@ public:
 
     // The value of section/key, or the empty text where any of them is missing.
     Text readIniItem(const Path& file, const Text& section, const Text& key);
+    // Why a file that exists could not be read; nothing where it was read or
+    // does not exist. Such a file reads as empty, which must not pass for
+    // "no file" where that would open something up.
+    std::optional<FileError> readProblem(const Path& file);
     // Stores the value, creating the file, section and key where missing.
     // A refused name or an unreadable existing file makes commit() fail.
     void writeIniItem(const Path& file, const Text& section, const Text& key, const Text& value);

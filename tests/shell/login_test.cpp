@@ -110,6 +110,14 @@ TEST_F(LoginTest, WithoutVipIniOnlyTheEmptyBoxOpensAndNoFileIsCreated) {
     EXPECT_TRUE(snapshot(dir.path()).empty());
 }
 
+TEST_F(LoginTest, AVipIniThatCannotBeReadOpensForNoPassword) {
+    std::filesystem::create_directory(dir / "vip.ini");  // there, but reading it fails
+    EXPECT_FALSE(tryPasswords({"", "x"}));
+    const MemoryHost::Message unreadable{"无法读取文件“vip.ini”：同名的文件夹已存在。", 0, "错误"};
+    EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{unreadable, unreadable}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "vip.ini"));
+}
+
 TEST_F(LoginTest, AStoredEmptyPasswordLetsTheEmptyBoxInAndIsLeftAsItIs) {
     const std::string vip = "[1001]\r\n" + "积分=5"_gbk + "\r\n" + adminSection("");
     writeBytes(dir / "vip.ini", vip);
