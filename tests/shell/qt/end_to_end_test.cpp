@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <QLabel>
-#include <QLineEdit>
+#include <QTimer>
 
 #include "platform/memory_host.h"
 #include "platform/runtime.h"
@@ -85,7 +84,7 @@ struct Ending {
 // Runs the program from its start to its end on the folder: the operator
 // logs in with each password in turn, works the main window and closes it.
 Ending runProgram(const fs::path& folder, const std::vector<QString>& passwords,
-               const std::function<void(Operator&)>& work, Disk& disk = systemDisk()) {
+                  const std::function<void(Operator&)>& work, Disk& disk = systemDisk()) {
     ProgramHost host;
     host.folder = folder;
     Runtime rt{host, disk};
@@ -169,7 +168,9 @@ TEST(EndToEndTest, TwoDeliveriesByKeyboardGiveTheWorkedExampleFiles) {
             EXPECT_EQ(op.focusedName(), "编辑框1") << "where start-up leaves the focus";
             typeTheDate(op, "2024年5月", "7日");
             op.click("编辑框1");
-            for (const auto& [customer, quantity] : c.deliveries) deliverByKeyboard(op, folder.path(), customer, quantity);
+            for (const auto& [customer, quantity] : c.deliveries) {
+                deliverByKeyboard(op, folder.path(), customer, quantity);
+            }
         });
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.messages, std::vector<SeenMessage>{});
@@ -194,7 +195,8 @@ TEST(EndToEndTest, AMemberRegisteredByKeyboardThenARedemptionByClicksGiveTheWork
         }
         EXPECT_EQ(op.shown("编辑框14"), "老客户") << "no line break from the Enter that registered";
         EXPECT_EQ(op.focusedName(), "编辑框14");
-        EXPECT_EQ(readBytes(folder / "vip.ini"), vipBefore + fixtureBytes("membership/worked-example/registered/vip.ini"));
+        EXPECT_EQ(readBytes(folder / "vip.ini"),
+                  vipBefore + fixtureBytes("membership/worked-example/registered/vip.ini"));
         EXPECT_EQ(readBytes(folder / "1001.txt"), fixtureBytes("membership/worked-example/registered/1001.txt"));
 
         // The operator lets the clock show the time before redeeming.

@@ -3,9 +3,6 @@
 // of a chain; every other key only does what it does in any box.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 #include "platform/runtime.h"
 #include "shell/forms.h"
 #include "support/files.h"
@@ -22,14 +19,12 @@ protected:
     KeyboardFlowTest() {
         host.folder = dir.path();
         rt.globals.vipIniPath = dir / "vip.ini";
-        window = host.show(MainWindow);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host.show(MainWindow)));
     }
 
     TempDir dir;
     TestQtHost host;
     Runtime rt{host};
-    FormWindow* window = nullptr;
     MessageAnswerer answerer{host};
 };
 
@@ -63,7 +58,9 @@ TEST_F(KeyboardFlowTest, EveryEnterLeadsToTheNextBoxOfItsChain) {
         }
     }
     EXPECT_TRUE(answerer.seen.empty());
-    for (const char* box : {"编辑框9", "编辑框10", "编辑框11", "编辑框12", "编辑框1"}) EXPECT_EQ(op.shown(box), "") << box;
+    for (const char* box : {"编辑框9", "编辑框10", "编辑框11", "编辑框12", "编辑框1"}) {
+        EXPECT_EQ(op.shown(box), "") << box;
+    }
 }
 
 // The remarks are stored nowhere; the Enter that registers the member must
@@ -96,8 +93,9 @@ TEST_F(KeyboardFlowTest, OtherKeysOnlyTakeTheirOrdinaryEffect) {
     const struct {
         const char* box;
         const char* next;  // in the tab order
-    } boxes[] = {{"编辑框9", "编辑框10"}, {"编辑框10", "编辑框11"}, {"编辑框11", "编辑框12"}, {"编辑框12", "编辑框14"},
-                 {"编辑框14", "按钮3"},   {"编辑框1", "编辑框17"},  {"编辑框13", "编辑框15"}};
+    } boxes[] = {{"编辑框9", "编辑框10"}, {"编辑框10", "编辑框11"}, {"编辑框11", "编辑框12"},
+                 {"编辑框12", "编辑框14"}, {"编辑框14", "按钮3"},   {"编辑框1", "编辑框17"},
+                 {"编辑框13", "编辑框15"}};
     Operator op(host, WindowId::Main);
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.box);
