@@ -169,13 +169,18 @@ void FormWindow::bindKeys(QWidget* box, const ControlForm& c) {
 }
 
 // Key-down goes to the bound handler first; the key then takes its ordinary
-// effect in the box, as the handlers neither consume nor pass it on.
+// effect in the box, as the handlers neither consume nor pass it on. Enter
+// is the one exception, in a box of several lines: there its handler has
+// acted on it (the remarks box registers the member), and a line break left
+// behind would be a stray empty line the operator never meant to type.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto it = keyHandlers_.find(watched);
         if (it != keyHandlers_.end()) {
             const auto& key = static_cast<const QKeyEvent&>(*event);
-            it->second(runtime_, virtualKeyCode(key), shiftState(key));
+            const std::int32_t code = virtualKeyCode(key);
+            it->second(runtime_, code, shiftState(key));
+            if (code == kEnterKey && qobject_cast<QPlainTextEdit*>(watched)) return true;
         }
     }
     return QWidget::eventFilter(watched, event);

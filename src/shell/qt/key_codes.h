@@ -8,6 +8,9 @@ class QKeyEvent;
 
 namespace songhuo {
 
+// Enter, of the main keyboard and of the keypad alike.
+inline constexpr std::int32_t kEnterKey = 13;
+
 // 13 for Enter, of the main keyboard and of the keypad alike; letters and
 // digits as their upper-case ASCII codes; keypad digits 96 to 105; the
 // function, editing and punctuation keys as on a US keyboard, the shifted

@@ -49,6 +49,7 @@ const ControlForm kProbeControls[] = {
      .onKeyDown = recordKey},
     {.name = "按钮1", .kind = ControlKind::Button, .stored = {8, 96, 100, 24}, .caption = "按", .tabOrder = 0,
      .onClick = recordClick},
+    {.name = "编辑框3", .kind = ControlKind::Edit, .stored = {120, 40, 70, 48}, .multiLine = true, .tabOrder = 0},
 };
 const WindowForm kProbe{WindowId::Login, "探针", {10, 10, 200, 150}, true, nullptr, recordCloseRequest,
                         kProbeControls};
@@ -74,12 +75,34 @@ TEST_F(ProbeTest, KeyDownReachesTheBoundHandlerAsVirtualKeyCodesAndTheKeyStillAc
     EXPECT_EQ(host.text({WindowId::Login, "编辑框1"}), "a5");
     EXPECT_EQ(recorded.changes, 2);
 
-    recorded.keys.clear();
+}
+
+// Enter in a box of several lines is the handler's alone: it leaves no line
+// break behind, whichever Enter it was. Every other key still acts there,
+// and a box of several lines without a handler takes Enter as a line break.
+TEST_F(ProbeTest, InABoxOfSeveralLinesWithAHandlerEnterIsConsumedOnceTheHandlerHasRun) {
+    FormWindow* window = host.show(kProbe);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QWidget* lines = widgetOf(window, "编辑框2");
+    lines->setFocus();
     QTest::keyClicks(lines, "x");
     QTest::keyClick(lines, Qt::Key_Return);
-    EXPECT_EQ(recorded.keys, (std::vector<Key>{{'X', 0}, {13, 0}}));
-    EXPECT_EQ(host.text({WindowId::Login, "编辑框2"}), "x\r\n");
+    QTest::keyClick(lines, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(lines, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(lines, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClicks(lines, "y");
+    using Key = std::pair<std::int32_t, std::int32_t>;
+    EXPECT_EQ(recorded.keys, (std::vector<Key>{{'X', 0}, {13, 0}, {13, 0}, {16, 1}, {13, 1}, {17, 2}, {13, 2},
+                                               {'Y', 0}}));
+    EXPECT_EQ(host.text({WindowId::Login, "编辑框2"}), "xy");
+    QTest::keyClick(lines, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(window, "按钮1")) << "Tab still moves on";
+    EXPECT_EQ(host.text({WindowId::Login, "编辑框2"}), "xy");
+
+    QWidget* plain = widgetOf(window, "编辑框3");
+    QTest::keyClicks(plain, "x");
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(host.text({WindowId::Login, "编辑框3"}), "x\r\n");
 }
 
 TEST_F(ProbeTest, ClicksCloseRequestsAndDestroyingReachOnlyTheirHandlers) {
