@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
@@ -188,8 +189,15 @@ void QtHost::setText(ControlId id, std::string_view utf8) {
     if (FormWindow* w = window(id.window)) w->setText(id.name, utf8);
 }
 
+// A one-line box that the program moves the focus into has its text
+// selected, as Tab would leave it: the quantity box keeps the last quantity,
+// and the next one typed must replace it, not run on from it (10 then 05
+// must not become 1005).
 void QtHost::setFocus(ControlId id) {
-    if (QWidget* c = widget(id)) c->setFocus(Qt::OtherFocusReason);
+    QWidget* c = widget(id);
+    if (!c) return;
+    c->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(c)) line->selectAll();
 }
 
 QWidget* QtHost::messageParent() const {

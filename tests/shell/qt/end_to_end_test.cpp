@@ -142,7 +142,9 @@ void deliverByKeyboard(Operator& op, const fs::path& folder, const QString& cust
     EXPECT_EQ(op.focusedName(), "编辑框13");
     const fs::path dayFile = folder / (op.shown("编辑框15") + op.shown("编辑框16") + ".ini");
     EXPECT_EQ(gbk(op.shown("编辑框5")), wholeText(dayFile)) << "the day's record";
-    op.retype(quantity);  // over the last delivery's quantity, which the box keeps
+    // The box still holds the last delivery's quantity, selected: what is
+    // typed replaces it.
+    op.type(quantity);
     op.enter();
     EXPECT_EQ(op.focusedName(), "编辑框1");
     EXPECT_EQ(op.shown("编辑框1"), "");
