@@ -1,8 +1,10 @@
 #!/bin/sh
-# Takes the two screenshots of the README: the login window, and the main
-# window after login. Runs the program from app/ (./scripts/run builds it)
-# in a fresh data folder on a virtual screen, with a window manager so that
-# the windows have their frames.
+# Takes the README's three pictures from the real program: the login window,
+# the main window after login, and the main window after one delivery
+# recorded by keyboard alone (the customer, Enter, the quantity, Enter), with
+# the customer's ledger in the details box. The program from app/
+# (./scripts/run builds it) runs in a fresh data folder on a virtual screen,
+# with a window manager so that the windows have their frames.
 #   Needs: xvfb xauth xdotool imagemagick openbox
 #   docs/screenshots.sh   (from the project folder)
 set -eu
@@ -10,6 +12,7 @@ cd "$(dirname "$0")/.."
 [ -x app/songhuo ] || { echo "Build the program first: ./scripts/run" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The data folder is the program's own folder: the program goes in with it.
 cp app/songhuo "$work/"
 # The administrator password of this demonstration: 8888 ("密码" in GBK).
 printf '[999999]\r\n\303\334\302\353=8888\r\n' > "$work/vip.ini"
@@ -22,6 +25,11 @@ openbox >/dev/null 2>&1 &
 sleep 1
 ./songhuo >/dev/null 2>&1 &
 program=$!
+fail() {
+    echo "$1" >&2
+    kill "$program"
+    exit 1
+}
 # The id of the window with this title, once it shows; fails after 10 s.
 window() {
     for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -29,9 +37,7 @@ window() {
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 1
     done
-    echo "no window $1" >&2
-    kill "$program"
-    return 1
+    fail "no window $1"
 }
 login=$(window 请输入管理密码)
 xdotool windowactivate --sync "$login" type --delay 100 8888
@@ -41,10 +47,26 @@ xdotool key Tab key space
 main=$(window 送货明细)
 sleep 2
 import -window "$main" -frame main.png
+# After the login the focus waits in the customer box.
+xdotool windowactivate --sync "$main"
+xdotool type --delay 150 东街饭店
+xdotool key Return
+sleep 1
+xdotool type --delay 150 10
+xdotool key Return
+# The delivery is recorded once the customer's ledger is on disk.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -f 东街饭店.ini ] && break
+    sleep 1
+done
+[ -f 东街饭店.ini ] || fail "the delivery was not recorded"
+sleep 1
+import -window "$main" -frame delivery.png
 kill "$program"
 SHOT
 chmod +x "$work/shoot.sh"
 xvfb-run -a -s '-screen 0 1280x800x24' "$work/shoot.sh" "$work"
-cp "$work/login.png" docs/login.png
-cp "$work/main.png" docs/main.png
-echo "docs/login.png and docs/main.png written."
+echo "The ledger as recorded:"
+iconv -f GBK -t UTF-8 "$work/东街饭店.ini"
+cp "$work/login.png" "$work/main.png" "$work/delivery.png" docs/
+echo "docs/login.png, docs/main.png and docs/delivery.png written."
