@@ -27,7 +27,7 @@ constexpr Box kDate{main_window::编辑框15, "年月和日"};
 using Check = std::optional<InputRejection>;
 
 InputRejection rejection(const Box& box, const Text& phrase) {
-    return {box.control, operator""_gbk(box.role.data(), box.role.size()) + phrase + "。"_gbk};
+    return {box.control, inputProblem(operator""_gbk(box.role.data(), box.role.size()), phrase)};
 }
 
 Check takeText(const Runtime& rt, const Box& box, Text& text) {

@@ -6,16 +6,6 @@
 #include "platform/runtime.h"
 
 namespace songhuo {
-namespace {
-
-Text inputProblem(const Text& role, const Text& phrase) { return role + phrase + "。"_gbk; }
-
-bool hasLineBreakOrNul(const Text& text) {
-    return text.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos;
-}
-
-}  // namespace
-
 BoxText readBox(const Runtime& rt, ControlId box, const Text& role) { return {rt.getText(box), role}; }
 
 std::optional<Text> encodingProblem(const BoxText& box) {
@@ -25,8 +15,10 @@ std::optional<Text> encodingProblem(const BoxText& box) {
 
 std::optional<Text> storableProblem(const BoxText& box) {
     if (auto problem = encodingProblem(box)) return problem;
-    if (hasLineBreakOrNul(*box.text)) {
-        return inputProblem(box.role, describeIniProblem(IniProblem::HasLineBreakOrNul));
+    // As a value the INI format refuses nothing but a line break or NUL,
+    // which would also split a line of a points log.
+    if (auto problem = iniWriteProblem({}, {}, *box.text)) {
+        return inputProblem(box.role, describeIniProblem(*problem));
     }
     return std::nullopt;
 }

@@ -29,4 +29,6 @@ Text describeIniProblem(IniProblem problem) {
 
 Text unencodablePhrase() { return "含有不能保存的字符（如生僻字或表情符号）"_gbk; }
 
+Text inputProblem(const Text& boxName, const Text& phrase) { return boxName + phrase + "。"_gbk; }
+
 }  // namespace songhuo

@@ -1,6 +1,7 @@
 // Whether a text the operator typed can serve as a file name or an INI name,
 // and if not, why, in words for the operator. Each phrase reads after the
-// name of the box, for example 客户名称 + 不能含有“/”或“\”.
+// name of the box, for example 客户名称 + 不能含有“/”或“\”; inputProblem
+// makes the message of the two.
 #pragma once
 
 #include <optional>
@@ -21,5 +22,9 @@ Text describeIniProblem(IniProblem problem);
 // For a box whose text holds a character that code page 936 lacks (a rare
 // character such as 𠮷, an emoji), which could never be stored as typed.
 Text unencodablePhrase();
+
+// The message for a box whose text cannot be used: the name the operator
+// knows the box by, the phrase, and a full stop. 客户名称不能含有“/”或“\”。
+Text inputProblem(const Text& boxName, const Text& phrase);
 
 }  // namespace songhuo
