@@ -35,6 +35,30 @@ std::string quickHash(const std::string& password) {
     return out;
 }
 
+// One run of the program on a fresh folder holding this vip.ini, with one
+// try of this password (the login window closed if it stays): whether the
+// main window came up, what was shown, and vip.ini afterwards.
+struct OneTry {
+    bool opened;
+    std::vector<MemoryHost::Message> messages;
+    std::string vipAfter;
+};
+
+OneTry tryOnce(const std::string& vip, const std::string& typed) {
+    TempDir d;
+    writeBytes(d / "vip.ini", vip);
+    MemoryHost h;
+    h.folder = d.path();
+    Runtime r{h};
+    h.whileModal = [&](MemoryHost& op) {
+        op.type(l::编辑框1, typed);
+        op.click(l::按钮1);
+        if (op.exists(WindowId::Login)) op.requestClose(WindowId::Login);
+    };
+    EXPECT_THROW(programEntry(r), ProgramEnded);
+    return {h.window(WindowId::Main).visible, h.messages, readBytes(d / "vip.ini")};
+}
+
 class LoginTest : public ::testing::Test {
 protected:
     LoginTest() { host.folder = dir.path(); }
@@ -88,19 +112,9 @@ TEST_F(LoginTest, APlainPasswordOpensOnlyOnAnExactMatch) {
     };
     for (const PlainCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir d;
-        writeBytes(d / "vip.ini", adminSection("Secret"_gbk + "管理"_gbk));
-        MemoryHost h;
-        h.folder = d.path();
-        Runtime r{h};
-        h.whileModal = [&](MemoryHost& op) {
-            op.type(l::编辑框1, c.typed);
-            op.click(l::按钮1);
-            if (op.exists(WindowId::Login)) op.requestClose(WindowId::Login);
-        };
-        EXPECT_THROW(programEntry(r), ProgramEnded);
-        EXPECT_EQ(h.window(WindowId::Main).visible, c.opens);
-        EXPECT_EQ(h.messages, c.opens ? std::vector<MemoryHost::Message>{} : refusals(1));
+        const OneTry tried = tryOnce(adminSection("Secret"_gbk + "管理"_gbk), c.typed);
+        EXPECT_EQ(tried.opened, c.opens);
+        EXPECT_EQ(tried.messages, c.opens ? std::vector<MemoryHost::Message>{} : refusals(1));
     }
 }
 
@@ -205,20 +219,10 @@ TEST_F(LoginTest, AHashEntryOpensForItsPasswordOnlyAndIsNeverRewritten) {
     };
     for (const HashCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir d;
-        writeBytes(d / "vip.ini", kBefore + hash + kAfter);
-        MemoryHost h;
-        h.folder = d.path();
-        Runtime r{h};
-        h.whileModal = [&](MemoryHost& op) {
-            op.type(l::编辑框1, c.typed);
-            op.click(l::按钮1);
-            if (op.exists(WindowId::Login)) op.requestClose(WindowId::Login);
-        };
-        EXPECT_THROW(programEntry(r), ProgramEnded);
-        EXPECT_EQ(h.window(WindowId::Main).visible, c.opens);
-        EXPECT_EQ(h.messages, c.opens ? std::vector<MemoryHost::Message>{} : refusals(1));
-        EXPECT_EQ(readBytes(d / "vip.ini"), kBefore + hash + kAfter);
+        const OneTry tried = tryOnce(kBefore + hash + kAfter, c.typed);
+        EXPECT_EQ(tried.opened, c.opens);
+        EXPECT_EQ(tried.messages, c.opens ? std::vector<MemoryHost::Message>{} : refusals(1));
+        EXPECT_EQ(tried.vipAfter, kBefore + hash + kAfter);
     }
 }
 
