@@ -13,13 +13,22 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// How the scanner steps through a file's bytes: over GBK double-byte
+// characters, or byte by byte in UTF-8, where no byte of a multi-byte
+// character is ever an ASCII one.
+enum class Scan { Gbk, Utf8 };
+
+std::size_t charLength(std::string_view s, std::size_t i, Scan scan) {
+    return scan == Scan::Gbk ? gbkCharLength(s, i) : 1;
+}
+
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // R6: ASCII letters fold; both bytes of a double-byte character compare exactly.
-bool sameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b, Scan scan) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size();) {
-        const std::size_t n = gbkCharLength(a, i);
+        const std::size_t n = charLength(a, i, scan);
         if (n == 1) {
             if (foldAscii(a[i]) != foldAscii(b[i])) return false;
         } else if (a.compare(i, n, b, i, n) != 0) {
@@ -54,12 +63,12 @@ struct Parsed {
     std::string_view value;  // key lines only
 };
 
-Parsed parse(std::string_view raw) {
+Parsed parse(std::string_view raw, Scan scan) {
     const std::string_view line = trim(raw);
     if (line.empty()) return {Kind::Blank, {}, {}};
     if (line.front() == '[') {
         std::size_t close = std::string_view::npos;
-        for (std::size_t i = 1; i < line.size(); i += gbkCharLength(line, i)) {
+        for (std::size_t i = 1; i < line.size(); i += charLength(line, i, scan)) {
             if (line[i] == ']') close = i;
         }
         if (close != std::string_view::npos) return {Kind::Header, trim(line.substr(1, close - 1)), {}};
@@ -84,7 +93,7 @@ std::string_view text(std::string_view content, const Line& line) {
 // character is "[" can be headers, so the search jumps from one "[" to the
 // next instead of reading every line: a registry of many thousand sections
 // is crossed at the speed of memchr.
-std::optional<Line> findHeader(std::string_view content, std::string_view section) {
+std::optional<Line> findHeader(std::string_view content, std::string_view section, Scan scan) {
     for (std::size_t from = 0; from < content.size();) {
         const void* hit = std::memchr(content.data() + from, '[', content.size() - from);
         if (!hit) break;
@@ -96,8 +105,8 @@ std::optional<Line> findHeader(std::string_view content, std::string_view sectio
             continue;
         }
         const Line line = lineAt(content, begin);
-        const Parsed parsed = parse(text(content, line));
-        if (parsed.kind == Kind::Header && sameName(parsed.name, section)) return line;
+        const Parsed parsed = parse(text(content, line), scan);
+        if (parsed.kind == Kind::Header && sameName(parsed.name, section, scan)) return line;
         from = line.next;
     }
     return std::nullopt;
@@ -113,12 +122,12 @@ struct Place {
     bool insertNeedsLineEnd = false;  // that line is a last line without LF
 };
 
-Place locate(std::string_view content, std::string_view section, std::string_view key) {
+Place locate(std::string_view content, std::string_view section, std::string_view key, Scan scan) {
     Place place;
     std::size_t at = 0;
     // R4: the lines before the first header are the section with the empty name.
     if (!section.empty()) {
-        const std::optional<Line> header = findHeader(content, section);
+        const std::optional<Line> header = findHeader(content, section, scan);
         if (!header) return place;
         at = place.insertAt = header->next;
         place.insertNeedsLineEnd = !header->terminated;
@@ -127,10 +136,10 @@ Place locate(std::string_view content, std::string_view section, std::string_vie
     while (at < content.size()) {
         const Line line = lineAt(content, at);
         at = line.next;
-        const Parsed parsed = parse(text(content, line));
+        const Parsed parsed = parse(text(content, line), scan);
         if (parsed.kind == Kind::Header) break;  // R7: later sections of that name do not count
         if (parsed.kind == Kind::Blank) continue;
-        if (sameName(parsed.name, key)) {
+        if (sameName(parsed.name, key, scan)) {
             place.keyLine = line;
             place.storedKey = parsed.name;
             return place;
@@ -143,7 +152,167 @@ Place locate(std::string_view content, std::string_view section, std::string_vie
 
 bool hasLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
 
+// The value of section/key as it stands in the scanned text, without its quotes (R8).
+std::optional<std::string_view> lookup(std::string_view content, std::string_view section, std::string_view key,
+                                       Scan scan, bool* sectionFound = nullptr) {
+    const Place place = locate(content, section, key, scan);
+    if (sectionFound) *sectionFound = place.sectionFound;
+    if (!place.keyLine) return std::nullopt;
+    return unquote(parse(text(content, *place.keyLine), scan).value);
+}
+
+// W1..W5 on scanned text; names and value already trimmed and checked.
+void store(std::string& content, std::string_view section, std::string_view key, std::string_view value,
+           Scan scan) {
+    const Place place = locate(content, section, key, scan);
+    if (place.keyLine) {
+        const Line& line = *place.keyLine;
+        std::string replacement;
+        replacement.reserve(place.storedKey.size() + value.size() + 3);
+        replacement.append(place.storedKey).append("=").append(value).append("\r\n");
+        content.replace(line.begin, line.next - line.begin, replacement);
+        return;
+    }
+    std::string insertion;
+    std::size_t at = place.insertAt;
+    if (place.sectionFound) {
+        if (place.insertNeedsLineEnd) insertion.append("\r\n");
+    } else {
+        at = content.size();
+        if (!content.empty() && content.back() != '\n') insertion.append("\r\n");
+        insertion.append("[").append(section).append("]\r\n");
+    }
+    insertion.append(key).append("=").append(value).append("\r\n");
+    content.insert(at, insertion);
+}
+
+// --- files saved in Unicode ----------------------------------------------
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+std::string_view markOf(IniEncoding encoding) {
+    switch (encoding) {
+        case IniEncoding::Utf8: return kUtf8Mark;
+        case IniEncoding::Utf16Le: return kUtf16LeMark;
+        case IniEncoding::Utf16Be: return kUtf16BeMark;
+        case IniEncoding::Gbk: break;
+    }
+    return {};
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// UTF-16 bytes (no mark) as UTF-8. A lone surrogate or an odd last byte
+// fails, or, where lenient, reads as U+FFFD (which code page 936 lacks, so
+// a value holding it reads as unreadable).
+std::optional<std::string> utf16ToUtf8(std::string_view in, bool bigEndian, bool lenient) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(in[i]);
+        const auto b = static_cast<unsigned char>(in[i + 1]);
+        return bigEndian ? (char32_t{a} << 8 | b) : (char32_t{b} << 8 | a);
+    };
+    std::string out;
+    out.reserve(in.size() + in.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < in.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < in.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (!lenient) return std::nullopt;
+            c = kReplacement;
+        }
+        appendUtf8(out, c);
+    }
+    if (i < in.size()) {
+        if (!lenient) return std::nullopt;
+        appendUtf8(out, kReplacement);
+    }
+    return out;
+}
+
+// Well-formed UTF-8 as UTF-16 bytes; nothing for malformed input.
+std::optional<std::string> utf8ToUtf16(std::string_view in, bool bigEndian) {
+    std::string out;
+    out.reserve(in.size() * 2);
+    const auto put = [&](char32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (std::size_t i = 0; i < in.size();) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        const std::size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > in.size()) return std::nullopt;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto cont = static_cast<unsigned char>(in[i + k]);
+            if ((cont & 0xC0) != 0x80) return std::nullopt;
+            c = c << 6 | (cont & 0x3F);
+        }
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+        i += n;
+    }
+    return out;
+}
+
+// A GBK name or value as UTF-8; nothing where the bytes are no valid GBK,
+// which could not come back from the file as they were.
+std::optional<std::string> toUnicode(std::string_view gbk) {
+    std::string unicode = decodeGbk(gbk);
+    const std::optional<Text> back = encodeGbk(unicode);
+    if (!back || *back != gbk) return std::nullopt;
+    return unicode;
+}
+
+// The text of a Unicode file after its mark, as UTF-8 for the scanner.
+std::optional<std::string> unicodeBody(std::string_view content, IniEncoding encoding, bool lenient) {
+    const std::string_view body = content.substr(markOf(encoding).size());
+    if (encoding == IniEncoding::Utf8) return std::string(body);
+    return utf16ToUtf8(body, encoding == IniEncoding::Utf16Be, lenient);
+}
+
 }  // namespace
+
+IniEncoding iniEncodingOf(std::string_view content) {
+    if (content.starts_with(kUtf8Mark)) return IniEncoding::Utf8;
+    if (content.starts_with(kUtf16LeMark)) return IniEncoding::Utf16Le;
+    if (content.starts_with(kUtf16BeMark)) return IniEncoding::Utf16Be;
+    return IniEncoding::Gbk;
+}
 
 std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_view key,
                                           std::string_view value) {
@@ -161,10 +330,39 @@ std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_
     return std::nullopt;
 }
 
+IniEntry readIniEntry(std::string_view content, std::string_view section, std::string_view key) {
+    section = trim(section);
+    key = trim(key);
+    const IniEncoding encoding = iniEncodingOf(content);
+    if (encoding == IniEncoding::Gbk) {
+        bool sectionFound = false;
+        if (auto value = lookup(content, section, key, Scan::Gbk, &sectionFound)) {
+            return {IniEntry::State::Readable, Text(*value)};
+        }
+        const std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key);
+        // A file saved in UTF-8 without a mark spells the names in UTF-8:
+        // the entry is there, but no GBK reader can take its value.
+        const bool spelledOtherwise = unicodeSection && unicodeKey &&
+                                      (*unicodeSection != section || (sectionFound && *unicodeKey != key));
+        if (spelledOtherwise && lookup(content, *unicodeSection, *unicodeKey, Scan::Utf8)) {
+            return {IniEntry::State::Unreadable, {}};
+        }
+        return {};
+    }
+    const std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key);
+    if (!unicodeSection || !unicodeKey) return {};
+    const std::string body = *unicodeBody(content, encoding, true);
+    const std::optional<std::string_view> value = lookup(body, *unicodeSection, *unicodeKey, Scan::Utf8);
+    if (!value) return {};
+    // A character that code page 936 lacks, or broken UTF-8: the value is
+    // not shown altered, it is not shown at all.
+    std::optional<Text> gbk = encodeGbk(*value);
+    if (!gbk) return {IniEntry::State::Unreadable, {}};
+    return {IniEntry::State::Readable, std::move(*gbk)};
+}
+
 Text readIniValue(std::string_view content, std::string_view section, std::string_view key) {
-    const Place place = locate(content, trim(section), trim(key));
-    if (!place.keyLine) return {};
-    return Text(unquote(parse(text(content, *place.keyLine)).value));
+    return readIniEntry(content, section, key).value;
 }
 
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
@@ -173,26 +371,26 @@ std::optional<IniProblem> writeIniValue(std::string& content, std::string_view s
     section = trim(section);
     key = trim(key);
     value = trim(value);
-    const Place place = locate(content, section, key);
-    if (place.keyLine) {
-        const Line& line = *place.keyLine;
-        std::string replacement;
-        replacement.reserve(place.storedKey.size() + value.size() + 3);
-        replacement.append(place.storedKey).append("=").append(value).append("\r\n");
-        content.replace(line.begin, line.next - line.begin, replacement);
+    const IniEncoding encoding = iniEncodingOf(content);
+    if (encoding == IniEncoding::Gbk) {
+        store(content, section, key, value, Scan::Gbk);
         return std::nullopt;
     }
-    std::string insertion;
-    std::size_t at = place.insertAt;
-    if (place.sectionFound) {
-        if (place.insertNeedsLineEnd) insertion.append("\r\n");
-    } else {
-        at = content.size();
-        if (!content.empty() && content.back() != '\n') insertion.append("\r\n");
-        insertion.append("[").append(section).append("]\r\n");
+    const std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key),
+                                     unicodeValue = toUnicode(value);
+    if (!unicodeSection || !unicodeKey || !unicodeValue) return IniProblem::NotValidGbk;
+    // Only a body that converts both ways unchanged is rewritten: every line
+    // the write does not touch must come back byte for byte.
+    std::optional<std::string> body = unicodeBody(content, encoding, false);
+    if (!body) return IniProblem::FileNotWholeUnicode;
+    store(*body, *unicodeSection, *unicodeKey, *unicodeValue, Scan::Utf8);
+    if (encoding == IniEncoding::Utf8) {
+        content.replace(kUtf8Mark.size(), content.npos, *body);
+        return std::nullopt;
     }
-    insertion.append(key).append("=").append(value).append("\r\n");
-    content.insert(at, insertion);
+    std::optional<std::string> utf16 = utf8ToUtf16(*body, encoding == IniEncoding::Utf16Be);
+    if (!utf16) return IniProblem::FileNotWholeUnicode;
+    content.replace(markOf(encoding).size(), content.npos, *utf16);
     return std::nullopt;
 }
 

@@ -37,8 +37,24 @@
 //       such names and corrupts the file, so that later reads and writes
 //       land on another key or section.
 //
-// Names and values are GBK; every scan steps over double-byte characters, so
-// a second byte that happens to be "]" or a letter is never mistaken.
+// Encodings
+//   E1  A file is GBK, unless it begins with a byte-order mark: UTF-8
+//       (EF BB BF), UTF-16 LE (FF FE) or UTF-16 BE (FE FF). Such a file is
+//       read and written in its own encoding, its mark kept; R1..R9 and
+//       W1..W6 hold in it as they do in GBK. A new file is GBK, without mark.
+//   E2  Names and values reach the program as GBK whatever the file's
+//       encoding. A value that code page 936 cannot hold (or that is not
+//       well-formed in the file's encoding) is unreadable: it reads as the
+//       empty text, never as a substitute, and the line that holds it stays
+//       as it was unless that very key is written.
+//   E3  A write into a UTF-16 file whose bytes are not whole UTF-16 (a lone
+//       surrogate, an odd last byte) is refused: rewriting it would change
+//       lines the write does not touch.
+//
+// In GBK every scan steps over double-byte characters, so a second byte that
+// happens to be "]" or a letter is never mistaken; in the Unicode encodings
+// the scan goes byte by byte through UTF-8, where no byte of a multi-byte
+// character is an ASCII one.
 #pragma once
 
 #include <optional>
@@ -55,7 +71,30 @@ enum class IniProblem {
     KeyLooksLikeHeader,   // a key that begins with "["
     KeyLooksLikeComment,  // a key that begins with ";"
     HasLineBreakOrNul,    // CR, LF or NUL in a name or the value
+    NotValidGbk,          // bytes that are no GBK text, for a file in Unicode (E1)
+    FileNotWholeUnicode,  // a UTF-16 file with broken bytes (E3)
 };
+
+enum class IniEncoding { Gbk, Utf8, Utf16Le, Utf16Be };
+
+// The encoding of an INI file's bytes, by its byte-order mark (E1).
+IniEncoding iniEncodingOf(std::string_view content);
+
+// One entry as the file holds it.
+struct IniEntry {
+    enum class State {
+        Missing,     // no such file, section or key (R9)
+        Readable,    // value holds it
+        Unreadable,  // there, but not as GBK: a character outside code page
+                     // 936 in a Unicode file (E2), or, in a file without
+                     // mark, section and key spelled in UTF-8 (a file saved
+                     // in UTF-8 without its mark)
+    };
+    State state = State::Missing;
+    Text value;  // GBK; empty unless Readable
+};
+
+IniEntry readIniEntry(std::string_view content, std::string_view section, std::string_view key);
 
 // Why a write of this section, key and value would not read back as written;
 // nothing when it can be written. Blanks around names are trimmed before the
@@ -63,11 +102,13 @@ enum class IniProblem {
 std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_view key,
                                           std::string_view value);
 
-// The value of section/key in the bytes of an INI file (R1..R9).
+// The value of section/key in the bytes of an INI file (R1..R9, E1, E2):
+// the empty text where the entry is missing or unreadable.
 Text readIniValue(std::string_view content, std::string_view section, std::string_view key);
 
-// Stores value under section/key in content (W1..W5). Returns the problem
-// and leaves content untouched where iniWriteProblem finds one.
+// Stores value under section/key in content (W1..W5), in the content's own
+// encoding (E1). Returns the problem and leaves content untouched where
+// iniWriteProblem finds one, or the file's encoding cannot take the write.
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
                                         std::string_view key, std::string_view value);
 

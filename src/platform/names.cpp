@@ -23,6 +23,9 @@ Text describeIniProblem(IniProblem problem) {
         case IniProblem::KeyLooksLikeHeader: return "不能以“[”开头"_gbk;
         case IniProblem::KeyLooksLikeComment: return "不能以“;”开头"_gbk;
         case IniProblem::HasLineBreakOrNul: return "不能含有换行符"_gbk;
+        // After "名称", as a failed save puts it.
+        case IniProblem::NotValidGbk: return "或内容含有无效的GBK字节"_gbk;
+        case IniProblem::FileNotWholeUnicode: return "所在的文件不是完整的Unicode文本"_gbk;
     }
     return {};
 }

@@ -24,8 +24,7 @@ struct ReadCase {
     const char* value;
 };
 
-TEST(Ini, ReadingRules) {
-    const ReadCase cases[] = {
+const ReadCase kReadCases[] = {
         {"R1 CR LF and LF", "[s]\r\na=1\r\nb=2\nc=3", "s", "b", "2"},
         {"R1 last line without end", "[s]\r\nc=3", "s", "c", "3"},
         {"R2 blanks and tabs", " \t[ s ] \r\n \t a \t= \t1 \t\r\n", "s", "a", "1"},
@@ -49,8 +48,10 @@ TEST(Ini, ReadingRules) {
         {"R9 missing key", "[s]\r\nk=1\r\n", "s", "x", ""},
         {"R9 missing section", "[s]\r\nk=1\r\n", "t", "k", ""},
         {"R9 empty file", "", "s", "k", ""},
-    };
-    for (const ReadCase& c : cases) {
+};
+
+TEST(Ini, ReadingRules) {
+    for (const ReadCase& c : kReadCases) {
         EXPECT_EQ(readIniValue(gbk(c.content), gbk(c.section), gbk(c.key)), gbk(c.value)) << c.rule;
     }
 }
@@ -64,8 +65,7 @@ struct WriteCase {
     const char* after;
 };
 
-TEST(Ini, WritingRules) {
-    const WriteCase cases[] = {
+const WriteCase kWriteCases[] = {
         {"W1 trimmed", "", " s ", " k ", " v ", "[s]\r\nk=v\r\n"},
         {"W2 line replaced, key as stored", "[s]\n  Key = old ; x\nz=1\n", "s", "key", "new",
          "[s]\nKey=new\r\nz=1\n"},
@@ -88,8 +88,10 @@ TEST(Ini, WritingRules) {
         {"empty value", "", "s", "k", "", "[s]\r\nk=\r\n"},
         {"empty key", "[s]\r\n", "s", "", "v", "[s]\r\n=v\r\n"},
         {"value with = and quotes", "", "s", "k", "\"a=b\"", "[s]\r\nk=\"a=b\"\r\n"},
-    };
-    for (const WriteCase& c : cases) {
+};
+
+TEST(Ini, WritingRules) {
+    for (const WriteCase& c : kWriteCases) {
         std::string content = gbk(c.before);
         EXPECT_EQ(writeIniValue(content, gbk(c.section), gbk(c.key), gbk(c.value)), std::nullopt) << c.rule;
         EXPECT_EQ(content, gbk(c.after)) << c.rule;
@@ -123,6 +125,131 @@ TEST(Ini, RefusesWhatTheFormatCannotHold) {
     std::string content;
     EXPECT_EQ(writeIniValue(content, gbk("乚"), "a[b;c", "v"), std::nullopt);
     EXPECT_EQ(readIniValue(content, gbk("乚"), "a[b;c"), "v");
+}
+
+// --- files saved in Unicode ---------------------------------------------
+
+// UTF-8 text as UTF-16 bytes, written here independently of the engine.
+std::string utf16(std::string_view utf8, bool bigEndian) {
+    std::string out;
+    const auto put = [&](char32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(n);
+        if (c < 0x10000) {
+            put(c);
+        } else {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+struct Encoding {
+    const char* name;
+    std::string (*bytes)(std::string_view utf8);  // the file's bytes, mark included
+};
+
+const Encoding kUnicodeEncodings[] = {
+    {"UTF-8", [](std::string_view t) { return "\xEF\xBB\xBF" + std::string(t); }},
+    {"UTF-16 LE", [](std::string_view t) { return "\xFF\xFE" + utf16(t, false); }},
+    {"UTF-16 BE", [](std::string_view t) { return "\xFE\xFF" + utf16(t, true); }},
+};
+
+TEST(Ini, EveryRuleHoldsInFilesWithAByteOrderMark) {
+    for (const Encoding& e : kUnicodeEncodings) {
+        SCOPED_TRACE(e.name);
+        for (const ReadCase& c : kReadCases) {
+            EXPECT_EQ(readIniValue(e.bytes(c.content), gbk(c.section), gbk(c.key)), gbk(c.value)) << c.rule;
+        }
+        for (const WriteCase& c : kWriteCases) {
+            std::string content = e.bytes(c.before);
+            EXPECT_EQ(writeIniValue(content, gbk(c.section), gbk(c.key), gbk(c.value)), std::nullopt) << c.rule;
+            EXPECT_EQ(content, e.bytes(c.after)) << c.rule;
+        }
+    }
+}
+
+TEST(Ini, ScansUnicodeFilesWithoutTakingBytesForGbkCharacters) {
+    // In UTF-8, "总明细" ends on a byte that GBK would pair with the "]",
+    // and "乚" holds no "]" at all.
+    for (const Encoding& e : kUnicodeEncodings) {
+        SCOPED_TRACE(e.name);
+        std::string content = e.bytes("[总明细]\r\n总=15\r\n[乚]\r\n]=乚\r\n");
+        EXPECT_EQ(readIniValue(content, gbk("总明细"), gbk("总")), "15");
+        EXPECT_EQ(readIniValue(content, gbk("乚"), "]"), gbk("乚"));
+        EXPECT_EQ(writeIniValue(content, gbk("总明细"), gbk("月"), "1"), std::nullopt);
+        EXPECT_EQ(content, e.bytes("[总明细]\r\n总=15\r\n月=1\r\n[乚]\r\n]=乚\r\n"));
+    }
+}
+
+TEST(Ini, AValueThatCodePage936CannotHoldIsUnreadableAndItsLineStays) {
+    using State = IniEntry::State;
+    for (const Encoding& e : kUnicodeEncodings) {
+        SCOPED_TRACE(e.name);
+        const std::string text = "[s]\r\n笑=😀\r\n半=a\xC3\r\nok=好\r\n";
+        std::string content = e.bytes(text);
+        if (std::string_view(e.name) == "UTF-8") {
+            EXPECT_EQ(readIniEntry(content, "s", gbk("半")).state, State::Unreadable) << "broken UTF-8";
+        }
+        const IniEntry smile = readIniEntry(content, "s", gbk("笑"));
+        EXPECT_EQ(smile.state, State::Unreadable);
+        EXPECT_EQ(smile.value, "");
+        EXPECT_EQ(readIniValue(content, "s", gbk("笑")), "") << "never a substitute such as ?";
+        EXPECT_EQ(readIniEntry(content, "s", "ok").value, gbk("好"));
+        EXPECT_EQ(readIniEntry(content, "s", "none").state, State::Missing);
+
+        EXPECT_EQ(writeIniValue(content, "s", "ok", gbk("坏")), std::nullopt);
+        EXPECT_EQ(writeIniValue(content, "t", "k", "v"), std::nullopt);
+        EXPECT_EQ(content, e.bytes("[s]\r\n笑=😀\r\n半=a\xC3\r\nok=坏\r\n[t]\r\nk=v\r\n"));
+        // Writing that very key replaces it, as in any file.
+        EXPECT_EQ(writeIniValue(content, "s", gbk("笑"), "1"), std::nullopt);
+        EXPECT_EQ(readIniEntry(content, "s", gbk("笑")).value, "1");
+    }
+}
+
+TEST(Ini, AUtf16FileWithBrokenBytesIsReadButNeverRewritten) {
+    const std::string start = "\xFF\xFE" + utf16("[s]\r\nk=1\r\nz=", false);
+    const std::string broken[] = {
+        start + "x",                                                       // an odd last byte
+        start + std::string("\x00\xD8", 2) + utf16("\r\n", false),  // a lone surrogate
+    };
+    for (const std::string& before : broken) {
+        std::string content = before;
+        EXPECT_EQ(readIniValue(content, "s", "k"), "1");
+        EXPECT_EQ(readIniEntry(content, "s", "z").state, IniEntry::State::Unreadable);
+        EXPECT_EQ(writeIniValue(content, "s", "k", "2"), IniProblem::FileNotWholeUnicode);
+        EXPECT_EQ(content, before);
+    }
+    // Bytes that are no GBK cannot be put into a Unicode file as they are.
+    const std::string whole = "\xFF\xFE" + utf16("[s]\r\nk=1\r\n", false);
+    std::string content = whole;
+    EXPECT_EQ(writeIniValue(content, "s", "k", "\x81"), IniProblem::NotValidGbk);
+    EXPECT_EQ(content, whole);
+}
+
+TEST(Ini, AFileWithoutMarkIsGbkAndItsUtf8SpelledEntriesAreUnreadable) {
+    using State = IniEntry::State;
+    // Saved in UTF-8 without a mark: "密码" is there, but not as GBK.
+    const std::string utf8NoMark = "[999999]\r\n密码=Ab1\r\n[会员]\r\n姓名=x\r\n";
+    EXPECT_EQ(iniEncodingOf(utf8NoMark), IniEncoding::Gbk);
+    EXPECT_EQ(readIniEntry(utf8NoMark, "999999", gbk("密码")).state, State::Unreadable);
+    EXPECT_EQ(readIniEntry(utf8NoMark, gbk("会员"), gbk("姓名")).state, State::Unreadable);
+    EXPECT_EQ(readIniValue(utf8NoMark, "999999", gbk("密码")), "");
+    EXPECT_EQ(readIniEntry(utf8NoMark, "999999", gbk("姓名")).state, State::Missing);
+    EXPECT_EQ(readIniEntry(utf8NoMark, "1001", gbk("密码")).state, State::Missing);
+    // The same entry in GBK is read as always.
+    const std::string gbkFile = gbk("[999999]\r\n密码=Ab1\r\n");
+    EXPECT_EQ(readIniEntry(gbkFile, "999999", gbk("密码")).state, State::Readable);
+    EXPECT_EQ(readIniEntry(gbkFile, "999999", gbk("密码")).value, "Ab1");
 }
 
 // --- the recorded reference ---------------------------------------------
@@ -193,7 +320,7 @@ TEST_P(IniReference, ReadsAndFilesMatchByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Recorded, IniReference,
                          ::testing::Values("reading", "writing", "delivery-example", "delivery-months",
-                                           "hand-edited"));
+                                           "hand-edited", "byte-order-marks"));
 
 }  // namespace
 }  // namespace songhuo
