@@ -8,6 +8,7 @@
 
 #include "platform/staged_files.h"
 #include "support/files.h"
+#include "support/unicode.h"
 
 namespace songhuo {
 namespace {
@@ -129,43 +130,8 @@ TEST(Ini, RefusesWhatTheFormatCannotHold) {
 
 // --- files saved in Unicode ---------------------------------------------
 
-// UTF-8 text as UTF-16 bytes, written here independently of the engine.
-std::string utf16(std::string_view utf8, bool bigEndian) {
-    std::string out;
-    const auto put = [&](char32_t u) {
-        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
-    };
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (int k = 1; k < n; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += static_cast<std::size_t>(n);
-        if (c < 0x10000) {
-            put(c);
-        } else {
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return out;
-}
-
-struct Encoding {
-    const char* name;
-    std::string (*bytes)(std::string_view utf8);  // the file's bytes, mark included
-};
-
-const Encoding kUnicodeEncodings[] = {
-    {"UTF-8", [](std::string_view t) { return "\xEF\xBB\xBF" + std::string(t); }},
-    {"UTF-16 LE", [](std::string_view t) { return "\xFF\xFE" + utf16(t, false); }},
-    {"UTF-16 BE", [](std::string_view t) { return "\xFE\xFF" + utf16(t, true); }},
-};
-
 TEST(Ini, EveryRuleHoldsInFilesWithAByteOrderMark) {
-    for (const Encoding& e : kUnicodeEncodings) {
+    for (const UnicodeEncoding& e : kUnicodeEncodings) {
         SCOPED_TRACE(e.name);
         for (const ReadCase& c : kReadCases) {
             EXPECT_EQ(readIniValue(e.bytes(c.content), gbk(c.section), gbk(c.key)), gbk(c.value)) << c.rule;
@@ -181,7 +147,7 @@ TEST(Ini, EveryRuleHoldsInFilesWithAByteOrderMark) {
 TEST(Ini, ScansUnicodeFilesWithoutTakingBytesForGbkCharacters) {
     // In UTF-8, "总明细" ends on a byte that GBK would pair with the "]",
     // and "乚" holds no "]" at all.
-    for (const Encoding& e : kUnicodeEncodings) {
+    for (const UnicodeEncoding& e : kUnicodeEncodings) {
         SCOPED_TRACE(e.name);
         std::string content = e.bytes("[总明细]\r\n总=15\r\n[乚]\r\n]=乚\r\n");
         EXPECT_EQ(readIniValue(content, gbk("总明细"), gbk("总")), "15");
@@ -193,7 +159,7 @@ TEST(Ini, ScansUnicodeFilesWithoutTakingBytesForGbkCharacters) {
 
 TEST(Ini, AValueThatCodePage936CannotHoldIsUnreadableAndItsLineStays) {
     using State = IniEntry::State;
-    for (const Encoding& e : kUnicodeEncodings) {
+    for (const UnicodeEncoding& e : kUnicodeEncodings) {
         SCOPED_TRACE(e.name);
         const std::string text = "[s]\r\n笑=😀\r\n半=a\xC3\r\nok=好\r\n";
         std::string content = e.bytes(text);

@@ -5,6 +5,7 @@
 
 #include <sodium.h>
 
+#include "platform/ini.h"
 #include "platform/memory_host.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
@@ -12,6 +13,7 @@
 #include "shell/password.h"
 #include "support/failing_disk.h"
 #include "support/files.h"
+#include "support/unicode.h"
 
 namespace songhuo {
 namespace {
@@ -233,6 +235,80 @@ TEST_F(LoginTest, WhenTheHashCannotBeSavedTheLoginGoesOnAndVipIniStaysWhole) {
     EXPECT_TRUE(tryPasswords({"Secret"}));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"vip.ini", vip}}));
+}
+
+
+// --- vip.ini saved by an editor in another encoding -----------------------
+
+const MemoryHost::Message kUtf8WithoutMark{
+    "无法读取 vip.ini 中 [999999] 的“密码”：文件似乎是以不带BOM的UTF-8保存的。在改正之前任何密码都不能登录。"
+    "请用编辑器把 vip.ini 另存为 ANSI（GBK）、带BOM的UTF-8 或 Unicode 编码。",
+    0, "错误"};
+const MemoryHost::Message kOutsideGbk{
+    "无法读取 vip.ini 中 [999999] 的“密码”：它含有GBK（代码页936）不能表示的字符。在改正之前任何密码都不能登录。"
+    "请在终端运行 songhuo --set-password 重新设置密码。",
+    0, "错误"};
+
+// vip.ini as an editor saves it, from its UTF-8 text.
+std::string utf8Bom(std::string_view t) { return kUnicodeEncodings[0].bytes(t); }
+std::string utf16Le(std::string_view t) { return kUnicodeEncodings[1].bytes(t); }
+std::string utf16Be(std::string_view t) { return kUnicodeEncodings[2].bytes(t); }
+std::string gbkFile(std::string_view t) { return encodeGbk(t).value(); }
+std::string utf8NoMark(std::string_view t) { return std::string(t); }
+
+struct EncodingCase {
+    const char* name;
+    std::string vip;
+    std::string typed;
+    std::optional<MemoryHost::Message> refusal;  // none: the main window opens
+};
+
+TEST_F(LoginTest, VipIniOpensInTheEncodingsWindowsReadsAndLocksWhereItsPasswordCannotBeRead) {
+    const std::string vip = "[1001]\r\n姓名=张三\r\n[999999]\r\n密码=Ab1\r\n";
+    const std::string noEntry = "[999999]\r\n姓名=店主\r\n";
+    const std::string emptyEntry = "[999999]\r\n密码=\r\n";
+    const std::string outsideGbk = "[999999]\r\n密码=Ab1😀\r\n";
+    const EncodingCase cases[] = {
+        {"UTF-8 with mark", utf8Bom(vip), "Ab1", std::nullopt},
+        {"UTF-8 with mark, empty box", utf8Bom(vip), "", kWrongPassword},
+        {"UTF-16 LE with mark", utf16Le(vip), "Ab1", std::nullopt},
+        {"UTF-16 LE with mark, empty box", utf16Le(vip), "", kWrongPassword},
+        {"UTF-16 BE with mark", utf16Be(vip), "Ab1", std::nullopt},
+        {"UTF-16 BE with mark, empty box", utf16Be(vip), "", kWrongPassword},
+        {"UTF-8 without mark, its password", utf8NoMark(vip), "Ab1", kUtf8WithoutMark},
+        {"UTF-8 without mark, empty box", utf8NoMark(vip), "", kUtf8WithoutMark},
+        {"GBK", gbkFile(vip), "Ab1", std::nullopt},
+        {"GBK, empty box", gbkFile(vip), "", kWrongPassword},
+        {"no password entry", gbkFile(noEntry), "", std::nullopt},
+        {"no password entry, typed", gbkFile(noEntry), "Ab1", kWrongPassword},
+        {"empty entry in UTF-8 with mark", utf8Bom(emptyEntry), "", std::nullopt},
+        {"empty entry in UTF-16 LE with mark", utf16Le(emptyEntry), "", std::nullopt},
+        {"outside GBK, UTF-8 with mark", utf8Bom(outsideGbk), "", kOutsideGbk},
+        {"outside GBK, UTF-16 LE with mark", utf16Le(outsideGbk), "Ab1", kOutsideGbk},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OneTry tried = tryOnce(c.vip, c.typed);
+        EXPECT_EQ(tried.opened, !c.refusal);
+        EXPECT_EQ(tried.messages, c.refusal ? std::vector<MemoryHost::Message>{*c.refusal}
+                                            : std::vector<MemoryHost::Message>{});
+        if (c.refusal) {
+            EXPECT_EQ(tried.vipAfter, c.vip);
+        }
+    }
+}
+
+TEST_F(LoginTest, APlainPasswordInAUnicodeFileIsHashedInThatFilesEncoding) {
+    const std::string before = "[1001]\r\n姓名=张三\r\n备注=😀\r\n[999999]\r\n密码=", after = "\r\n积分=7\r\n";
+    for (const UnicodeEncoding& e : kUnicodeEncodings) {
+        SCOPED_TRACE(e.name);
+        const OneTry tried = tryOnce(e.bytes(before + "管理Ab1" + after), "管理Ab1");
+        EXPECT_TRUE(tried.opened);
+        const Text hash = readIniValue(tried.vipAfter, "999999", "密码"_gbk);
+        EXPECT_TRUE(isPasswordHash(hash)) << hash;
+        EXPECT_TRUE(passwordMatches(hash, "管理Ab1"_gbk));
+        EXPECT_EQ(tried.vipAfter, e.bytes(before + hash + after)) << "nothing else changed";
+    }
 }
 
 }  // namespace
