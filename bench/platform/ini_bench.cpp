@@ -2,7 +2,8 @@
 // a member registry of 100,000 cards (about 5.6 MB) and a customer ledger of
 // ten years of daily deliveries (about 74 KB). Beside them, the floor: reading
 // the registry once and writing it once atomically, which any staged
-// operation on that file must pay.
+// operation on that file must pay. And the registry as an editor saves it in
+// Unicode (UTF-16 LE with its mark), which is converted whole on every use.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+#include <unicode/ucnv.h>
+
 #include "platform/numbers.h"
 #include "platform/staged_files.h"
 
@@ -24,7 +27,7 @@ namespace fs = std::filesystem;
 
 struct DataFolder {
     fs::path path;
-    fs::path registry, ledger;
+    fs::path registry, ledger, unicodeRegistry;
     DataFolder() {
         std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
@@ -33,6 +36,18 @@ struct DataFolder {
         ledger = dataFilePath(path, "东街饭店"_gbk, ".ini");
         std::ofstream(registry, std::ios::binary) << makeRegistry();
         std::ofstream(ledger, std::ios::binary) << makeLedger();
+        unicodeRegistry = path / "vip-utf16.ini";
+        std::ofstream(unicodeRegistry, std::ios::binary) << "\xFF\xFE" << toUtf16Le(decodeGbk(makeRegistry()));
+    }
+
+    static std::string toUtf16Le(const std::string& utf8) {
+        std::string out(utf8.size() * 2 + 2, '\0');
+        UErrorCode err = U_ZERO_ERROR;
+        const int32_t n = ucnv_convert("UTF-16LE", "UTF-8", out.data(), static_cast<int32_t>(out.size()), utf8.data(),
+                                       static_cast<int32_t>(utf8.size()), &err);
+        if (U_FAILURE(err)) std::abort();
+        out.resize(static_cast<std::size_t>(n));
+        return out;
     }
     ~DataFolder() { fs::remove_all(path); }
 
@@ -108,6 +123,31 @@ void OneReadThreeWritesOnRegistry(benchmark::State& state) {
     }
 }
 BENCHMARK(OneReadThreeWritesOnRegistry)->Unit(benchmark::kMillisecond);
+
+void ReadOneItemFromUtf16Registry(benchmark::State& state) {
+    DataFolder& f = folder();
+    state.counters["bytes"] = static_cast<double>(fs::file_size(f.unicodeRegistry));
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        benchmark::DoNotOptimize(files.readIniItem(f.unicodeRegistry, "199999", "积分"_gbk));
+    }
+}
+BENCHMARK(ReadOneItemFromUtf16Registry)->Unit(benchmark::kMillisecond);
+
+void OneReadThreeWritesOnUtf16Registry(benchmark::State& state) {
+    DataFolder& f = folder();
+    int card = 300000;
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        const Text section = std::to_string(card++);
+        benchmark::DoNotOptimize(files.readIniItem(f.unicodeRegistry, section, "积分"_gbk));
+        files.writeIniItem(f.unicodeRegistry, section, "姓名"_gbk, "李四"_gbk);
+        files.writeIniItem(f.unicodeRegistry, section, "手机"_gbk, "13900139000");
+        files.writeIniItem(f.unicodeRegistry, section, "积分"_gbk, "100");
+        if (files.commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(OneReadThreeWritesOnUtf16Registry)->Unit(benchmark::kMillisecond);
 
 // The floor: read the registry once, write it once atomically (temporary
 // file, flush, rename, flush the folder).
