@@ -351,7 +351,9 @@ IniEntry readIniEntry(std::string_view content, std::string_view section, std::s
     }
     const std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key);
     if (!unicodeSection || !unicodeKey) return {};
-    const std::string body = *unicodeBody(content, encoding, true);
+    std::string converted;
+    std::string_view body = content.substr(kUtf8Mark.size());
+    if (encoding != IniEncoding::Utf8) body = converted = *unicodeBody(content, encoding, true);
     const std::optional<std::string_view> value = lookup(body, *unicodeSection, *unicodeKey, Scan::Utf8);
     if (!value) return {};
     // A character that code page 936 lacks, or broken UTF-8: the value is
