@@ -352,7 +352,7 @@ IniEntry readIniEntry(std::string_view content, std::string_view section, std::s
     const std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key);
     if (!unicodeSection || !unicodeKey) return {};
     std::string converted;
-    std::string_view body = content.substr(kUtf8Mark.size());
+    std::string_view body = content.substr(markOf(encoding).size());
     if (encoding != IniEncoding::Utf8) body = converted = *unicodeBody(content, encoding, true);
     const std::optional<std::string_view> value = lookup(body, *unicodeSection, *unicodeKey, Scan::Utf8);
     if (!value) return {};
