@@ -31,7 +31,11 @@ std::optional<Text> cardNameProblem(const Text& card) {
 
 MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card) {
     const Path& registry = rt.globals.vipIniPath;
-    return {files.readIniItem(registry, card, nameKey()), files.readIniItem(registry, card, pointsKey())};
+    const std::int32_t fileNo = files.openFile(registry);
+    const Text content = fileNo ? files.readAllText(fileNo) : Text();
+    const IniEntry name = readIniEntry(content, card, nameKey()), points = readIniEntry(content, card, pointsKey());
+    const auto unreadable = [](const IniEntry& e) { return e.state == IniEntry::State::Unreadable; };
+    return {name.value, points.value, unreadable(name) || unreadable(points)};
 }
 
 void writeMember(Runtime& rt, StagedFiles& files, const Text& card, const Text& name, const Text& phone,

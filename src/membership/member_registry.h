@@ -24,11 +24,13 @@ std::optional<Text> cardNameProblem(const Text& card);
 struct MemberEntry {
     Text name;    // "姓名"
     Text points;  // "积分"
+    bool unreadable = false;  // either is there, but cannot be read as GBK
 
     // A card is taken once either key holds something: a member registered
     // with empty opening points still has a name and a log to lose. A section
-    // holding only the administrator's "密码" is free.
-    bool registered() const { return !name.empty() || !points.empty(); }
+    // holding only the administrator's "密码" is free. An entry that cannot
+    // be read holds something all the same.
+    bool registered() const { return !name.empty() || !points.empty() || unreadable; }
 };
 
 MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card);

@@ -108,6 +108,25 @@ TEST_F(AddMember, TheSameCardTwiceIsADuplicateAndTheLookupKeepsTheStoredPoints) 
     EXPECT_EQ(snapshot(dir.path()), after);
 }
 
+// A card whose entries are there but cannot be read as GBK (a name outside
+// code page 936 in a file saved in Unicode, or a registry saved in UTF-8
+// without its mark) is not free: registering over it would lose a member.
+TEST_F(AddMember, ACardWhoseEntriesCannotBeReadIsNotTakenOver) {
+    const std::string registries[] = {
+        "\xEF\xBB\xBF[1001]\r\n姓名=小😀\r\n手机=\r\n积分=\r\n",
+        "[1001]\r\n姓名=张三\r\n手机=\r\n积分=100\r\n",
+    };
+    for (const std::string& vip : registries) {
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        writeBytes(dir / "vip.ini", vip);
+        host.messages.clear();
+        fillMember("1001", "李四", "", "5");
+        host.click(m::按钮3);
+        EXPECT_EQ(onlyMessage(), error("请核对会员卡号，发现重复！"));
+        EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"vip.ini", vip}}));
+    }
+}
+
 // The administrator's section is free while it holds only "密码"; a member
 // registered under 999999 joins it and the password stays as it is, plain or
 // hashed.
