@@ -1,13 +1,29 @@
 // 送货明细: the program on Qt 6.
+#include <cstdio>
+
 #include <QApplication>
 
-#include "platform/runtime.h"
-#include "shell/handlers.h"
-#include "shell/qt/qt_host.h"
+#include "shell/data_folder.h"
+#include "shell/qt/command_line.h"
+#include "shell/qt/start.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    songhuo::QtHost host;
-    songhuo::Runtime runtime(host);
-    songhuo::programEntry(runtime);  // ends the process itself, with code 0
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const songhuo::CommandLine line = songhuo::parseCommandLine(arguments);
+    if (line.exitCode) {
+        std::fputs(line.out.c_str(), stdout);
+        std::fputs(line.err.c_str(), stderr);
+        return *line.exitCode;
+    }
+    const songhuo::DataFolder folder = songhuo::chooseDataFolder(songhuo::placesOfThisProcess(line.dataDir));
+
+    // Options that do their work on the data folder and end before any
+    // window opens go here, before the window system starts.
+
+    // Qt sees only the program's name: the command line is ours alone.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    songhuo::nameApplication();
+    return songhuo::startProgram(folder);
 }
