@@ -20,13 +20,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows name the font 宋体; without a Chinese face every caption would
 # show as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "delivery details: deliveries, customer ledgers, membership points
- 送货明细 is a small single-user bookkeeping program for a business that
- delivers goods to customers and runs a membership points scheme. After the
- administrator password, one window records how much was delivered to whom
- on which day, shows a customer's ledger or a day's record, registers
- members with opening points and redeems points against items.
- .
- All data lives in INI and text files, Chinese text in GBK, in one folder:
- ~/.local/share/songhuo, or the folder given with --data-dir.")
+# The synopsis is the summary above; CPack indents these lines and marks the
+# blank one as a paragraph break.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "送货明细 is a small single-user bookkeeping program for a business that
+delivers goods to customers and runs a membership points scheme. After the
+administrator password, one window records how much was delivered to whom
+on which day, shows a customer's ledger or a day's record, registers
+members with opening points and redeems points against items.
+
+All data lives in INI and text files, Chinese text in GBK, in one folder:
+~/.local/share/songhuo, or the folder given with --data-dir.")
 include(CPack)

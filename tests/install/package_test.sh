@@ -17,11 +17,16 @@ rm -f "$deb"
 [ -f "$deb" ] || fail "no $deb"
 
 dpkg-deb --info "$deb"
-dpkg-deb --contents "$deb"
+contents=$(dpkg-deb --contents "$deb")
+echo "$contents"
 [ "$(dpkg-deb -f "$deb" Package Version | tr '\n' ' ')" = "Package: songhuo Version: $version " ] ||
     fail "package name or version"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no dependency on Qt found by shlibdeps"
-dpkg-deb --contents "$deb" | grep -q ' ./usr/bin/songhuo$' || fail "no /usr/bin/songhuo"
+for path in usr/bin/songhuo usr/share/applications/io.github.songhuo.Songhuo.desktop \
+    usr/share/metainfo/io.github.songhuo.Songhuo.metainfo.xml \
+    usr/share/icons/hicolor/256x256/apps/io.github.songhuo.Songhuo.png; do
+    echo "$contents" | grep -q " \./$path\$" || fail "no /$path in the package"
+done
 
 extract=$(mktemp -d)
 trap 'rm -rf "$extract"' EXIT
