@@ -74,10 +74,10 @@ TEST_F(DataFolderTest, AWritableProgramFolderKeepsTheData) {
     EXPECT_FALSE(fs::exists(dir / "xdg"));
 }
 
-// Unwritable program folders: below a regular file for everyone, a shared
-// folder of programs (root could write there), and a folder without write
-// permission where the tests do not run as root.
-TEST_F(DataFolderTest, AnUnwritableProgramFolderFallsBackToTheXdgFolder) {
+// Program folders that cannot keep the data: below a regular file for
+// everyone, a shared folder of programs (root could write there), and a
+// folder without write permission where the tests do not run as root.
+TEST_F(DataFolderTest, AProgramFolderThatCannotKeepTheDataFallsBackToTheXdgFolder) {
     std::vector<std::pair<std::string, fs::path>> folders = {{"below a file", underAFile},
                                                              {"a folder of programs", program}};
     places.systemFolders = {program};

@@ -100,7 +100,8 @@ TEST(StartDeathTest, AnUnusableDataFolderIsReportedAndNoWindowOpens) {
     const DataFolder folder = requested(dir / "file" / "data");
     EXPECT_EXIT(
         {
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, [&dir] {
+                fs::remove_all(dir.path());  // the child ends without tidying up
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!box) std::exit(3);
                 int windows = 0;
@@ -123,15 +124,16 @@ TEST(StartDeathTest, TheProgramKeepsItsFilesInTheChosenFolder) {
     const DataFolder folder = requested(dir / "new" / "data");
     EXPECT_EXIT(
         {
-            QTimer::singleShot(0, [&folder] {
+            QTimer::singleShot(0, [&dir, &folder] {
                 QWidget* login = windowTitled("请输入管理密码");
                 if (!login) std::exit(3);
                 login->findChild<QPushButton*>("按钮1")->click();  // no vip.ini: the empty box opens
-                QTimer::singleShot(0, [&folder] {
+                QTimer::singleShot(0, [&dir, &folder] {
                     QWidget* main = windowTitled("送货明细");
                     if (!main) std::exit(4);
                     std::fprintf(stderr, "lock in the data folder: %d\n",
                                  int(fs::exists(folder.path / ".songhuo.lock")));
+                    fs::remove_all(dir.path());  // the child ends without tidying up
                     main->close();
                 });
             });
