@@ -1,6 +1,6 @@
 // The one narrow seam between the program's operations and the outside
 // world: windows and their controls, the focus, message boxes, the clock, the
-// screen and the run directory. Two hosts implement it: the Qt one that the
+// screen and the data folder. Two hosts implement it: the Qt one that the
 // program runs on, and an in-memory one that the tests drive.
 //
 // Texts cross this seam as Unicode (UTF-8); Runtime turns them into GBK and
@@ -54,7 +54,8 @@ public:
 
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;
-    // The program file's folder, asked afresh on every call.
+    // The folder the operations keep their files in: the data folder chosen
+    // at start (the program file's own folder, where it can be written).
     virtual std::filesystem::path runDirectory() const = 0;
 };
 

@@ -1,36 +1,38 @@
 // 送货明细: the program on Qt 6.
+#include <cstdio>
+
 #include <QApplication>
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
-#include "platform/runtime.h"
-#include "shell/handlers.h"
-#include "shell/qt/qt_host.h"
+#include "shell/data_folder.h"
 #include "shell/set_password.h"
-
-namespace {
-
-// songhuo --set-password: on the terminal, without any window, for the data
-// folder beside the program.
-int setPassword() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        std::fprintf(stderr, "找不到程序所在的文件夹。(The program's folder cannot be found.)\n");
-        return 1;
-    }
-    songhuo::ConsoleTerminal terminal;
-    return songhuo::setPasswordCommand(program.parent_path(), terminal);
-}
-
-}  // namespace
+#include "shell/qt/command_line.h"
+#include "shell/qt/start.h"
 
 int main(int argc, char* argv[]) {
-    if (argc == 2 && std::strcmp(argv[1], "--set-password") == 0) return setPassword();
-    QApplication app(argc, argv);
-    songhuo::QtHost host;
-    songhuo::Runtime runtime(host);
-    songhuo::programEntry(runtime);  // ends the process itself, with code 0
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const songhuo::CommandLine line = songhuo::parseCommandLine(arguments);
+    if (line.exitCode) {
+        std::fputs(line.out.c_str(), stdout);
+        std::fputs(line.err.c_str(), stderr);
+        return *line.exitCode;
+    }
+    const songhuo::DataFolder folder = songhuo::chooseDataFolder(songhuo::placesOfThisProcess(line.dataDir));
+
+    // Options that do their work on the data folder and end before any
+    // window opens go here, before the window system starts.
+    if (line.setPassword) {
+        if (!folder.usable()) {
+            std::fputs((songhuo::dataFolderMessage(folder) + "\n").c_str(), stderr);
+            return 1;
+        }
+        songhuo::ConsoleTerminal terminal;
+        return songhuo::setPasswordCommand(folder.path, terminal);
+    }
+
+    // Qt sees only the program's name: the command line is ours alone.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    songhuo::nameApplication();
+    return songhuo::startProgram(folder);
 }

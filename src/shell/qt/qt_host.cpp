@@ -45,7 +45,7 @@ QMessageBox::Icon iconOf(int style) {
 
 }  // namespace
 
-QtHost::QtHost() {
+QtHost::QtHost(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {
     Q_ASSERT(qApp);
     installProgramFonts();
     if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
@@ -227,6 +227,7 @@ DateTime QtHost::now() const {
 }
 
 std::filesystem::path QtHost::runDirectory() const {
+    if (!dataFolder_.empty()) return dataFolder_;
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 

@@ -1,7 +1,7 @@
 // The host the program runs on: Qt 6 Widgets. It builds the windows from
 // their forms, sends their events to the bound handlers, runs the message
 // loop and the modal waits, shows message boxes and gives the clock, the
-// screen height and the run directory.
+// screen height and the data folder.
 #pragma once
 
 #include <functional>
@@ -21,7 +21,9 @@ namespace songhuo {
 class QtHost : public Host {
 public:
     // Needs the QApplication; gives it the program's fonts, style and icon.
-    QtHost();
+    // dataFolder: where the program keeps its files; empty for the program's
+    // own folder.
+    explicit QtHost(std::filesystem::path dataFolder = {});
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
     QtHost& operator=(const QtHost&) = delete;
@@ -56,6 +58,7 @@ private:
     QWidget* widget(ControlId control) const;
     QWidget* messageParent() const;
 
+    std::filesystem::path dataFolder_;
     Runtime* runtime_ = nullptr;
     std::function<void()> exitCallback_;
     bool ending_ = false;

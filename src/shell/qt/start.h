@@ -1,0 +1,17 @@
+// The program's start once the command line has been read and the
+// QApplication made: the host on the chosen data folder, then the windows.
+#pragma once
+
+#include "shell/data_folder.h"
+
+namespace songhuo {
+
+// Names the program to the desktop: its version and the id of its desktop
+// entry, icons and metainfo.
+void nameApplication();
+
+// An unusable folder is reported (titled "错误") and 1 returned without a
+// window opened. Otherwise the program runs and ends the process itself.
+int startProgram(const DataFolder& folder);
+
+}  // namespace songhuo
