@@ -4,7 +4,9 @@
 //   - an accepted write reads back as written (trimmed of blanks and tabs,
 //     as names and values are stored), and writing it again changes nothing;
 //   - every other item of the file reads as before, and no item appears that
-//     was not there, but the written one.
+//     was not there, but the written one;
+//   - before and after the write, every item reads as a scan of the file by
+//     the rules finds it.
 //
 // Input: section, key and value as FuzzedDataProvider strings (each ended by
 // a backslash and one more byte; two backslashes stand for one), then the file
@@ -39,6 +41,12 @@ struct Item {
     std::string key;
 };
 
+struct KeyLine {
+    Item item;
+    std::string value;
+    std::size_t header;  // which header it follows, 0 for none
+};
+
 std::string_view trimmed(std::string_view s) {
     const auto edge = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!s.empty() && edge(s.front())) s.remove_prefix(1);
@@ -53,7 +61,7 @@ bool isLeadByte(std::string_view s, std::size_t i) {
 
 struct Scan {
     std::vector<std::string> sections{""};
-    std::vector<Item> items;
+    std::vector<KeyLine> keyLines;
 };
 
 Scan scan(std::string_view content) {
@@ -75,7 +83,10 @@ Scan scan(std::string_view content) {
                 continue;
             }
         }
-        result.items.push_back({section, std::string(trimmed(line.substr(0, line.find('='))))});
+        const std::size_t eq = line.find('=');
+        const std::string_view value = eq == line.npos ? std::string_view() : trimmed(line.substr(eq + 1));
+        result.keyLines.push_back({{section, std::string(trimmed(line.substr(0, eq)))}, std::string(value),
+                                   result.sections.size() - 1});
     }
     return result;
 }
@@ -99,6 +110,24 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 bool sameItem(const Item& a, const Item& b) { return sameName(a.section, b.section) && sameName(a.key, b.key); }
+
+// What the rules read: the lines before the first header for the empty
+// section name, else the first section of that name; in it the first key of
+// that name; its value without a pair of quotes around it.
+std::string_view valueByRules(const Scan& scan, std::string_view section, std::string_view key) {
+    std::size_t header = 0;
+    if (!trimmed(section).empty()) {
+        while (++header < scan.sections.size() && !sameName(scan.sections[header], section)) {}
+        if (header == scan.sections.size()) return {};
+    }
+    for (const KeyLine& line : scan.keyLines) {
+        if (line.header != header || !sameName(line.item.key, key)) continue;
+        std::string_view v = line.value;
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+        return v;
+    }
+    return {};
+}
 
 std::string flipCase(std::string_view s) {
     std::string out(s);
@@ -145,14 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool scanned = !startsWithByteOrderMark(before);
     const Scan found = scan(before);
     const std::size_t pick = selector >> 4;
-    if ((selector & 3) == 3 && !found.items.empty()) {
-        const Item& item = found.items[pick % found.items.size()];
+    if ((selector & 3) == 3 && !found.keyLines.empty()) {
+        const Item& item = found.keyLines[pick % found.keyLines.size()].item;
         section = item.section;
         key = item.key;
     } else if (selector & 1) {
         section = found.sections[pick % found.sections.size()];
-    } else if ((selector & 2) && !found.items.empty()) {
-        key = found.items[pick % found.items.size()].key;
+    } else if ((selector & 2) && !found.keyLines.empty()) {
+        key = found.keyLines[pick % found.keyLines.size()].item.key;
     }
     if (selector & 4) {
         section = flipCase(section);
@@ -183,21 +212,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every item found before or after, and the written key in every section
     // and every key in the written section, read as before, but the written one.
     const Scan now = scan(after);
-    std::vector<Item> probes = found.items;
-    probes.insert(probes.end(), now.items.begin(), now.items.end());
+    std::vector<Item> probes{written};
+    for (const KeyLine& line : found.keyLines) probes.push_back(line.item);
+    for (const KeyLine& line : now.keyLines) probes.push_back(line.item);
     for (const std::string& s : found.sections) probes.push_back({s, key});
-    for (const Item& item : found.items) probes.push_back({section, item.key});
+    for (const KeyLine& line : found.keyLines) probes.push_back({section, line.item.key});
     for (const Item& probe : probes) {
-        if (sameItem(probe, written)) continue;
-        if (readIniValue(after, probe.section, probe.key) != readIniValue(before, probe.section, probe.key)) {
+        const Text read = readIniValue(after, probe.section, probe.key);
+        if (read != valueByRules(now, probe.section, probe.key) ||
+            readIniValue(before, probe.section, probe.key) != valueByRules(found, probe.section, probe.key)) {
+            fail("the engine does not read what the rules give", written, value, &probe);
+        }
+        if (!sameItem(probe, written) && read != readIniValue(before, probe.section, probe.key)) {
             fail("another item changed", written, value, &probe);
         }
     }
-    for (const Item& item : now.items) {
-        if (sameItem(item, written)) continue;
+    for (const KeyLine& line : now.keyLines) {
+        if (sameItem(line.item, written)) continue;
         bool known = false;
-        for (const Item& old : found.items) known = known || sameItem(item, old);
-        if (!known) fail("an item appeared that was not written", written, value, &item);
+        for (const KeyLine& old : found.keyLines) known = known || sameItem(line.item, old.item);
+        if (!known) fail("an item appeared that was not written", written, value, &line.item);
     }
     for (const std::string& s : now.sections) {
         bool known = sameName(s, section);
