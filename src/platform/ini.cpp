@@ -322,6 +322,9 @@ std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_
     section = trim(section);
     for (std::size_t i = 0; i < section.size(); i += gbkCharLength(section, i)) {
         if (section[i] == ']') return IniProblem::SectionHasBracket;
+        // A last lead byte would take the closing "]" of the header as its second byte.
+        const auto b = static_cast<unsigned char>(section[i]);
+        if (i + 1 == section.size() && b >= 0x81 && b <= 0xFE) return IniProblem::SectionEndsInHalfCharacter;
     }
     key = trim(key);
     if (key.find('=') != key.npos) return IniProblem::KeyHasEquals;
@@ -373,6 +376,13 @@ std::optional<IniProblem> writeIniValue(std::string& content, std::string_view s
     section = trim(section);
     key = trim(key);
     value = trim(value);
+    // A value wholly in quotes would lose them when read (R8): one more pair
+    // around it is what the reading takes off.
+    std::string quoted;
+    if (unquote(value).size() != value.size()) {
+        quoted.append(1, value.front()).append(value).append(1, value.front());
+        value = quoted;
+    }
     const IniEncoding encoding = iniEncodingOf(content);
     if (encoding == IniEncoding::Gbk) {
         store(content, section, key, value, Scan::Gbk);

@@ -22,6 +22,8 @@
 //
 // Writing
 //   W1  Names and the value are written without surrounding blanks and tabs.
+//       A value wholly enclosed in a matching pair of quotes is written
+//       inside one more pair of them, so that it reads back whole (R8).
 //   W2  An existing key's line is replaced whole by the key as stored, "=",
 //       the value and CR LF.
 //   W3  A new key goes right after the last non-blank line of its section
@@ -66,13 +68,14 @@
 namespace songhuo {
 
 enum class IniProblem {
-    SectionHasBracket,    // a section name with "]"
-    KeyHasEquals,         // a key with "="
-    KeyLooksLikeHeader,   // a key that begins with "["
-    KeyLooksLikeComment,  // a key that begins with ";"
-    HasLineBreakOrNul,    // CR, LF or NUL in a name or the value
-    NotValidGbk,          // bytes that are no GBK text, for a file in Unicode (E1)
-    FileNotWholeUnicode,  // a UTF-16 file with broken bytes (E3)
+    SectionHasBracket,           // a section name with "]"
+    SectionEndsInHalfCharacter,  // a section name whose last byte is a GBK lead byte
+    KeyHasEquals,                // a key with "="
+    KeyLooksLikeHeader,          // a key that begins with "["
+    KeyLooksLikeComment,         // a key that begins with ";"
+    HasLineBreakOrNul,           // CR, LF or NUL in a name or the value
+    NotValidGbk,                 // bytes that are no GBK text, for a file in Unicode (E1)
+    FileNotWholeUnicode,         // a UTF-16 file with broken bytes (E3)
 };
 
 enum class IniEncoding { Gbk, Utf8, Utf16Le, Utf16Be };

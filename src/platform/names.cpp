@@ -19,6 +19,7 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
 Text describeIniProblem(IniProblem problem) {
     switch (problem) {
         case IniProblem::SectionHasBracket: return "不能含有“]”"_gbk;
+        case IniProblem::SectionEndsInHalfCharacter: return "不能以半个汉字结尾"_gbk;
         case IniProblem::KeyHasEquals: return "不能含有“=”"_gbk;
         case IniProblem::KeyLooksLikeHeader: return "不能以“[”开头"_gbk;
         case IniProblem::KeyLooksLikeComment: return "不能以“;”开头"_gbk;

@@ -26,6 +26,15 @@ void toUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char
     ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
 }
 
+// A character that code page 936 lacks fails the conversion. ICU's own stop
+// callback does not stop for the characters Unicode calls default ignorable
+// (zero-width space, variation selectors, U+FEFF ...): it drops them without
+// a word, and the text stored would not be the text typed.
+void fromUnicodeStop(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                     UConverterCallbackReason, UErrorCode*) {
+    // err keeps the failure the converter set.
+}
+
 UConverter* gbkConverter() {
     thread_local Converter converter = [] {
         UErrorCode err = U_ZERO_ERROR;
@@ -35,7 +44,7 @@ UConverter* gbkConverter() {
             std::abort();
         }
         ucnv_setFallback(c.get(), false);
-        ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        ucnv_setFromUCallBack(c.get(), fromUnicodeStop, nullptr, nullptr, nullptr, &err);
         ucnv_setToUCallBack(c.get(), toUnicodeReplacement, nullptr, nullptr, nullptr, &err);
         return c;
     }();

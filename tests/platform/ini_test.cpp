@@ -88,7 +88,9 @@ const WriteCase kWriteCases[] = {
          "; c\n\n[s]\n; c2\na=1\nb=2\r\n\n"},
         {"empty value", "", "s", "k", "", "[s]\r\nk=\r\n"},
         {"empty key", "[s]\r\n", "s", "", "v", "[s]\r\n=v\r\n"},
-        {"value with = and quotes", "", "s", "k", "\"a=b\"", "[s]\r\nk=\"a=b\"\r\n"},
+        {"value with = in quotes gets one more pair", "", "s", "k", "\"a=b\"", "[s]\r\nk=\"\"a=b\"\"\r\n"},
+        {"value in single quotes gets one more pair", "[s]\r\nk=1\r\n", "s", "k", " 'x' ", "[s]\r\nk=''x''\r\n"},
+        {"unmatched quotes stay as they are", "", "s", "k", "\"x'", "[s]\r\nk=\"x'\r\n"},
 };
 
 TEST(Ini, WritingRules) {
@@ -96,6 +98,14 @@ TEST(Ini, WritingRules) {
         std::string content = gbk(c.before);
         EXPECT_EQ(writeIniValue(content, gbk(c.section), gbk(c.key), gbk(c.value)), std::nullopt) << c.rule;
         EXPECT_EQ(content, gbk(c.after)) << c.rule;
+    }
+}
+
+TEST(Ini, ValuesInQuotesReadBackWhole) {
+    for (const char* value : {"\"x\"", "'x'", "\"\"", "''", "\"", "\"\"x\"\"", "\" x \""}) {
+        std::string content = "[s]\r\nk=1\r\n";
+        ASSERT_EQ(writeIniValue(content, "s", "k", value), std::nullopt) << value;
+        EXPECT_EQ(readIniValue(content, "s", "k"), value) << content;
     }
 }
 
@@ -116,6 +126,8 @@ TEST(Ini, RefusesWhatTheFormatCannotHold) {
         {"s", "k\r", "v", IniProblem::HasLineBreakOrNul},
         {"s\n", "k", "v", IniProblem::HasLineBreakOrNul},
         {"s", "k", std::string("a\0b", 3), IniProblem::HasLineBreakOrNul},
+        // "[新\xC7]" would hold no header: the lead byte takes the "]".
+        {" \xD0\xC2\xC7\t", "k", "v", IniProblem::SectionEndsInHalfCharacter},
     };
     for (const auto& c : cases) {
         std::string content = "[s]\r\nk=1\r\n";

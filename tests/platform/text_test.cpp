@@ -21,7 +21,8 @@ TEST(Text, MapsAsWindowsDoes) {
 }
 
 TEST(Text, RefusesCharactersOutsideCodePage936) {
-    for (const char* utf8 : {"𠮷", "😀", "a😀b", "\xC3", "\uF8F5"}) {
+    // Zero-width and other default-ignorable characters are refused too, not dropped.
+    for (const char* utf8 : {"𠮷", "😀", "a😀b", "\xC3", "\uF8F5", "a\u200Bb", "\uFE08\uFF08", "\uFEFF"}) {
         EXPECT_FALSE(encodeGbk(utf8).has_value()) << utf8;
     }
 }
