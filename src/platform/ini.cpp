@@ -1,6 +1,8 @@
 #include "platform/ini.h"
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace songhuo {
 namespace {
@@ -165,6 +167,37 @@ Text readIniValue(std::string_view content, std::string_view section, std::strin
     const Place place = locate(content, trim(section), trim(key));
     if (!place.keyLine) return {};
     return Text(unquote(parse(text(content, *place.keyLine)).value));
+}
+
+void forEachIniValue(std::string_view content,
+                     const std::function<void(std::string_view, std::string_view, std::string_view)>& visit) {
+    const auto folded = [](std::string_view name) {
+        std::string f(name);
+        for (std::size_t i = 0; i < f.size(); i += gbkCharLength(f, i)) f[i] = foldAscii(f[i]);
+        return f;
+    };
+    std::unordered_set<std::string> sections{""};  // R4: the lines before the first header
+    std::string_view section;
+    bool skipping = false;  // R7: a section that stood before
+    std::vector<std::string_view> keys;
+    for (std::size_t at = 0; at < content.size();) {
+        const Line line = lineAt(content, at);
+        at = line.next;
+        const Parsed parsed = parse(text(content, line));
+        if (parsed.kind == Kind::Blank) continue;
+        if (parsed.kind == Kind::Header) {
+            section = parsed.name;
+            skipping = !sections.insert(folded(section)).second;
+            keys.clear();
+            continue;
+        }
+        if (skipping) continue;
+        bool seen = false;
+        for (std::string_view k : keys) seen = seen || sameName(k, parsed.name);
+        if (seen) continue;
+        keys.push_back(parsed.name);
+        visit(section, parsed.name, unquote(parsed.value));
+    }
 }
 
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
