@@ -37,7 +37,8 @@ std::vector<std::string> customerNames() {
         for (std::size_t i = 0; i < pool.size(); i += 3) out.push_back(pool.substr(i, 3));  // UTF-8
         return out;
     }();
-    std::set<std::string> names;
+    // Beside the names a typical keystroke finds.
+    std::set<std::string> names{"东街饭店", "东街饭馆", "西湖酒家", "张三丰小吃"};
     unsigned seed = 12345;
     const auto next = [&seed] { return seed = seed * 1103515245 + 12345, (seed >> 16) & 0x7FFF; };
     while (names.size() < kCustomers) {

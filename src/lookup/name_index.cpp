@@ -111,12 +111,17 @@ void NameIndex::addCards(std::vector<Card> cards) {
         }
         return;
     }
-    for (Card& card : cards) {
-        longestCard_ = std::max(longestCard_, card.number.size());
-        cards_.push_back(std::move(card));
+    for (const Card& card : cards) longestCard_ = std::max(longestCard_, card.number.size());
+    if (cards_.empty()) {
+        cards_ = std::move(cards);
+    } else {
+        cards_.insert(cards_.end(), std::make_move_iterator(cards.begin()), std::make_move_iterator(cards.end()));
     }
-    // The last of a card's entries counts.
-    std::stable_sort(cards_.begin(), cards_.end(), order);
+    // The last of a card's entries counts. Cards are mostly registered in
+    // the order of their numbers, so they often come sorted already.
+    if (!std::is_sorted(cards_.begin(), cards_.end(), order)) std::stable_sort(cards_.begin(), cards_.end(), order);
+    const auto same = [](const Card& a, const Card& b) { return a.number == b.number; };
+    if (std::adjacent_find(cards_.begin(), cards_.end(), same) == cards_.end()) return;
     std::vector<Card> kept;
     kept.reserve(cards_.size());
     for (Card& card : cards_) {

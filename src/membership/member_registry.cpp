@@ -37,6 +37,7 @@ MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card) {
 std::vector<CardHolder> registeredCards(Runtime& rt, StagedFiles& files) {
     const Text registry = files.readAllText(files.openFile(rt.globals.vipIniPath));
     std::vector<CardHolder> cards;
+    cards.reserve(registry.size() / 48);  // a member's section takes some 50 bytes
     std::string_view card;
     MemberEntry entry;
     const auto keep = [&] {

@@ -177,6 +177,7 @@ void forEachIniValue(std::string_view content,
         return f;
     };
     std::unordered_set<std::string> sections{""};  // R4: the lines before the first header
+    sections.reserve(content.size() / 32);  // a registry's sections take some 50 bytes each
     std::string_view section;
     bool skipping = false;  // R7: a section that stood before
     std::vector<std::string_view> keys;

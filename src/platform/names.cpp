@@ -43,8 +43,17 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
     }
     if (baseName == "." || baseName == "..") return "不能是“.”或“..”"_gbk;
     if (isDeviceName(baseName)) return "不能是设备名“"_gbk + baseName.substr(0, baseName.find('.')) + "”"_gbk;
-    // On disk the name is UTF-8, up to NAME_MAX bytes.
-    if (decodeGbk(baseName).size() + extension.size() > NAME_MAX) return "太长，不能作为文件名"_gbk;
+    // On disk the name is UTF-8, up to NAME_MAX bytes. A double-byte
+    // character takes at most three of them: only a name that might be too
+    // long needs decoding (the member registry's cards are checked by the
+    // hundred thousand at start-up).
+    std::size_t mostBytes = 0;
+    for (std::size_t i = 0; i < baseName.size(); i += gbkCharLength(baseName, i)) {
+        mostBytes += static_cast<unsigned char>(baseName[i]) < 0x80 ? 1 : 3;
+    }
+    if (mostBytes + extension.size() > NAME_MAX && decodeGbk(baseName).size() + extension.size() > NAME_MAX) {
+        return "太长，不能作为文件名"_gbk;
+    }
     return std::nullopt;
 }
 

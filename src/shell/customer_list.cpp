@@ -57,7 +57,9 @@ void loadCustomerNames(Runtime& rt) {
     std::vector<Card> cards;
     {
         StagedFiles files = rt.stageFiles();
-        for (CardHolder& c : registeredCards(rt, files)) cards.push_back({std::move(c.card), std::move(c.name)});
+        std::vector<CardHolder> registered = registeredCards(rt, files);
+        cards.reserve(registered.size());
+        for (CardHolder& c : registered) cards.push_back({std::move(c.card), std::move(c.name)});
     }
     names->addCards(std::move(cards));
     rt.names = std::move(names);

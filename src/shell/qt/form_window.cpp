@@ -61,13 +61,18 @@ public:
     }
 
     void show(QWidget* box, const QStringList& rows, int highlighted) {
+        // Rows as high as a line of the box, with room around the text.
+        const int rowHeight = box->fontMetrics().height() + 6;
         if (rows != this->rows()) {
             clear();
-            addItems(rows);
+            for (const QString& row : rows) {
+                auto* item = new QListWidgetItem(row, this);
+                item->setSizeHint(QSize(box->width(), rowHeight));
+            }
         }
         setCurrentRow(highlighted);
         if (highlighted < 0) clearSelection();
-        const int height = sizeHintForRow(0) * static_cast<int>(rows.size()) + 2 * frameWidth();
+        const int height = rowHeight * static_cast<int>(rows.size()) + 2 * frameWidth();
         setGeometry(QRect(box->mapTo(parentWidget(), QPoint(0, box->height())), QSize(box->width(), height)));
         raise();
         QListWidget::show();
