@@ -192,6 +192,17 @@ TEST_F(CustomerListTest, ARegisteredCardFillsAnEmptyCurrentPointsBoxAndNeverATyp
     }
 }
 
+TEST_F(CustomerListTest, TypingReadsNoFile) {
+    // The folder emptied behind the program's back: the list still offers
+    // what start-up found, and nothing was opened to find it.
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    for (const char* typed : {"d", "dj", "djf", "djfd", "1", "10", "100", "1002"}) host.type(编辑框1, typed);
+    EXPECT_EQ(rows(), Rows{"1002  李四"});
+    host.type(编辑框1, "djfd");
+    EXPECT_EQ(rows(), Rows{"东街饭店"});
+    EXPECT_FALSE(fs::exists(dir / ".songhuo.lock"));
+}
+
 TEST_F(CustomerListTest, ReadsTheLedgersOfTheFolderAndNothingElse) {
     for (const char* other : {"vip.ini", "VIP.ini", "2024年5月8日.ini", ".隐藏.ini", "1002.txt", "说明.txt", "a:b.ini",
                               "con.ini", "东街饭店.bak", "𠮷野家.ini", "\xff\xfe.ini"}) {
