@@ -33,12 +33,12 @@ std::vector<Text> customersWithLedgers(const Path& folder) {
 
 Text dayFileBaseName(const Text& yearMonth, const Text& day) { return yearMonth + day; }
 
-bool namesMemberRegistry(const Text& baseName) {
-    if (baseName.size() != 3) return false;
+std::optional<Text> memberRegistryProblem(const Text& baseName) {
+    if (baseName.size() != 3) return std::nullopt;
     for (std::size_t i = 0; i < 3; ++i) {
-        if ((baseName[i] | 0x20) != "vip"[i]) return false;
+        if ((baseName[i] | 0x20) != "vip"[i]) return std::nullopt;
     }
-    return true;
+    return "不能是“"_gbk + baseName + "”（会员资料文件的名字）"_gbk;
 }
 
 bool hasDayFileShape(const Text& baseName) {
@@ -54,7 +54,7 @@ bool hasDayFileShape(const Text& baseName) {
 
 std::optional<Text> customerNameProblem(const Text& customer) {
     if (auto problem = fileNameProblem(customer, kIni)) return problem;
-    if (namesMemberRegistry(customer)) return "不能是“"_gbk + customer + "”（会员资料文件的名字）"_gbk;
+    if (auto problem = memberRegistryProblem(customer)) return problem;
     if (hasDayFileShape(customer)) return "不能是“年月日”形式的日期（当日记录文件的名字）"_gbk;
     return std::nullopt;
 }

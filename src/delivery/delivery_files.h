@@ -28,9 +28,10 @@ Path dayFilePath(const Path& folder, const Text& yearMonth, const Text& day);
 // text, as in 2024年5月7日.
 Text dayFileBaseName(const Text& yearMonth, const Text& day);
 
-// Whether a base name is that of the member registry, vip.ini, in any letter
-// case: a delivery file of that name would write its sections into it.
-bool namesMemberRegistry(const Text& baseName);
+// Where a base name is that of the member registry, vip.ini, in any letter
+// case (a delivery file of that name would write its sections into it),
+// the phrase that says so; nothing otherwise.
+std::optional<Text> memberRegistryProblem(const Text& baseName);
 // Whether a base name has a DayFile's shape: digits, 年, digits, 月, digits,
 // 日 (2024年5月7日). A customer of that name would share the day's file.
 bool hasDayFileShape(const Text& baseName);

@@ -45,7 +45,7 @@ Check ledgerNameCheck(const Text& customer) {
 Check dayFileNameCheck(const Text& yearMonth, const Text& day) {
     const Text baseName = dayFileBaseName(yearMonth, day);
     auto problem = fileNameProblem(baseName, ".ini");
-    if (!problem && namesMemberRegistry(baseName)) problem = "不能是“"_gbk + baseName + "”（会员资料文件的名字）"_gbk;
+    if (!problem) problem = memberRegistryProblem(baseName);
     if (!problem) return std::nullopt;
     // A character that no file name may hold lies in one of the boxes; a name
     // that is "." or ".." or too long may come of the two together.

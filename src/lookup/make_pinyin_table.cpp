@@ -93,7 +93,9 @@ int main(int argc, char* argv[]) {
     }
     std::fprintf(out, "// Made by make_pinyin_table from ICU %s. Do not edit.\n", U_ICU_VERSION);
     std::fprintf(out, "constexpr std::string_view kSpellings[] = {\"\",");
-    for (std::size_t i = 1; i < byNumber.size(); ++i) std::fprintf(out, "%s\"%s\",", i % 12 ? "" : "\n", byNumber[i].c_str());
+    for (std::size_t i = 1; i < byNumber.size(); ++i) {
+        std::fprintf(out, "%s\"%s\",", i % 12 ? "" : "\n", byNumber[i].c_str());
+    }
     std::fprintf(out, "};\nconstexpr Reading kReadings[] = {");
     for (std::size_t i = 0; i < readings.size(); ++i) {
         std::fprintf(out, "%s{0x%04X,%d},", i % 8 ? "" : "\n", static_cast<unsigned>(readings[i].first),
