@@ -1,8 +1,9 @@
 #!/bin/sh
-# Takes the README's three pictures from the real program: the login window,
-# the main window after login, and the main window after one delivery
-# recorded by keyboard alone (the customer, Enter, the quantity, Enter), with
-# the customer's ledger in the details box. The program from app/
+# Takes the README's four pictures from the real program: the login window,
+# the main window after login, the main window after one delivery recorded
+# by keyboard alone (the customer, Enter, the quantity, Enter), with the
+# customer's ledger in the details box, and the list of customers that the
+# customer box offers for the pinyin initials "dj". The program from app/
 # (./scripts/run builds it) runs in a fresh data folder on a virtual screen,
 # with a window manager so that the windows have their frames.
 #   Needs: xvfb xauth xdotool imagemagick openbox
@@ -16,6 +17,10 @@ trap 'rm -rf "$work"' EXIT
 cp app/songhuo "$work/"
 # The administrator password of this demonstration: 8888 ("密码" in GBK).
 printf '[999999]\r\n\303\334\302\353=8888\r\n' > "$work/vip.ini"
+# A few customers that have a ledger already, for the list to offer.
+for customer in 东街饭馆 大家乐 德记茶餐厅 西湖酒家; do
+    printf '[总明细]\r\n总=20\r\n' | iconv -f UTF-8 -t GBK > "$work/$customer.ini"
+done
 
 cat > "$work/shoot.sh" <<'SHOT'
 #!/bin/sh
@@ -62,11 +67,18 @@ done
 [ -f 东街饭店.ini ] || fail "the delivery was not recorded"
 sleep 1
 import -window "$main" -frame delivery.png
+# The customer box offers the ledgers whose pinyin begins with "dj"; Down
+# highlights the first.
+xdotool type --delay 150 dj
+sleep 1
+xdotool key Down
+sleep 1
+import -window "$main" -frame completion.png
 kill "$program"
 SHOT
 chmod +x "$work/shoot.sh"
 xvfb-run -a -s '-screen 0 1280x800x24' "$work/shoot.sh" "$work"
 echo "The ledger as recorded:"
 iconv -f GBK -t UTF-8 "$work/东街饭店.ini"
-cp "$work/login.png" "$work/main.png" "$work/delivery.png" docs/
-echo "docs/login.png, docs/main.png and docs/delivery.png written."
+cp "$work/login.png" "$work/main.png" "$work/delivery.png" "$work/completion.png" docs/
+echo "docs/login.png, docs/main.png, docs/delivery.png and docs/completion.png written."

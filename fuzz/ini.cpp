@@ -196,7 +196,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string after = before;
     const std::optional<IniProblem> problem = writeIniValue(after, section, key, value);
-    if (problem != iniWriteProblem(section, key, value)) fail("write and iniWriteProblem disagree", written, value);
+    // A file in Unicode also refuses what is no GBK text, or a body that does
+    // not convert both ways unchanged: that depends on the content, which
+    // iniWriteProblem does not see.
+    const bool refusedForItsEncoding = !scanned && (problem == IniProblem::NotValidGbk ||
+                                                    problem == IniProblem::FileNotWholeUnicode);
+    if (problem != iniWriteProblem(section, key, value) && !refusedForItsEncoding) {
+        fail("write and iniWriteProblem disagree", written, value);
+    }
     if (problem) {
         if (after != before) fail("a refused write changed the content", written, value);
         return 0;

@@ -1,5 +1,7 @@
 #include "delivery/delivery_files.h"
 
+#include "platform/names.h"
+
 namespace songhuo {
 
 constexpr std::string_view kIni = ".ini";
@@ -12,7 +14,50 @@ Path dayFilePath(const Path& folder, const Text& yearMonth, const Text& day) {
     return dataFilePath(folder, dayFileBaseName(yearMonth, day), kIni);
 }
 
+std::vector<Text> customersWithLedgers(const Path& folder) {
+    std::vector<Text> customers;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();  // UTF-8 on disk
+        if (!file.ends_with(kIni) || file.starts_with('.')) continue;
+        const std::string stem = file.substr(0, file.size() - kIni.size());
+        const std::optional<Text> customer = encodeGbk(stem);
+        // A name that code page 936 cannot write back the same is no customer
+        // text the operator could type.
+        if (!customer || decodeGbk(*customer) != stem || customerNameProblem(*customer)) continue;
+        std::error_code notAFile;
+        if (it->is_regular_file(notAFile)) customers.push_back(*customer);
+    }
+    return customers;
+}
+
 Text dayFileBaseName(const Text& yearMonth, const Text& day) { return yearMonth + day; }
+
+std::optional<Text> memberRegistryProblem(const Text& baseName) {
+    if (baseName.size() != 3) return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if ((baseName[i] | 0x20) != "vip"[i]) return std::nullopt;
+    }
+    return "不能是“"_gbk + baseName + "”（会员资料文件的名字）"_gbk;
+}
+
+bool hasDayFileShape(const Text& baseName) {
+    std::string_view rest = baseName;
+    for (const Text& unit : {"年"_gbk, "月"_gbk, "日"_gbk}) {
+        std::size_t digits = 0;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+        if (digits == 0 || !rest.substr(digits).starts_with(unit)) return false;
+        rest.remove_prefix(digits + unit.size());
+    }
+    return rest.empty();
+}
+
+std::optional<Text> customerNameProblem(const Text& customer) {
+    if (auto problem = fileNameProblem(customer, kIni)) return problem;
+    if (auto problem = memberRegistryProblem(customer)) return problem;
+    if (hasDayFileShape(customer)) return "不能是“年月日”形式的日期（当日记录文件的名字）"_gbk;
+    return std::nullopt;
+}
 
 const Text& runningTotalSection() {
     static const Text name = "总明细"_gbk;

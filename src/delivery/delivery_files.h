@@ -13,6 +13,9 @@
 // verbatim, as the operator typed them.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "platform/staged_files.h"
 #include "platform/text.h"
 
@@ -24,6 +27,25 @@ Path dayFilePath(const Path& folder, const Text& yearMonth, const Text& day);
 // The DayFile's base name: the year-month text followed at once by the day
 // text, as in 2024年5月7日.
 Text dayFileBaseName(const Text& yearMonth, const Text& day);
+
+// Where a base name is that of the member registry, vip.ini, in any letter
+// case (a delivery file of that name would write its sections into it),
+// the phrase that says so; nothing otherwise.
+std::optional<Text> memberRegistryProblem(const Text& baseName);
+// Whether a base name has a DayFile's shape: digits, 年, digits, 月, digits,
+// 日 (2024年5月7日). A customer of that name would share the day's file.
+bool hasDayFileShape(const Text& baseName);
+
+// The customers whose ledger lies in the folder: every "<customer>.ini" whose
+// name a customer text can have, and that code page 936 can write; not
+// vip.ini, the day files, hidden files. Unordered.
+std::vector<Text> customersWithLedgers(const Path& folder);
+
+// Why a customer text cannot name a CustomerLedger of its own, as a phrase
+// that reads after the box's name; nothing when it can. The file must stay
+// in the data folder, be one a Windows folder can hold, and be neither the
+// member registry nor a day file.
+std::optional<Text> customerNameProblem(const Text& customer);
 
 // CustomerLedger.
 const Text& runningTotalSection();  // 总明细

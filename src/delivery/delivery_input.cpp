@@ -38,12 +38,14 @@ Check takeText(const Runtime& rt, const Box& box, Text& text) {
 }
 
 Check ledgerNameCheck(const Text& customer) {
-    if (auto problem = fileNameProblem(customer, ".ini")) return rejection(kCustomer, *problem);
+    if (auto problem = customerNameProblem(customer)) return rejection(kCustomer, *problem);
     return std::nullopt;
 }
 
 Check dayFileNameCheck(const Text& yearMonth, const Text& day) {
-    const auto problem = fileNameProblem(dayFileBaseName(yearMonth, day), ".ini");
+    const Text baseName = dayFileBaseName(yearMonth, day);
+    auto problem = fileNameProblem(baseName, ".ini");
+    if (!problem) problem = memberRegistryProblem(baseName);
     if (!problem) return std::nullopt;
     // A character that no file name may hold lies in one of the boxes; a name
     // that is "." or ".." or too long may come of the two together.

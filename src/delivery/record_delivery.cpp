@@ -8,6 +8,7 @@
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_input.h"
 #include "delivery/operations.h"
+#include "lookup/name_index.h"
 #include "platform/numbers.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
@@ -131,6 +132,7 @@ void recordDelivery(Runtime& rt) {
         rt.setFocus(m::编辑框1);
         return;
     }
+    if (rt.names) rt.names->addCustomer(in.customer);  // a new ledger joins the customer box's list
     rt.setFocus(m::编辑框1);
     rt.setText(m::编辑框1, {});
 }

@@ -11,6 +11,7 @@
 #include "membership/member_registry.h"
 #include "membership/operations.h"
 #include "membership/points_log.h"
+#include "lookup/name_index.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
 
@@ -42,6 +43,7 @@ Answer registerCard(Runtime& rt) {
     createPointsLog(rt, files, *card.text, *opening.text);
     appendPointsLogLine(rt, files, *card.text, creditLine(*opening.text));
     if (auto error = files.commit()) return refusal(saveFailureMessage(*error));
+    if (rt.names) rt.names->addCard({*card.text, *name.text});  // the customer box offers it from now on
     return {"添加会员成功！"_gbk, "成功"_gbk};
 }
 

@@ -38,6 +38,31 @@ MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card) {
     return {name.value, points.value, unreadable(name) || unreadable(points)};
 }
 
+std::vector<CardHolder> registeredCards(Runtime& rt, StagedFiles& files) {
+    const Text registry = files.readAllText(files.openFile(rt.globals.vipIniPath));
+    std::vector<CardHolder> cards;
+    cards.reserve(registry.size() / 48);  // a member's section takes some 50 bytes
+    std::string_view card;
+    MemberEntry entry;
+    const auto keep = [&] {
+        if (entry.registered() && !cardNameProblem(Text(card))) cards.push_back({Text(card), entry.name});
+    };
+    bool first = true;
+    forEachIniValue(registry, [&](std::string_view section, std::string_view key, std::string_view value) {
+        // A section's keys stand together: the next section's first key ends it.
+        if (first || section.data() != card.data()) {
+            if (!first) keep();
+            first = false;
+            card = section;
+            entry = {};
+        }
+        if (key == nameKey()) entry.name = value;
+        if (key == pointsKey()) entry.points = value;
+    });
+    if (!first) keep();
+    return cards;
+}
+
 void writeMember(Runtime& rt, StagedFiles& files, const Text& card, const Text& name, const Text& phone,
                  const Text& points) {
     const Path& registry = rt.globals.vipIniPath;

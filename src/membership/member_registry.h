@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/staged_files.h"
 #include "platform/text.h"
@@ -34,6 +35,14 @@ struct MemberEntry {
 };
 
 MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card);
+
+// Every registered card that could be typed as a card, with its holder's
+// name, in the order of vip.ini: the whole registry in one pass.
+struct CardHolder {
+    Text card;
+    Text name;
+};
+std::vector<CardHolder> registeredCards(Runtime& rt, StagedFiles& files);
 
 // Registration: "姓名", "手机", "积分", in that order, the texts as typed.
 void writeMember(Runtime& rt, StagedFiles& files, const Text& card, const Text& name, const Text& phone,

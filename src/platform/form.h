@@ -54,6 +54,8 @@ struct LogFont {
 using Handler = void (*)(Runtime&);
 // Key-down: the virtual-key code (13 for Enter) and the shift state.
 using KeyHandler = void (*)(Runtime&, std::int32_t key, std::int32_t shift);
+// A click on a row of the list of choices under an edit box.
+using ChoiceHandler = void (*)(Runtime&, int row);
 
 struct ControlForm {
     std::string_view name;
@@ -72,6 +74,7 @@ struct ControlForm {
     Handler onClick = nullptr;
     KeyHandler onKeyDown = nullptr;
     Handler onChange = nullptr;
+    ChoiceHandler onChoose = nullptr;
     Handler onTick = nullptr;
     int intervalMs = 0;  // timers
 };

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/form.h"
 
@@ -49,6 +51,15 @@ public:
     virtual std::string text(ControlId control) const = 0;
     virtual void setText(ControlId control, std::string_view utf8) = 0;
     virtual void setFocus(ControlId control) = 0;
+    // A list of choices right under an edit box, over whatever lies there,
+    // while the box keeps the focus and every key. highlighted: the row shown
+    // as selected, -1 for none. No rows: no list. The list also goes when the
+    // box loses the focus; a click on a row runs the box's onChoose binding.
+    virtual void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) = 0;
+    // The highlighted row of the list under the box (-1: none); nothing
+    // where no list is shown.
+    virtual std::optional<int> shownChoice(ControlId box) const = 0;
+
     // Modal, with an OK button. Style 0: no icon; 48: exclamation icon.
     virtual void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) = 0;
 

@@ -1,6 +1,8 @@
 #include "platform/ini.h"
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace songhuo {
 namespace {
@@ -368,6 +370,53 @@ IniEntry readIniEntry(std::string_view content, std::string_view section, std::s
 
 Text readIniValue(std::string_view content, std::string_view section, std::string_view key) {
     return readIniEntry(content, section, key).value;
+}
+
+void forEachIniValue(std::string_view content,
+                     const std::function<void(std::string_view, std::string_view, std::string_view)>& visit) {
+    const IniEncoding encoding = iniEncodingOf(content);
+    const Scan scan = encoding == IniEncoding::Gbk ? Scan::Gbk : Scan::Utf8;
+    std::string converted;
+    std::string_view body = content.substr(markOf(encoding).size());
+    if (encoding == IniEncoding::Utf16Le || encoding == IniEncoding::Utf16Be) {
+        body = converted = *unicodeBody(content, encoding, true);
+    }
+    const auto folded = [scan](std::string_view name) {
+        std::string f(name);
+        for (std::size_t i = 0; i < f.size(); i += charLength(f, i, scan)) f[i] = foldAscii(f[i]);
+        return f;
+    };
+    std::unordered_set<std::string> sections{""};  // R4: the lines before the first header
+    sections.reserve(body.size() / 32);  // a registry's sections take some 50 bytes each
+    std::string_view section;
+    bool skipping = false;  // R7: a section that stood before
+    std::vector<std::string_view> keys;
+    for (std::size_t at = 0; at < body.size();) {
+        const Line line = lineAt(body, at);
+        at = line.next;
+        const Parsed parsed = parse(text(body, line), scan);
+        if (parsed.kind == Kind::Blank) continue;
+        if (parsed.kind == Kind::Header) {
+            section = parsed.name;
+            skipping = !sections.insert(folded(section)).second;
+            keys.clear();
+            continue;
+        }
+        if (skipping) continue;
+        bool seen = false;
+        for (std::string_view k : keys) seen = seen || sameName(k, parsed.name, scan);
+        if (seen) continue;
+        keys.push_back(parsed.name);
+        if (scan == Scan::Gbk) {
+            visit(section, parsed.name, unquote(parsed.value));
+            continue;
+        }
+        // E2: names that code page 936 cannot hold cannot be asked for; a
+        // value it cannot hold reads as the empty text.
+        const std::optional<Text> gbkSection = encodeGbk(section), gbkKey = encodeGbk(parsed.name);
+        if (!gbkSection || !gbkKey) continue;
+        visit(*gbkSection, *gbkKey, encodeGbk(unquote(parsed.value)).value_or(Text{}));
+    }
 }
 
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,

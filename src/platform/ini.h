@@ -59,6 +59,7 @@
 // character is an ASCII one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +109,13 @@ std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_
 // The value of section/key in the bytes of an INI file (R1..R9, E1, E2):
 // the empty text where the entry is missing or unreadable.
 Text readIniValue(std::string_view content, std::string_view section, std::string_view key);
+
+// Every value of the file as readIniValue would give it (R1..R9, E1, E2), in
+// the order of the file, in one pass: a section or a key that stands twice is
+// visited where it first stands only. For files too large to ask key by key.
+void forEachIniValue(std::string_view content,
+                     const std::function<void(std::string_view section, std::string_view key,
+                                              std::string_view value)>& visit);
 
 // Stores value under section/key in content (W1..W5), in the content's own
 // encoding (E1). Returns the problem and leaves content untouched where

@@ -55,6 +55,34 @@ void MemoryHost::pressKey(ControlId id, int key, int shift) {
     if (KeyHandler h = formOf(id).onKeyDown) h(runtime(), key, shift);
 }
 
+void MemoryHost::chooseRow(ControlId id, int row) {
+    const auto shown = choices(id);
+    if (!shown || row < 0 || row >= static_cast<int>(shown->rows.size())) throw std::logic_error("no such row");
+    if (ChoiceHandler h = formOf(id).onChoose) h(runtime(), row);
+}
+
+std::optional<MemoryHost::Choices> MemoryHost::choices(ControlId id) const {
+    auto it = choices_.find(Key{id.window, std::string(id.name)});
+    if (it == choices_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryHost::showChoices(ControlId id, const std::vector<std::string>& rowsUtf8, int highlighted) {
+    formOf(id);
+    const Key key{id.window, std::string(id.name)};
+    if (rowsUtf8.empty()) {
+        choices_.erase(key);
+    } else {
+        choices_[key] = Choices{rowsUtf8, highlighted};
+    }
+}
+
+std::optional<int> MemoryHost::shownChoice(ControlId id) const {
+    const auto shown = choices(id);
+    if (!shown) return std::nullopt;
+    return shown->highlighted;
+}
+
 void MemoryHost::tick() {
     std::vector<Handler> due;
     for (const auto& [id, w] : windows_) {
@@ -121,10 +149,19 @@ void MemoryHost::setGeometry(ControlId id, Geometry what, int pixels) {
 
 std::string MemoryHost::text(ControlId id) const { return control(id).text; }
 
-void MemoryHost::setText(ControlId id, std::string_view utf8) { controlRef(id).text = std::string(utf8); }
+// As on the real windows, a change of a box's content by the program is a
+// content change like one by the operator.
+void MemoryHost::setText(ControlId id, std::string_view utf8) {
+    Control& c = controlRef(id);
+    if (c.text == utf8) return;
+    c.text = std::string(utf8);
+    if (Handler h = formOf(id).onChange) h(runtime());
+}
 
 void MemoryHost::setFocus(ControlId id) {
     if (formOf(id).tabOrder < 0) throw std::logic_error("focus on a control that cannot take it");
+    // A list of choices goes with the focus of its box.
+    if (focus_ && !(*focus_ == id)) choices_.erase(Key{focus_->window, std::string(focus_->name)});
     focus_ = id;
 }
 

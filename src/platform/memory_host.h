@@ -37,6 +37,11 @@ public:
         std::string text;
         int left = 0, top = 0, height = 0;
     };
+    // The list of choices under a box.
+    struct Choices {
+        std::vector<std::string> rows;
+        int highlighted = -1;
+    };
 
     // Settable world.
     DateTime clock{2024, 3, 5, 9, 30, 0};
@@ -61,6 +66,7 @@ public:
     void type(ControlId control, std::string_view utf8);  // replaces the box's text
     void click(ControlId button);
     void pressKey(ControlId box, int key, int shift = 0);
+    void chooseRow(ControlId box, int row);  // a click on a row of the list under the box
     void tick();  // one tick of every timer of every window
     void requestClose(WindowId window);
 
@@ -69,6 +75,8 @@ public:
     const Window& window(WindowId window) const;
     const Control& control(ControlId control) const;
     std::optional<ControlId> focus() const { return focus_; }
+    // The list shown under the box; nothing where none is.
+    std::optional<Choices> choices(ControlId box) const;
 
     // Host.
     void attach(Runtime& runtime) override { runtime_ = &runtime; }
@@ -84,6 +92,8 @@ public:
     std::string text(ControlId control) const override;
     void setText(ControlId control, std::string_view utf8) override;
     void setFocus(ControlId control) override;
+    void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
+    std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
@@ -103,6 +113,7 @@ private:
     std::map<WindowId, Window> windows_;
     std::map<Key, Control> controls_;
     std::optional<ControlId> focus_;
+    std::map<Key, Choices> choices_;
     std::function<void()> exitCallback_;
     Runtime* runtime_ = nullptr;
     const WindowForm* firstWindow_ = nullptr;

@@ -1,18 +1,59 @@
 #include "platform/names.h"
 
+#include <array>
 #include <climits>
 
 namespace songhuo {
+namespace {
+
+char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The names Windows keeps for its devices: a file named CON, con.ini or
+// Com1.tar.gz cannot be made in a Windows folder, so a data folder holding
+// one could not be copied there and back.
+bool isDeviceName(std::string_view stem) {
+    static constexpr std::array<std::string_view, 22> kDevices{
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    // Windows reads the name up to its first dot, blanks before the dot left out.
+    stem = stem.substr(0, stem.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (std::string_view device : kDevices) {
+        if (stem.size() != device.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < stem.size() && same; ++i) same = foldAscii(stem[i]) == device[i];
+        if (same) return true;
+    }
+    return false;
+}
+
+// The characters besides "/" and "\" that no Windows file name may hold.
+constexpr std::string_view kWindowsForbidden = "<>:\"|?*";
+
+}  // namespace
 
 std::optional<Text> fileNameProblem(const Text& baseName, std::string_view extension) {
     for (std::size_t i = 0; i < baseName.size(); i += gbkCharLength(baseName, i)) {
         const auto b = static_cast<unsigned char>(baseName[i]);
         if (b == '/' || b == '\\') return "不能含有“/”或“\\”"_gbk;
         if (b < 0x20 || b == 0x7F) return "不能含有控制字符"_gbk;
+        if (kWindowsForbidden.find(static_cast<char>(b)) != std::string_view::npos) {
+            return "不能含有“"_gbk + static_cast<char>(b) + "”"_gbk;
+        }
     }
     if (baseName == "." || baseName == "..") return "不能是“.”或“..”"_gbk;
-    // On disk the name is UTF-8, up to NAME_MAX bytes.
-    if (decodeGbk(baseName).size() + extension.size() > NAME_MAX) return "太长，不能作为文件名"_gbk;
+    if (isDeviceName(baseName)) return "不能是设备名“"_gbk + baseName.substr(0, baseName.find('.')) + "”"_gbk;
+    // On disk the name is UTF-8, up to NAME_MAX bytes. A double-byte
+    // character takes at most three of them: only a name that might be too
+    // long needs decoding (the member registry's cards are checked by the
+    // hundred thousand at start-up).
+    std::size_t mostBytes = 0;
+    for (std::size_t i = 0; i < baseName.size(); i += gbkCharLength(baseName, i)) {
+        mostBytes += static_cast<unsigned char>(baseName[i]) < 0x80 ? 1 : 3;
+    }
+    if (mostBytes + extension.size() > NAME_MAX && decodeGbk(baseName).size() + extension.size() > NAME_MAX) {
+        return "太长，不能作为文件名"_gbk;
+    }
     return std::nullopt;
 }
 

@@ -14,7 +14,10 @@ namespace songhuo {
 
 // A base name that must stay one file inside the data folder: no "/" or "\",
 // no control character, not "." or "..", and short enough for a file name
-// once the extension is added.
+// once the extension is added. It must also be a name that a Windows folder
+// can hold, so that a data folder can be copied to Windows and back: none
+// of < > : " | ? *, and not a device name (CON, PRN, AUX, NUL, COM1 to
+// COM9, LPT1 to LPT9, in any letter case, with or without an extension).
 std::optional<Text> fileNameProblem(const Text& baseName, std::string_view extension);
 
 Text describeIniProblem(IniProblem problem);

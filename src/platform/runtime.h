@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/disk.h"
@@ -13,6 +14,8 @@
 #include "platform/text.h"
 
 namespace songhuo {
+
+class NameIndex;
 
 int yearOf(const DateTime& t);
 int monthOf(const DateTime& t);  // 1 to 12
@@ -51,6 +54,11 @@ public:
     StagedFiles stageFiles() { return StagedFiles(runDirectory(), *disk_); }
 
     Globals globals;
+
+    // The customers and cards that the customer box offers (lookup/): made
+    // at start-up from the data folder, then told of each new ledger and
+    // card by the operation that saved it. None before start-up has made it.
+    std::shared_ptr<NameIndex> names;
 
 private:
     Host& host_;

@@ -53,6 +53,7 @@ inline constexpr ControlId 编辑框12{WindowId::Main, "编辑框12"};
 inline constexpr ControlId 标签18{WindowId::Main, "标签18"};
 inline constexpr ControlId 编辑框14{WindowId::Main, "编辑框14"};
 inline constexpr ControlId 按钮3{WindowId::Main, "按钮3"};
+inline constexpr ControlId 标签20{WindowId::Main, "标签20"};
 }  // namespace main_window
 
 namespace login_window {

@@ -61,8 +61,15 @@ const std::array kMainControls{
     // Delivery area.
     label(m::标签1, kTop, {16, 8, 80, 24}, "客户名称："),
     label(m::标签15, kTop, {73, 8, 135, 24}, "（必须填写一致、正确）", kRed),
-    with(edit(m::编辑框1, kTop, {16, 35, 216, 24}, 0), [](ControlForm& c) { c.onKeyDown = customerKeyDown; }),
-    button(m::按钮5, kTop, {240, 34, 96, 24}, " 查 询", 4, queryCustomerLedger),
+    with(edit(m::编辑框1, kTop, {16, 35, 216, 24}, 0), [](ControlForm& c) {
+        c.onKeyDown = customerKeyDown;
+        c.onChange = customerChanged;
+        c.onChoose = customerChosen;
+    }),
+    button(m::按钮5, kTop, {240, 34, 96, 24}, " 查 询", 4, customerQuery),
+    // "新客户" while the customer box names no ledger, in the free space
+    // right of the query button.
+    label(m::标签20, kTop, {344, 38, 64, 20}, "", kRed),
     label(m::标签16, kTop, {20, 64, 76, 24}, "送货数量："),
     with(edit(m::编辑框13, kTop, {104, 64, 128, 24}, 1, M::Integer), [](ControlForm& c) {
         c.onKeyDown = quantityKeyDown;

@@ -28,6 +28,11 @@ void pointsKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void remarksKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void customerKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+// The customer box: its text changed, a row of its list was clicked; and
+// the query button, which shows the ledger and a card's stored balance.
+void customerChanged(Runtime& rt);
+void customerChosen(Runtime& rt, int row);
+void customerQuery(Runtime& rt);
 // The quantity box's content-changed event: figures change only when an
 // operation runs.
 void quantityChanged(Runtime& rt);

@@ -5,6 +5,7 @@
 #include "membership/operations.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
+#include "shell/customer_list.h"
 #include "shell/handlers.h"
 
 namespace songhuo {
@@ -40,11 +41,11 @@ void remarksKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
 }
 
 // Delivery: the customer, then the day's record on the way to the quantity,
-// whatever the query found; Enter there records the delivery.
+// whatever the query found; Enter there records the delivery. While the list
+// of names is up under the customer box, its keys act on the list first.
 void customerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key != kEnter) return;
-    queryDayFile(rt);
-    rt.setFocus(编辑框13);
+    if (customerListKey(rt, key) || key != kEnter) return;
+    enterCustomer(rt);
 }
 
 void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {

@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
+#include "shell/customer_list.h"
 #include "shell/forms.h"
 #include "shell/handlers.h"
 #include "shell/password.h"
@@ -39,6 +40,7 @@ void onMainWindowCreated(Runtime& rt) {
     host.loadWindow(LoginWindow, true);
 
     fillDateBoxes(rt);
+    loadCustomerNames(rt);
     const int screen = rt.screenHeight();
     host.setGeometry(WindowId::Main, Geometry::Height, screen - 100);
     host.setGeometry(WindowId::Main, Geometry::Top, 25);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "platform/staged_files.h"
 #include "support/files.h"
@@ -299,6 +300,17 @@ TEST_P(IniReference, ReadsAndFilesMatchByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Recorded, IniReference,
                          ::testing::Values("reading", "writing", "delivery-example", "delivery-months",
                                            "hand-edited", "byte-order-marks"));
+
+TEST(Ini, EachValueIsVisitedOnceAsTheReaderReadsIt) {
+    const Text content = gbk("k=0\r\n[a]\r\nk=1\r\nK=2\r\n\r\n  名 = \"张 三\" \r\n[b]\r\n;x\r\n[A]\r\nk=3\r\n"
+                             "[乚]\r\nv='q'\r\n[]\r\nk=4\r\n[b]\r\ny=5");
+    std::vector<std::string> visited;
+    forEachIniValue(content, [&](std::string_view section, std::string_view key, std::string_view value) {
+        visited.push_back(decodeGbk(Text(section)) + "/" + decodeGbk(Text(key)) + "=" + decodeGbk(Text(value)));
+        EXPECT_EQ(readIniValue(content, section, key), value);
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"/k=0", "a/k=1", "a/名=张 三", "b/;x=", "乚/v=q"}));
+}
 
 }  // namespace
 }  // namespace songhuo

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -44,6 +45,46 @@ const ControlForm* parentOf(const WindowForm& form, const ControlForm& c) {
 }
 
 }  // namespace
+
+// The list of choices under an edit box: a plain child of the window over
+// the controls below the box, never taking the focus, so that the box keeps
+// every key; a click on a row is the only input it takes.
+class ChoiceList : public QListWidget {
+public:
+    explicit ChoiceList(QWidget* window) : QListWidget(window) {
+        setFocusPolicy(Qt::NoFocus);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setUniformItemSizes(true);
+        hide();
+    }
+
+    void show(QWidget* box, const QStringList& rows, int highlighted) {
+        // Rows as high as a line of the box, with room around the text.
+        const int rowHeight = box->fontMetrics().height() + 6;
+        if (rows != this->rows()) {
+            clear();
+            for (const QString& row : rows) {
+                auto* item = new QListWidgetItem(row, this);
+                item->setSizeHint(QSize(box->width(), rowHeight));
+            }
+        }
+        setCurrentRow(highlighted);
+        if (highlighted < 0) clearSelection();
+        const int height = rowHeight * static_cast<int>(rows.size()) + 2 * frameWidth();
+        setGeometry(QRect(box->mapTo(parentWidget(), QPoint(0, box->height())), QSize(box->width(), height)));
+        raise();
+        QListWidget::show();
+    }
+
+private:
+    QStringList rows() const {
+        QStringList all;
+        for (int i = 0; i < count(); ++i) all << item(i)->text();
+        return all;
+    }
+};
 
 int clientWidth(const WindowForm& form) {
     int right = 0;
@@ -163,9 +204,9 @@ QWidget* FormWindow::buildEdit(const ControlForm& c, QWidget* parent) {
 }
 
 void FormWindow::bindKeys(QWidget* box, const ControlForm& c) {
-    if (!c.onKeyDown) return;
-    keyHandlers_[box] = c.onKeyDown;
-    box->installEventFilter(this);
+    if (c.onKeyDown) keyHandlers_[box] = c.onKeyDown;
+    // The filter also sees the box lose the focus, which takes its list away.
+    if (c.onKeyDown || c.onChoose) box->installEventFilter(this);
 }
 
 // Key-down goes to the bound handler first; the key then takes its ordinary
@@ -174,6 +215,11 @@ void FormWindow::bindKeys(QWidget* box, const ControlForm& c) {
 // acted on it (the remarks box registers the member), and a line break left
 // behind would be a stray empty line the operator never meant to type.
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (auto it = choiceLists_.find(watched->objectName().toStdString()); it != choiceLists_.end()) {
+            it->second->hide();
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto it = keyHandlers_.find(watched);
         if (it != keyHandlers_.end()) {
@@ -199,6 +245,41 @@ void FormWindow::chainTabOrder() {
                              qobject_cast<QWidget*>(control(order[i]->name)));
     }
     if (!order.empty()) qobject_cast<QWidget*>(control(order.front()->name))->setFocus();
+}
+
+void FormWindow::showChoices(std::string_view box, const std::vector<std::string>& rowsUtf8, int highlighted) {
+    const ControlForm* c = form_.find(box);
+    auto* boxWidget = qobject_cast<QWidget*>(control(box));
+    if (!c || !boxWidget) return;
+    auto it = choiceLists_.find(c->name);
+    if (rowsUtf8.empty()) {
+        if (it != choiceLists_.end()) it->second->hide();
+        return;
+    }
+    if (it == choiceLists_.end()) {
+        auto* list = new ChoiceList(this);
+        list->setObjectName(qs(c->name) + "列表");
+        if (ChoiceHandler h = c->onChoose) {
+            connect(list, &QListWidget::clicked, this, [this, h](const QModelIndex& index) {
+                if (index.isValid()) h(runtime_, index.row());
+            });
+        }
+        it = choiceLists_.emplace(c->name, list).first;
+    }
+    QStringList rows;
+    for (const std::string& row : rowsUtf8) rows << QString::fromStdString(row);
+    it->second->show(boxWidget, rows, highlighted);
+}
+
+std::optional<int> FormWindow::shownChoice(std::string_view box) const {
+    auto it = choiceLists_.find(box);
+    if (it == choiceLists_.end() || it->second->isHidden()) return std::nullopt;
+    return it->second->currentRow();
+}
+
+QWidget* FormWindow::choiceList(std::string_view box) const {
+    auto it = choiceLists_.find(box);
+    return it == choiceLists_.end() ? nullptr : it->second;
 }
 
 QObject* FormWindow::control(std::string_view name) const {

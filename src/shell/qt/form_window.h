@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QWidget>
 
@@ -17,6 +19,7 @@
 namespace songhuo {
 
 class Runtime;
+class ChoiceList;
 
 class FormWindow : public QWidget {
 public:
@@ -31,6 +34,13 @@ public:
     // as UTF-8. Several-line boxes give and take line ends as CR LF.
     std::string text(std::string_view name) const;
     void setText(std::string_view name, std::string_view utf8);
+
+    // The list of choices under an edit box (see Host::showChoices), and its
+    // highlighted row; nothing while no list is up.
+    void showChoices(std::string_view box, const std::vector<std::string>& rowsUtf8, int highlighted);
+    std::optional<int> shownChoice(std::string_view box) const;
+    // The list widget of a box, once it has been shown; nullptr before.
+    QWidget* choiceList(std::string_view box) const;
 
     // Runs once a close request that no handler takes has closed the window.
     std::function<void()> onClosed;
@@ -51,6 +61,7 @@ private:
     Runtime& runtime_;
     std::map<std::string_view, QObject*> controls_;
     std::map<QObject*, KeyHandler> keyHandlers_;
+    std::map<std::string_view, ChoiceList*> choiceLists_;
 };
 
 // The client width at which every control of the form shows: the stored

@@ -200,6 +200,15 @@ void QtHost::setFocus(ControlId id) {
     if (auto* line = qobject_cast<QLineEdit*>(c)) line->selectAll();
 }
 
+void QtHost::showChoices(ControlId id, const std::vector<std::string>& rowsUtf8, int highlighted) {
+    if (FormWindow* w = window(id.window)) w->showChoices(id.name, rowsUtf8, highlighted);
+}
+
+std::optional<int> QtHost::shownChoice(ControlId id) const {
+    FormWindow* w = window(id.window);
+    return w ? w->shownChoice(id.name) : std::nullopt;
+}
+
 QWidget* QtHost::messageParent() const {
     if (QWidget* active = QApplication::activeWindow()) return active;
     for (WindowId id : {WindowId::Login, WindowId::Main}) {

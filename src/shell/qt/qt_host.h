@@ -48,6 +48,8 @@ public:
     std::string text(ControlId control) const override;
     void setText(ControlId control, std::string_view utf8) override;
     void setFocus(ControlId control) override;
+    void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
+    std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     int screenHeight() const override;
     DateTime now() const override;

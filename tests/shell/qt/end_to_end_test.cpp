@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QListWidget>
 #include <QTimer>
 
 #include "platform/memory_host.h"
@@ -314,6 +315,91 @@ TEST(EndToEndTest, RefusedInputIsToldInMessageBoxesAndChangesNoFile) {
                                 error(saveFailed),
                             }));
     EXPECT_EQ(snapshot(folder.path()), before);
+}
+
+// The list under the customer box, worked through the real windows: it is
+// made at start-up from the folder, offers a ledger by its pinyin initials,
+// takes it with Down and Enter, and the delivery lands in the ledger byte for
+// byte as when the name is typed whole. The hint tells a new name; a card
+// brings its stored balance into an empty current-points box.
+TEST(EndToEndTest, TheCustomerBoxOffersLedgersAndCardsAndRecordsAsTypingTheNameDoes) {
+    DataFolder folder;
+    const Ending run = runProgram(folder.path(), {kPassword}, [&](Operator& op) {
+        const QWidget* main = op.focused()->window();
+        const auto list = [&] { return widgetOf<QListWidget>(main, "编辑框1列表"); };
+        const auto listShown = [&] { return list() && list()->isVisible(); };
+        const auto firstRow = [&] { return listShown() && list()->count() > 0 ? list()->item(0)->text() : QString(); };
+        typeTheDate(op, "2024年5月", "7日");
+        op.click("编辑框1");
+
+        // No ledger yet: the name is new, and nothing is offered.
+        op.type("东街饭店");
+        EXPECT_EQ(op.shown("标签20"), "新客户");
+        EXPECT_FALSE(listShown());
+        op.enter();
+        op.type("10");
+        op.enter();
+        EXPECT_EQ(op.shown("标签20"), "") << "the box is empty again";
+
+        // The new ledger joins the list; "djfd" offers it first, and Esc
+        // leaves the text as typed.
+        op.type("djfd");
+        ASSERT_TRUE(listShown());
+        EXPECT_EQ(firstRow(), "东街饭店");
+        QWidget* box = widgetOf(main, "编辑框1");
+        EXPECT_EQ(list()->geometry().topLeft(), box->geometry().bottomLeft() + QPoint(0, 1)) << "right under the box";
+        EXPECT_EQ(op.shown("标签20"), "新客户");
+        op.press(Qt::Key_Escape);
+        EXPECT_FALSE(listShown());
+        EXPECT_EQ(op.shown("编辑框1"), "djfd");
+        EXPECT_EQ(op.focusedName(), "编辑框1");
+
+        // A name one character off is new; the ledger's own name is not.
+        op.retype("东街饭馆");
+        EXPECT_EQ(op.shown("标签20"), "新客户");
+        op.retype("东街饭店");
+        EXPECT_EQ(op.shown("标签20"), "");
+
+        // Down and Enter take the name and go on to the quantity at once.
+        op.retype("djfd");
+        op.press(Qt::Key_Down);
+        op.enter();
+        EXPECT_EQ(op.shown("编辑框1"), "东街饭店");
+        EXPECT_FALSE(listShown());
+        EXPECT_EQ(op.focusedName(), "编辑框13");
+        op.type("05");
+        op.enter();
+        EXPECT_EQ(op.focusedName(), "编辑框1");
+
+        // A click on a row works like Enter on it.
+        op.type("dj");
+        ASSERT_TRUE(listShown());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(0)).center());
+        EXPECT_EQ(op.shown("编辑框1"), "东街饭店");
+        EXPECT_EQ(op.focusedName(), "编辑框13");
+
+        // Member 1002 holds 50 points: Enter on the card, or the query
+        // button, fills the empty current-points box, never a typed figure.
+        op.click("编辑框1");
+        op.retype("1002");
+        EXPECT_EQ(firstRow(), "1002  李四");
+        op.enter();
+        EXPECT_EQ(op.shown("编辑框6"), "50");
+        op.click("编辑框6");
+        op.retype("30");
+        op.click("编辑框1");
+        op.enter();
+        EXPECT_EQ(op.shown("编辑框6"), "30");
+        op.click("编辑框6");
+        op.retype("");
+        op.click("按钮5");
+        EXPECT_EQ(op.shown("编辑框6"), "50");
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.messages, std::vector<SeenMessage>{});
+    Files expected = snapshot(fixture("ini/delivery-example/after"));
+    expected["vip.ini"] = fixtureBytes("end-to-end/vip.ini");
+    EXPECT_EQ(snapshot(folder.path()), expected);
 }
 
 }  // namespace

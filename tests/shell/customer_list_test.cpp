@@ -1,0 +1,221 @@
+// The list of names under the customer box, its keys, the new-customer
+// hint and the stored balance, on the in-memory host: keys, clicks on rows
+// and typing go to the handlers the form binds, as the real windows send
+// them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "delivery/delivery_files.h"
+#include "lookup/name_index.h"
+#include "shell/customer_list.h"
+#include "support/main_window.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+using namespace main_window;
+using Rows = std::vector<std::string>;
+
+constexpr int kEnter = 13, kEscape = 27, kUp = 38, kDown = 40;
+
+std::string gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
+
+const std::string kLedger = "[总明细]\r\n总=10\r\n";
+const std::string kDayFile = "[当日]\r\n总=10\r\n[明细]\r\n东街饭店=10\r\n";
+
+class CustomerListTest : public MainWindowTest {
+protected:
+    CustomerListTest() {
+        for (const char* customer : {"东街饭店", "东街饭馆", "西湖酒家"}) {
+            writeBytes(dataFilePath(dir.path(), gbk(customer), ".ini"), gbk(kLedger));
+        }
+        writeBytes(dir / "2024年5月7日.ini", gbk(kDayFile));
+        writeBytes(dir / "vip.ini", gbk("[999999]\r\n密码=8888\r\n[1002]\r\n姓名=李四\r\n手机=\r\n积分=50\r\n"
+                                        "[1003]\r\n姓名=王五\r\n积分=一百\r\n"));
+        host.type(编辑框15, "2024年5月");
+        host.type(编辑框16, "7日");
+        loadCustomerNames(rt);
+        rt.setFocus(编辑框1);
+    }
+
+    Rows rows() const { return host.choices(编辑框1) ? host.choices(编辑框1)->rows : Rows{}; }
+    int highlighted() const { return host.choices(编辑框1) ? host.choices(编辑框1)->highlighted : -2; }
+    bool listShown() const { return host.choices(编辑框1).has_value(); }
+    void press(int key) { host.pressKey(编辑框1, key); }
+};
+
+TEST_F(CustomerListTest, FollowsTheTypingWithNoRowHighlighted) {
+    host.type(编辑框1, "djfd");
+    EXPECT_EQ(rows(), Rows{"东街饭店"});
+    EXPECT_EQ(highlighted(), -1);
+    host.type(编辑框1, "dongjie");
+    EXPECT_EQ(rows(), (Rows{"东街饭店", "东街饭馆"}));
+    host.type(编辑框1, "dongjiex");
+    EXPECT_FALSE(listShown()) << "no name matches";
+    host.type(编辑框1, "10");
+    EXPECT_EQ(rows(), (Rows{"1002  李四", "1003  王五"})) << "digits offer the registered cards";
+    host.type(编辑框1, "");
+    EXPECT_FALSE(listShown());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(CustomerListTest, DownAndUpMoveTheHighlightAndEnterTakesTheNameAndGoesOnAtOnce) {
+    host.type(编辑框1, "dongjie");
+    const std::pair<int, int> moves[] = {{kDown, 0}, {kDown, 1}, {kDown, 1}, {kUp, 0}, {kUp, -1}, {kUp, -1}, {kDown, 0},
+                                         {kDown, 1}};
+    for (const auto& [key, row] : moves) {
+        press(key);
+        EXPECT_EQ(highlighted(), row);
+        EXPECT_EQ(shown(编辑框1), "dongjie") << "the text stays as typed until Enter";
+    }
+    press(kEnter);
+    EXPECT_EQ(shown(编辑框1), "东街饭馆");
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(shown(标签20), "") << "a customer with a ledger";
+    // The Enter chain, as Enter on the typed name would run it.
+    EXPECT_EQ(shown(编辑框5), kDayFile);
+    EXPECT_EQ(host.focus(), 编辑框13);
+}
+
+TEST_F(CustomerListTest, EnterWithNoRowHighlightedGoesOnWithTheTextAsTypedAndClosesTheList) {
+    host.type(编辑框1, "东街饭");
+    ASSERT_TRUE(listShown());
+    press(kEnter);
+    EXPECT_EQ(shown(编辑框1), "东街饭");
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(shown(编辑框5), kDayFile);
+    EXPECT_EQ(host.focus(), 编辑框13);
+}
+
+TEST_F(CustomerListTest, EscClosesTheListAndKeepsTheText) {
+    host.type(编辑框1, "djfd");
+    press(kDown);
+    press(kEscape);
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(shown(编辑框1), "djfd");
+    EXPECT_EQ(host.focus(), 编辑框1);
+    EXPECT_EQ(shown(编辑框5), "") << "nothing was looked up";
+}
+
+TEST_F(CustomerListTest, WithTheListClosedEveryKeyDoesWhatItDidBefore) {
+    host.type(编辑框1, "djfd");
+    press(kEscape);
+    for (int key : {kDown, kUp, kEscape}) {
+        press(key);
+        EXPECT_FALSE(listShown());
+        EXPECT_EQ(host.focus(), 编辑框1);
+        EXPECT_EQ(shown(编辑框1), "djfd");
+    }
+    press(kEnter);
+    EXPECT_EQ(shown(编辑框1), "djfd");
+    EXPECT_EQ(host.focus(), 编辑框13);
+}
+
+TEST_F(CustomerListTest, AClickOnARowWorksLikeEnterOnIt) {
+    host.type(编辑框1, "dongjie");
+    host.chooseRow(编辑框1, 1);
+    EXPECT_EQ(shown(编辑框1), "东街饭馆");
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(host.focus(), 编辑框13);
+}
+
+TEST_F(CustomerListTest, TheListGoesWhenTheBoxLosesTheFocus) {
+    host.type(编辑框1, "djfd");
+    rt.setFocus(编辑框6);
+    EXPECT_FALSE(listShown());
+}
+
+TEST_F(CustomerListTest, ANameWithoutALedgerShowsTheNewCustomerHint) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"东街饭店", ""}, {"东街饭馆", ""}, {"东街饭", "新客户"}, {"东街饭店 ", "新客户"}, {"东街饭铺", "新客户"},
+        {"djfd", "新客户"}, {"1002", "新客户"}, {"𠮷野家", "新客户"}, {"", ""},
+    };
+    for (const auto& [typed, hint] : cases) {
+        host.type(编辑框1, typed);
+        EXPECT_EQ(shown(标签20), hint) << typed;
+    }
+}
+
+TEST_F(CustomerListTest, ANewLedgerAndANewCardJoinTheListOnceSaved) {
+    host.type(编辑框1, "nsm");
+    EXPECT_FALSE(listShown());
+    host.type(编辑框1, "南山面馆");
+    EXPECT_EQ(shown(标签20), "新客户");
+    host.type(编辑框13, "3");
+    host.click(按钮4);
+    ASSERT_TRUE(host.messages.empty());
+    EXPECT_EQ(shown(标签20), "") << "the box was emptied";
+    host.type(编辑框1, "nsm");
+    EXPECT_EQ(rows(), Rows{"南山面馆"});
+    host.type(编辑框1, "南山面馆");
+    EXPECT_EQ(shown(标签20), "");
+
+    host.type(编辑框9, "1005");
+    host.type(编辑框10, "赵六");
+    host.type(编辑框12, "20");
+    host.click(按钮3);
+    host.type(编辑框1, "100");
+    EXPECT_EQ(rows(), (Rows{"1002  李四", "1003  王五", "1005  赵六"}));
+}
+
+TEST_F(CustomerListTest, ARegisteredCardFillsAnEmptyCurrentPointsBoxAndNeverATypedOne) {
+    const struct {
+        const char* customer;
+        const char* typedPoints;
+        const char* shownPoints;
+    } cases[] = {
+        {"1002", "", "50"},
+        {"1002", "30", "30"},
+        {"1003", "", ""},  // its stored points are no figure
+        {"1004", "", ""},  // no such card
+        {"东街饭店", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        for (bool byButton : {false, true}) {
+            SCOPED_TRACE(std::string(c.customer) + (byButton ? " 按钮5" : " Enter"));
+            host.type(编辑框6, c.typedPoints);
+            host.type(编辑框1, c.customer);
+            press(kEscape);
+            if (byButton) {
+                host.click(按钮5);
+            } else {
+                press(kEnter);
+            }
+            EXPECT_EQ(shown(编辑框6), c.shownPoints);
+            host.messages.clear();
+        }
+    }
+}
+
+TEST_F(CustomerListTest, TypingReadsNoFile) {
+    // The folder emptied behind the program's back: the list still offers
+    // what start-up found, and nothing was opened to find it.
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    for (const char* typed : {"d", "dj", "djf", "djfd", "1", "10", "100", "1002"}) host.type(编辑框1, typed);
+    EXPECT_EQ(rows(), Rows{"1002  李四"});
+    host.type(编辑框1, "djfd");
+    EXPECT_EQ(rows(), Rows{"东街饭店"});
+    EXPECT_FALSE(fs::exists(dir / ".songhuo.lock"));
+}
+
+TEST_F(CustomerListTest, ReadsTheLedgersOfTheFolderAndNothingElse) {
+    for (const char* other : {"vip.ini", "VIP.ini", "2024年5月8日.ini", ".隐藏.ini", "1002.txt", "说明.txt", "a:b.ini",
+                              "con.ini", "东街饭店.bak", "𠮷野家.ini", "\xff\xfe.ini"}) {
+        writeBytes(dir / other, kLedger);
+    }
+    fs::create_directory(dir / "文件夹.ini");
+    writeBytes(dir / "Bob's Bar.ini", kLedger);
+    std::vector<Text> customers = customersWithLedgers(dir.path());
+    std::sort(customers.begin(), customers.end());
+    std::vector<Text> expected{gbk("Bob's Bar"), gbk("东街饭店"), gbk("东街饭馆"), gbk("西湖酒家")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(customers, expected);
+}
+
+}  // namespace
+}  // namespace songhuo
