@@ -332,6 +332,12 @@ std::optional<IniProblem> iniWriteProblem(std::string_view section, std::string_
     if (key.find('=') != key.npos) return IniProblem::KeyHasEquals;
     if (!key.empty() && key.front() == '[') return IniProblem::KeyLooksLikeHeader;
     if (!key.empty() && key.front() == ';') return IniProblem::KeyLooksLikeComment;
+    // A key of the lines before the first header may stand at the very start
+    // of the file, where these bytes would turn a GBK file into one that
+    // reads as UTF-8 or UTF-16 (E1).
+    for (std::string_view mark : {kUtf8Mark, kUtf16LeMark, kUtf16BeMark}) {
+        if (key.starts_with(mark)) return IniProblem::KeyLooksLikeByteOrderMark;
+    }
     return std::nullopt;
 }
 

@@ -74,6 +74,7 @@ enum class IniProblem {
     KeyHasEquals,                // a key with "="
     KeyLooksLikeHeader,          // a key that begins with "["
     KeyLooksLikeComment,         // a key that begins with ";"
+    KeyLooksLikeByteOrderMark,   // a key that begins with the bytes of a byte-order mark (E1)
     HasLineBreakOrNul,           // CR, LF or NUL in a name or the value
     NotValidGbk,                 // bytes that are no GBK text, for a file in Unicode (E1)
     FileNotWholeUnicode,         // a UTF-16 file with broken bytes (E3)

@@ -64,6 +64,7 @@ Text describeIniProblem(IniProblem problem) {
         case IniProblem::KeyHasEquals: return "不能含有“=”"_gbk;
         case IniProblem::KeyLooksLikeHeader: return "不能以“[”开头"_gbk;
         case IniProblem::KeyLooksLikeComment: return "不能以“;”开头"_gbk;
+        case IniProblem::KeyLooksLikeByteOrderMark: return "不能以文件编码标记（BOM）的字节开头"_gbk;
         case IniProblem::HasLineBreakOrNul: return "不能含有换行符"_gbk;
         // After "名称", as a failed save puts it.
         case IniProblem::NotValidGbk: return "或内容含有无效的GBK字节"_gbk;

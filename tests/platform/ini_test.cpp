@@ -122,6 +122,9 @@ TEST(Ini, RefusesWhatTheFormatCannotHold) {
         {"s", "[k]", "v", IniProblem::KeyLooksLikeHeader},
         {"s", " [k", "v", IniProblem::KeyLooksLikeHeader},
         {"s", ";k", "v", IniProblem::KeyLooksLikeComment},
+        {"", "\xEF\xBB\xBF\xBF", "v", IniProblem::KeyLooksLikeByteOrderMark},  // 锘靠 would make a GBK file UTF-8
+        {"s", "\xFE\xFFk", "v", IniProblem::KeyLooksLikeByteOrderMark},
+        {"s", "\xFF\xFEk", "v", IniProblem::KeyLooksLikeByteOrderMark},
         {"s", "k", "a\r\nb", IniProblem::HasLineBreakOrNul},
         {"s", "k", "a\nb", IniProblem::HasLineBreakOrNul},
         {"s", "k\r", "v", IniProblem::HasLineBreakOrNul},
