@@ -167,6 +167,28 @@ Text readIniValue(std::string_view content, std::string_view section, std::strin
     return Text(unquote(parse(text(content, *place.keyLine)).value));
 }
 
+std::vector<Text> readIniKeys(std::string_view content, std::string_view section) {
+    std::vector<Text> keys;
+    section = trim(section);
+    std::size_t at = 0;
+    if (!section.empty()) {
+        const std::optional<Line> header = findHeader(content, section);
+        if (!header) return keys;
+        at = header->next;
+    }
+    while (at < content.size()) {
+        const Line line = lineAt(content, at);
+        at = line.next;
+        const Parsed parsed = parse(text(content, line));
+        if (parsed.kind == Kind::Header) break;
+        if (parsed.kind == Kind::Blank) continue;
+        bool seen = false;
+        for (const Text& key : keys) seen = seen || sameName(key, parsed.name);
+        if (!seen) keys.emplace_back(parsed.name);
+    }
+    return keys;
+}
+
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
                                         std::string_view key, std::string_view value) {
     if (auto problem = iniWriteProblem(section, key, value)) return problem;

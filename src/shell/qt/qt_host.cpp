@@ -56,6 +56,8 @@ QtHost::QtHost() {
 }
 
 QtHost::~QtHost() {
+    delete statement_.data();
+    delete chart_.data();
     for (auto& [id, w] : windows_) delete w.data();
 }
 
@@ -213,6 +215,28 @@ void QtHost::showMessage(std::string_view textUtf8, int style, std::string_view 
     QMessageBox box(iconOf(style), qs(titleUtf8), qs(textUtf8), QMessageBox::Ok, messageParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// Each opens once and is brought to the front again; closing deletes it.
+template <typename Window>
+Window* raise(QPointer<Window>& window, Runtime* runtime) {
+    if (!runtime) qFatal("no runtime attached to the host");
+    if (!window) {
+        window = new Window(*runtime);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window.data();
+}
+
+void QtHost::showStatement(std::string_view customer, std::string_view yearMonth) {
+    raise(statement_, runtime_)->lookUp(qs(customer), qs(yearMonth));
+}
+
+void QtHost::showMonthChart(std::string_view yearMonth, std::string_view customer) {
+    raise(chart_, runtime_)->lookUp(qs(yearMonth), qs(customer));
 }
 
 int QtHost::screenHeight() const {
