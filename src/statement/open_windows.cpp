@@ -41,6 +41,18 @@ std::optional<Text> monthProblem(const Text& yearMonth) {
     return std::nullopt;
 }
 
+std::variant<LookUp, Text> lookUpTexts(std::string_view customerUtf8, std::string_view yearMonthUtf8,
+                                       bool customerRequired) {
+    const std::optional<Text> customer = encodeGbk(customerUtf8), yearMonth = encodeGbk(yearMonthUtf8);
+    if (!yearMonth) return inputProblem("年月"_gbk, unencodablePhrase());
+    if (auto problem = monthProblem(*yearMonth)) return *problem;
+    if (!customer) return inputProblem("客户名称"_gbk, unencodablePhrase());
+    if (customerRequired || !customer->empty()) {
+        if (auto problem = customerProblem(*customer)) return *problem;
+    }
+    return LookUp{*customer, *yearMonth};
+}
+
 void openStatement(Runtime& rt) {
     const std::optional<Text> yearMonth = rt.getText(m::编辑框15);
     if (refused(rt, yearMonth ? monthProblem(*yearMonth) : inputProblem("年月"_gbk, unencodablePhrase()),

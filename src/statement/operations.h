@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/text.h"
@@ -22,10 +24,20 @@ void openStatement(Runtime& rt);
 // customer chosen as for the statement, where there is one.
 void openMonthChart(Runtime& rt);
 
-// Why a customer or a month typed into one of the windows cannot be looked
-// up, as a message titled 错误; nothing where it can.
+// Why a customer or a month cannot be looked up, as a message titled 错误;
+// nothing where it can.
 std::optional<Text> customerProblem(const Text& customer);
 std::optional<Text> monthProblem(const Text& yearMonth);
+
+// The boxes of the statement or chart window (UTF-8) as the customer and the
+// month to look up, or the message that says why they cannot be. The chart
+// needs no customer: an empty one there means every customer only.
+struct LookUp {
+    Text customer;
+    Text yearMonth;
+};
+std::variant<LookUp, Text> lookUpTexts(std::string_view customerUtf8, std::string_view yearMonthUtf8,
+                                       bool customerRequired);
 
 Statement loadStatement(Runtime& rt, const Text& customer, const Text& yearMonth);
 

@@ -63,17 +63,13 @@ void MonthChartWindow::lookUp(const QString& yearMonth, const QString& customer)
 }
 
 void MonthChartWindow::refresh() {
-    const std::optional<Text> month = toGbk(month_->text());
-    std::optional<Text> customer = toGbk(customer_->text());
-    std::optional<Text> problem;
-    if (!month) problem = inputProblem("年月"_gbk, unencodablePhrase());
-    else if (!customer) problem = inputProblem("客户名称"_gbk, unencodablePhrase());
-    else if (!(problem = monthProblem(*month)) && !customer->empty()) problem = customerProblem(*customer);
-    if (problem) {
+    const auto texts = lookUpTexts(customer_->text().toStdString(), month_->text().toStdString(), false);
+    if (const Text* problem = std::get_if<Text>(&texts)) {
         runtime_.showMessage(*problem, 0, "错误"_gbk);
         return;
     }
-    const MonthChart figures = loadMonthChart(runtime_, *month, *customer);
+    const LookUp& chosen = std::get<LookUp>(texts);
+    const MonthChart figures = loadMonthChart(runtime_, chosen.yearMonth, chosen.customer);
 
     auto* series = new QBarSeries;
     auto addBars = [&](const QString& name, const std::vector<std::int64_t>& values) {
@@ -82,7 +78,7 @@ void MonthChartWindow::refresh() {
         series->append(bars);
     };
     addBars("全部客户", figures.dayTotals);
-    if (!customer->empty()) addBars(customer_->text(), figures.customerSums);
+    if (!chosen.customer.empty()) addBars(fromGbk(chosen.customer), figures.customerSums);
 
     QStringList days;
     for (std::size_t d = 1; d <= figures.dayTotals.size(); ++d) days << QString::number(d);
@@ -94,7 +90,7 @@ void MonthChartWindow::refresh() {
     valueAxis->setTitleText("数量");
 
     auto* chart = new QChart;
-    chart->setTitle(month_->text() + " 每日送货数量");
+    chart->setTitle(fromGbk(chosen.yearMonth) + " 每日送货数量");
     chart->addSeries(series);
     chart->addAxis(dayAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
@@ -113,7 +109,7 @@ void MonthChartWindow::refresh() {
     QChart* old = view_->chart();
     view_->setChart(chart);  // the view takes the new chart and lets the old go
     delete old;
-    setWindowTitle("统计图 - " + month_->text());
+    setWindowTitle("统计图 - " + fromGbk(chosen.yearMonth));
 }
 
 }  // namespace songhuo

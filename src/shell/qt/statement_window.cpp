@@ -126,17 +126,12 @@ void StatementWindow::lookUp(const QString& customer, const QString& yearMonth) 
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    const std::optional<Text> customer = toGbk(customer_->text());
-    const std::optional<Text> month = toGbk(month_->text());
-    std::optional<Text> problem;
-    if (!customer) problem = inputProblem("客户名称"_gbk, unencodablePhrase());
-    else if (!month) problem = inputProblem("年月"_gbk, unencodablePhrase());
-    else if (!(problem = customerProblem(*customer))) problem = monthProblem(*month);
-    if (problem) {
+    const auto texts = lookUpTexts(customer_->text().toStdString(), month_->text().toStdString(), true);
+    if (const Text* problem = std::get_if<Text>(&texts)) {
         runtime_.showMessage(*problem, 0, "错误"_gbk);
         return;
     }
-    statement_ = loadStatement(runtime_, *customer, *month);
+    statement_ = loadStatement(runtime_, std::get<LookUp>(texts).customer, std::get<LookUp>(texts).yearMonth);
     shown_ = true;
 
     const std::vector<Text> heading = statementHeading(statement_);
