@@ -73,16 +73,23 @@ done
 sleep 1
 import -window "$main" -frame delivery.png
 # Two more: another customer, then 05 more to the first, on the same day.
+# Each is recorded once the month's delivery log has its line.
+log=$(ls 送货流水/*.csv)
 deliver() {
+    xdotool windowactivate --sync "$main"
     xdotool type --delay 150 "$1"
     xdotool key Return
     sleep 1
     xdotool type --delay 150 "$2"
     xdotool key Return
-    sleep 1
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        [ "$(wc -l < "$log")" -ge "$3" ] && return 0
+        sleep 1
+    done
+    fail "the delivery to $1 was not recorded"
 }
-deliver 西湖酒家 20
-deliver 东街饭店 05
+deliver 西湖酒家 20 3
+deliver 东街饭店 05 4
 # The buttons 对账单 and 统计图 (client-area centres, from the form): both
 # take the customer just shown, 东街饭店, and the month of the date boxes.
 xdotool mousemove --window "$main" 538 478 click 1

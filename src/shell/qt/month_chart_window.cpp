@@ -24,7 +24,7 @@ MonthChartWindow::MonthChartWindow(Runtime& runtime, QWidget* parent)
     : QWidget(parent, Qt::Window), runtime_(runtime) {
     setObjectName("MonthChartWindow");
     setWindowTitle("统计图");
-    resize(800, 480);
+    resize(960, 520);
 
     month_ = new QLineEdit;
     month_->setObjectName("yearMonth");
@@ -85,6 +85,10 @@ void MonthChartWindow::refresh() {
     auto* dayAxis = new QBarCategoryAxis;
     dayAxis->append(days);
     dayAxis->setTitleText("日");
+    // 31 days side by side: small enough that no day's number is cut short.
+    QFont small = dayAxis->labelsFont();
+    small.setPixelSize(10);
+    dayAxis->setLabelsFont(small);
     auto* valueAxis = new QValueAxis;
     valueAxis->setLabelFormat("%d");
     valueAxis->setTitleText("数量");

@@ -217,9 +217,11 @@ void QtHost::showMessage(std::string_view textUtf8, int style, std::string_view 
     box.exec();
 }
 
+namespace {
+
 // Each opens once and is brought to the front again; closing deletes it.
 template <typename Window>
-Window* raise(QPointer<Window>& window, Runtime* runtime) {
+Window* openOnce(QPointer<Window>& window, Runtime* runtime) {
     if (!runtime) qFatal("no runtime attached to the host");
     if (!window) {
         window = new Window(*runtime);
@@ -231,12 +233,14 @@ Window* raise(QPointer<Window>& window, Runtime* runtime) {
     return window.data();
 }
 
+}  // namespace
+
 void QtHost::showStatement(std::string_view customer, std::string_view yearMonth) {
-    raise(statement_, runtime_)->lookUp(qs(customer), qs(yearMonth));
+    openOnce(statement_, runtime_)->lookUp(qs(customer), qs(yearMonth));
 }
 
 void QtHost::showMonthChart(std::string_view yearMonth, std::string_view customer) {
-    raise(chart_, runtime_)->lookUp(qs(yearMonth), qs(customer));
+    openOnce(chart_, runtime_)->lookUp(qs(yearMonth), qs(customer));
 }
 
 int QtHost::screenHeight() const {
