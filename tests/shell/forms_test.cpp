@@ -30,7 +30,9 @@ TEST(MainWindowFormTest, TheReportButtonsLieInFreeSpaceBelowTheOtherGroups) {
     for (const ControlForm& c : MainWindow.controls) {
         if (c.kind == ControlKind::Timer || c.name == group->name || c.parent == group->name) continue;
         Box other = inWindow(c);
-        if (c.kind == ControlKind::GroupBox) EXPECT_GE(reports.top, other.bottom) << "below " << c.name;
+        if (c.kind == ControlKind::GroupBox) {
+            EXPECT_GE(reports.top, other.bottom) << "below " << c.name;
+        }
         // Start-up stretches the information area down the screen.
         if (c.name == m::分组框1.name || c.name == m::编辑框5.name) other.bottom = 1 << 20;
         EXPECT_FALSE(reports.meets(other)) << c.name;
