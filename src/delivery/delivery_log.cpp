@@ -43,16 +43,33 @@ std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& fo
     return std::nullopt;
 }
 
-std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
+namespace {
+
+// customerUtf8: the one customer whose lines are wanted; nothing: all.
+std::vector<LoggedDelivery> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                    const std::optional<std::string>& customerUtf8) {
     std::vector<LoggedDelivery> deliveries;
     for (const CsvRecord& r : parseCsv(wholeFileText(files, deliveryLogPath(folder, yearMonth)))) {
-        if (r.size() != 4 || r == kHeader) continue;
+        if (r.size() != 4 || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
         std::optional<Text> date = encodeGbk(r[0]), time = encodeGbk(r[1]), customer = encodeGbk(r[2]),
                             quantity = encodeGbk(r[3]);
         if (!date || !time || !customer || !quantity) continue;
         deliveries.push_back({std::move(*date), std::move(*time), std::move(*customer), std::move(*quantity)});
     }
     return deliveries;
+}
+
+}  // namespace
+
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
+    return readLog(files, folder, yearMonth, std::nullopt);
+}
+
+// A customer's text is GBK that the program itself encoded, so its UTF-8
+// form is the one a matching line holds.
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                            const Text& customer) {
+    return readLog(files, folder, yearMonth, decodeGbk(customer));
 }
 
 }  // namespace songhuo

@@ -51,5 +51,9 @@ std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& fo
 // is a line with a character that code page 936 lacks (typed into the file
 // by hand), as no customer of the program can be named with one.
 std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth);
+// The same, for one customer's lines only: a month's log holds every
+// customer's, and most of them are passed over without being converted.
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                            const Text& customer);
 
 }  // namespace songhuo

@@ -35,9 +35,9 @@ std::vector<std::int64_t> monthDayTotals(StagedFiles& files, const Path& folder,
 std::vector<std::int64_t> customerDailySums(StagedFiles& files, const Path& folder, const Text& customer,
                                             const Text& yearMonth) {
     std::vector<std::int64_t> sums(static_cast<std::size_t>(daysInMonth(yearMonth)));
-    for (const LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth)) {
+    for (const LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth, customer)) {
         const int day = dayOfMonth(d.date, yearMonth);
-        if (d.customer != customer || day == 0 || static_cast<std::size_t>(day) > sums.size()) continue;
+        if (day == 0 || static_cast<std::size_t>(day) > sums.size()) continue;
         sums[static_cast<std::size_t>(day) - 1] += toInteger(d.quantity);
     }
     return sums;

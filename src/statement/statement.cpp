@@ -77,8 +77,7 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
     // The customer's logged deliveries by date, in the order recorded.
     std::map<Text, StatementDay> logged;
     std::int64_t logSum = 0;
-    for (const LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth)) {
-        if (d.customer != customer) continue;
+    for (const LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth, customer)) {
         StatementDay& day = logged[d.date];
         day.date = d.date;
         const std::int64_t amount = toInteger(d.quantity);  // as the ledger adds it

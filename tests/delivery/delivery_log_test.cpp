@@ -44,6 +44,8 @@ TEST_F(DeliveryLogTest, EachDeliveryGivesItsLineByteForByte) {
                   {"2024年5月7日"_gbk, "2024-05-07 18:05:09", "酒家,\"北店\""_gbk, "3"},
                   {"2024年5月8日"_gbk, "2024-05-09 08:00:00", "东街饭店"_gbk, "05"},
               }));
+    EXPECT_EQ(readDeliveryLog(files, dir.path(), "2024年5月"_gbk, "酒家,\"北店\""_gbk),
+              (std::vector<LoggedDelivery>{{"2024年5月7日"_gbk, "2024-05-07 18:05:09", "酒家,\"北店\""_gbk, "3"}}));
 }
 
 TEST_F(DeliveryLogTest, RefusedDeliveriesWriteNoLine) {
