@@ -32,7 +32,8 @@ void sortByDay(std::vector<StatementDay>& days, const Text& yearMonth) {
 
 Text discrepancyNote(std::int64_t logSum, std::int64_t ledgerTotal) {
     return "注意：本月送货流水合计"_gbk + number(logSum) + "，账本月合计"_gbk + number(ledgerTotal) +
-           "，两者不一致（送货流水启用之前的月份，或手工改过的文件）；标“账本记录”的日子按账本的每日记录列出，本月合计以账本为准。"_gbk;
+           "，两者不一致（送货流水启用之前的月份，或手工改过的文件）；"_gbk +
+           "标“账本记录”的日子按账本的每日记录列出，本月合计以账本为准。"_gbk;
 }
 
 }  // namespace
