@@ -124,6 +124,15 @@ TEST_F(StatementWindowTest, TheButtonOpensTheStatementOfTheCustomerAndMonth) {
                                                          "本月合计|||15", "累计总数|||15"}));
     EXPECT_TRUE(window->findChild<QLabel*>("note")->isVisible());
     EXPECT_TRUE(window->findChild<QLabel*>("note")->text().startsWith("注意：本月送货流水合计0，账本月合计15"));
+
+    // A customer no file can be named after: refused, the statement stays.
+    const std::vector<QString> shown = tableRows(*window);
+    MessageAnswerer answerer(host);
+    customer->clear();
+    typeInto(customer, "东/街");
+    QTest::keyClick(customer, Qt::Key_Return);
+    EXPECT_EQ(answerer.seen, std::vector{error("客户名称不能含有“/”或“\\”。")});
+    EXPECT_EQ(tableRows(*window), shown);
 }
 
 TEST_F(StatementWindowTest, SavedAsCsvThroughItsButtonAndTheFileDialog) {
