@@ -1,9 +1,13 @@
 #!/bin/sh
-# Takes the README's four pictures from the real program: the login window,
-# the main window after login, the main window after one delivery recorded
-# by keyboard alone (the customer, Enter, the quantity, Enter), with the
+# Takes the README's pictures from the real program: the login window, the
+# main window after login, the main window after one delivery recorded by
+# keyboard alone (the customer, Enter, the quantity, Enter), with the
 # customer's ledger in the details box, and the list of customers that the
-# customer box offers for the pinyin initials "dj". The program from app/
+# customer box offers for the pinyin initials "dj"; then, after two more
+# deliveries, the statement of that customer and the chart of the month,
+# opened with their buttons. A few ledgers, and day files of the month's
+# earlier days, are put into the folder first, so that the list has names to
+# offer and the chart a month to show. The program from app/
 # (./scripts/run builds it) runs in a fresh data folder on a virtual screen,
 # with a window manager so that the windows have their frames.
 #   Needs: xvfb xauth xdotool imagemagick openbox
@@ -21,6 +25,13 @@ printf '[999999]\r\n\303\334\302\353=8888\r\n' > "$work/vip.ini"
 for customer in 东街饭馆 大家乐 德记茶餐厅 西湖酒家; do
     printf '[总明细]\r\n总=20\r\n' | iconv -f UTF-8 -t GBK > "$work/$customer.ini"
 done
+# Day totals of the days before today ("[当日]" and "总=" in GBK).
+year=$(date +%Y) month=$(date +%-m) today=$(date +%-d)
+day=1
+while [ "$day" -lt "$today" ]; do
+    printf '[\265\261\310\325]\r\n\327\334=%d\r\n' $(( (day * 37) % 50 + 20 )) > "$work/${year}年${month}月${day}日.ini"
+    day=$((day + 1))
+done
 
 cat > "$work/shoot.sh" <<'SHOT'
 #!/bin/sh
@@ -35,7 +46,7 @@ fail() {
     kill "$program"
     exit 1
 }
-# The id of the window with this title, once it shows; fails after 10 s.
+# The id of the window whose title matches, once it shows; fails after 10 s.
 window() {
     for _ in 1 2 3 4 5 6 7 8 9 10; do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
@@ -74,11 +85,45 @@ sleep 1
 xdotool key Down
 sleep 1
 import -window "$main" -frame completion.png
+# Esc closes the list; the box is emptied for the next delivery.
+xdotool key Escape
+xdotool key ctrl+a BackSpace
+sleep 1
+# Two more: another customer, then 05 more to the first, on the same day.
+# Each is recorded once the month's delivery log has its line.
+log=$(ls 送货流水/*.csv)
+deliver() {
+    xdotool windowactivate --sync "$main"
+    xdotool type --delay 150 "$1"
+    xdotool key Return
+    sleep 1
+    xdotool type --delay 150 "$2"
+    xdotool key Return
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        [ "$(wc -l < "$log")" -ge "$3" ] && return 0
+        sleep 1
+    done
+    fail "the delivery to $1 was not recorded"
+}
+deliver 西湖酒家 20 3
+deliver 东街饭店 05 4
+# The buttons 对账单 and 统计图 (client-area centres, from the form): both
+# take the customer just shown, 东街饭店, and the month of the date boxes.
+xdotool mousemove --window "$main" 538 478 click 1
+statement=$(window "对账单 - .*")
+sleep 2
+import -window "$statement" -frame statement.png
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 691 478 click 1
+chart=$(window "统计图 - .*")
+sleep 2
+import -window "$chart" -frame chart.png
 kill "$program"
 SHOT
 chmod +x "$work/shoot.sh"
 xvfb-run -a -s '-screen 0 1280x800x24' "$work/shoot.sh" "$work"
 echo "The ledger as recorded:"
 iconv -f GBK -t UTF-8 "$work/东街饭店.ini"
-cp "$work/login.png" "$work/main.png" "$work/delivery.png" "$work/completion.png" docs/
-echo "docs/login.png, docs/main.png, docs/delivery.png and docs/completion.png written."
+cp "$work/login.png" "$work/main.png" "$work/delivery.png" "$work/completion.png" "$work/statement.png" \
+    "$work/chart.png" docs/
+echo "docs/login.png, main.png, delivery.png, completion.png, statement.png and chart.png written."

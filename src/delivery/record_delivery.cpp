@@ -1,12 +1,14 @@
 // Recording a delivery: the quantity goes into the customer's ledger (running
-// total, month total, day entry) and into the day file of the date in the
-// date boxes (day total, the customer's entry), all in one staged unit, so
-// that either every figure is saved or none is.
+// total, month total, day entry), into the day file of the date in the date
+// boxes (day total, the customer's entry) and, as one line, into the
+// delivery log of the month, all in one staged unit, so that either every
+// figure is saved or none is.
 #include <cstdint>
 #include <variant>
 
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_input.h"
+#include "delivery/delivery_log.h"
 #include "delivery/operations.h"
 #include "lookup/name_index.h"
 #include "platform/numbers.h"
@@ -75,6 +77,9 @@ void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in) {
 std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in) {
     StagedFiles files = rt.stageFiles();
     book(rt, files, in);
+    const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
+    // A log that cannot be read: nothing is committed at all.
+    if (auto problem = stageDeliveryLogLine(files, rt.runDirectory(), in.yearMonth, line)) return problem;
     return files.commit();
 }
 

@@ -63,6 +63,12 @@ public:
     // Modal, with an OK button. Style 0: no icon; 48: exclamation icon.
     virtual void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) = 0;
 
+    // Opens the window of a customer's statement for a month, and the chart
+    // of a month (with a customer's bars where one is given), or brings it
+    // to the front with these texts. Not modal: the operator works on.
+    virtual void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) = 0;
+    virtual void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) = 0;
+
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;
     // The folder the operations keep their files in: the data folder chosen

@@ -378,6 +378,15 @@ Text readIniValue(std::string_view content, std::string_view section, std::strin
     return readIniEntry(content, section, key).value;
 }
 
+std::vector<Text> readIniKeys(std::string_view content, std::string_view section) {
+    std::vector<Text> keys;
+    section = trim(section);
+    forEachIniValue(content, [&](std::string_view s, std::string_view key, std::string_view) {
+        if (sameName(s, section, Scan::Gbk)) keys.emplace_back(key);
+    });
+    return keys;
+}
+
 void forEachIniValue(std::string_view content,
                      const std::function<void(std::string_view, std::string_view, std::string_view)>& visit) {
     const IniEncoding encoding = iniEncodingOf(content);

@@ -63,6 +63,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -123,5 +124,9 @@ void forEachIniValue(std::string_view content,
 // iniWriteProblem finds one, or the file's encoding cannot take the write.
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
                                         std::string_view key, std::string_view value);
+
+// The keys of the section as stored, in file order, each once (R7: of a key
+// that stands twice, the first). Nothing where the section is missing.
+std::vector<Text> readIniKeys(std::string_view content, std::string_view section);
 
 }  // namespace songhuo

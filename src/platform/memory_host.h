@@ -51,6 +51,12 @@ public:
     // What the program did.
     std::vector<Message> messages;
     int exitCallbacksRun = 0;
+    // The statement and chart windows opened: {customer, year-month} each.
+    struct Opened {
+        std::string customer, yearMonth;
+        friend bool operator==(const Opened&, const Opened&) = default;
+    };
+    std::vector<Opened> statements, charts;
 
     // Runs while a modal window is up: the operator's actions there. It must
     // leave the window destroyed (or end the program), as a modal wait does.
@@ -95,6 +101,12 @@ public:
     void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
     std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
+    void showStatement(std::string_view customer, std::string_view yearMonth) override {
+        statements.push_back({std::string(customer), std::string(yearMonth)});
+    }
+    void showMonthChart(std::string_view yearMonth, std::string_view customer) override {
+        charts.push_back({std::string(customer), std::string(yearMonth)});
+    }
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

@@ -242,8 +242,10 @@ std::optional<FileError> StagedFiles::writeToDisk() {
     };
     std::vector<Temporary> temporaries;
     std::vector<Appended> appended;
+    std::vector<Path> madeFolders;
     auto undo = [&] {
         for (const Temporary& t : temporaries) ::unlink(t.temp.c_str());
+        for (const Path& folder : madeFolders) ::rmdir(folder.c_str());
         for (const Appended& a : appended) {
             if (::truncate(a.target.c_str(), static_cast<off_t>(a.originalSize)) != 0) {
             }
@@ -257,6 +259,9 @@ std::optional<FileError> StagedFiles::writeToDisk() {
     // 1. Every replaced file is written whole beside its target and flushed.
     for (const auto& [path, f] : files_) {
         if (!f.replace) continue;
+        // The first file of a subfolder of the data folder (a month's
+        // delivery log) makes that folder; a failed commit removes it again.
+        if (::mkdir(path.parent_path().c_str(), 0777) == 0) madeFolders.push_back(path.parent_path());
         Path temp;
         const int fd = createTemporary(path, temp);
         if (fd < 0) return failWith(path, errno);
@@ -290,6 +295,7 @@ std::optional<FileError> StagedFiles::writeToDisk() {
         folders.insert(t.target.parent_path());
     }
     // 4. The folders, so that the renames themselves survive a power cut.
+    for (const Path& made : madeFolders) folders.insert(made.parent_path());
     for (const Path& folder : folders) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;

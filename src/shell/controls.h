@@ -54,6 +54,10 @@ inline constexpr ControlId 标签18{WindowId::Main, "标签18"};
 inline constexpr ControlId 编辑框14{WindowId::Main, "编辑框14"};
 inline constexpr ControlId 按钮3{WindowId::Main, "按钮3"};
 inline constexpr ControlId 标签20{WindowId::Main, "标签20"};
+inline constexpr ControlId 分组框4{WindowId::Main, "分组框4"};
+inline constexpr ControlId 按钮6{WindowId::Main, "按钮6"};
+inline constexpr ControlId 按钮7{WindowId::Main, "按钮7"};
+inline constexpr ControlId 按钮8{WindowId::Main, "按钮8"};
 }  // namespace main_window
 
 namespace login_window {

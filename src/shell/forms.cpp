@@ -7,10 +7,12 @@
 
 #include <array>
 
+#include "backup/operations.h"
 #include "delivery/operations.h"
 #include "membership/operations.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
+#include "statement/operations.h"
 
 namespace songhuo {
 namespace {
@@ -56,6 +58,7 @@ constexpr std::string_view kTop{};
 constexpr std::string_view kInfo = m::分组框1.name;
 constexpr std::string_view kRedeem = m::分组框2.name;
 constexpr std::string_view kMember = m::分组框3.name;
+constexpr std::string_view kReports = m::分组框4.name;
 
 const std::array kMainControls{
     // Delivery area.
@@ -133,6 +136,14 @@ const std::array kMainControls{
         c.onKeyDown = remarksKeyDown;
     }),
     button(m::按钮3, kMember, {113, 248, 104, 24}, "添加会员", 0, addMember),
+
+    // Reports and backups: in the free space below the redemption and member
+    // areas, clear of the information area, which start-up stretches down
+    // the screen. Tab reaches them last.
+    groupBox(m::分组框4, {470, 440, 442, 64}, "报表与备份"),
+    button(m::按钮6, kReports, {16, 26, 104, 24}, "对账单", 1112, openStatement),
+    button(m::按钮7, kReports, {169, 26, 104, 24}, "统计图", 1112, openMonthChart),
+    button(m::按钮8, kReports, {322, 26, 104, 24}, "立即备份", 1112, backupNow),
 };
 
 namespace l = login_window;

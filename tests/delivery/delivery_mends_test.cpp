@@ -179,18 +179,22 @@ TEST_F(FailedSave, AtAnyWriteChangesNoFileAndTheDisplaysShowWhatTheFilesHold) {
         EXPECT_EQ(folder(), before);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_TRUE(host.messages[0] == error(failure("2024年5月7日.ini", "磁盘空间不足")) ||
-                    host.messages[0] == error(failure("东街饭店.ini", "磁盘空间不足")))
+                    host.messages[0] == error(failure("东街饭店.ini", "磁盘空间不足")) ||
+                    host.messages[0] == error(failure("2024年5月.csv", "磁盘空间不足")))
             << host.messages[0].text;
+        EXPECT_FALSE(fs::exists(dir / "送货流水")) << "the log's new folder goes with the failed save";
         expectDisplaysShowTheFiles();
         // Not recorded: the customer stays, ready to be recorded again.
         EXPECT_EQ(shown(m::编辑框1), "东街饭店");
         EXPECT_EQ(host.focus(), m::编辑框1);
     }
     // Each file is written and flushed before any replaces its original.
-    EXPECT_EQ(failures, 4);
-    EXPECT_EQ(folder(), toGbk({{"东街饭店.ini", "[总明细]\r\n总=18\r\n[月明细]\r\n2024年5月=18\r\n"
-                                               "[////////2024年5月////////]\r\n2024年5月7日=3\r\n"},
-                               {"2024年5月7日.ini", "[当日]\r\n总=18\r\n[明细]\r\n东街饭店=3\r\n"}}));
+    EXPECT_EQ(failures, 6);
+    Files after = toGbk({{"东街饭店.ini", "[总明细]\r\n总=18\r\n[月明细]\r\n2024年5月=18\r\n"
+                                          "[////////2024年5月////////]\r\n2024年5月7日=3\r\n"},
+                         {"2024年5月7日.ini", "[当日]\r\n总=18\r\n[明细]\r\n东街饭店=3\r\n"}});
+    after[logPath("2024年5月")] = newLog({{"2024年5月7日", "东街饭店", "3"}});
+    EXPECT_EQ(folder(), after);
 }
 
 TEST_F(FailedSave, RetryingAfterAFailureRecordsTheDeliveryOnce) {

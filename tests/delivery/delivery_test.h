@@ -3,8 +3,10 @@
 // set to 2024年5月 and 7日.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "support/main_window.h"
 
@@ -27,6 +29,19 @@ inline const std::string kExampleLedger =
     "[总明细]\r\n总=15\r\n[月明细]\r\n2024年5月=15\r\n[////////2024年5月////////]\r\n2024年5月7日=5\r\n";
 inline const std::string kExampleDay = "[当日]\r\n总=15\r\n[明细]\r\n东街饭店=05\r\n";
 inline const Files kExample = {{"东街饭店.ini", kExampleLedger}, {"2024年5月7日.ini", kExampleDay}};
+
+// The delivery log of a month, UTF-8 on disk where the other files are GBK.
+inline std::string logPath(const std::string& yearMonth) { return "送货流水/" + yearMonth + ".csv"; }
+// A log begun by these deliveries ({date, customer, quantity}, none of them
+// needing quotes), each recorded while the clock of the tests read
+// 2024-03-05 09:30:00.
+inline std::string newLog(const std::vector<std::array<std::string, 3>>& deliveries) {
+    std::string log = "\xEF\xBB\xBF日期,录入时间,客户,数量\r\n";
+    for (const auto& [date, customer, quantity] : deliveries) {
+        log += date + ",2024-03-05 09:30:00," + customer + "," + quantity + "\r\n";
+    }
+    return log;
+}
 
 class DeliveryTest : public MainWindowTest {
 protected:

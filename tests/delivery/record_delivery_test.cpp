@@ -23,14 +23,19 @@ std::string dayFile(const std::string& total, const std::string& entries) {
 TEST_F(DeliveryTest, WorkedExampleGivesTheRecordedFilesByteForByte) {
     const fs::path expected = fixture("ini/delivery-example/after");
     ASSERT_EQ(toGbk(kExample), snapshot(expected));
+    const std::string log = readBytes(fixture("delivery-log/worked-example.csv"));
 
     deliver("东街饭店", "10");
-    EXPECT_EQ(folder(), toGbk({{"东街饭店.ini", ledger("10", "10", "10")},
-                               {"2024年5月7日.ini", dayFile("10", "东街饭店=10\r\n")}}));
+    Files afterFirst = toGbk({{"东街饭店.ini", ledger("10", "10", "10")},
+                              {"2024年5月7日.ini", dayFile("10", "东街饭店=10\r\n")}});
+    afterFirst[logPath("2024年5月")] = log.substr(0, log.rfind("2024年5月7日"));
+    EXPECT_EQ(folder(), afterFirst);
     EXPECT_EQ(shown(m::编辑框17), "10");
     deliver("东街饭店", "05");
 
-    EXPECT_EQ(folder(), snapshot(expected));
+    Files afterBoth = snapshot(expected);
+    afterBoth[logPath("2024年5月")] = log;
+    EXPECT_EQ(folder(), afterBoth);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(shown(m::编辑框1), "");
     EXPECT_EQ(host.focus(), m::编辑框1);
@@ -137,12 +142,14 @@ TEST_P(RecordDeliveryCases, FilesAndDisplays) {
 
     deliver(c.customer, c.quantity);
 
-    EXPECT_EQ(folder(), toGbk(c.after));
+    const bool recorded = c.messages.empty();
+    Files after = toGbk(c.after);
+    if (recorded) after[logPath(c.yearMonth)] = newLog({{c.yearMonth + c.day, c.customer, c.quantity}});
+    EXPECT_EQ(folder(), after);
     std::vector<MemoryHost::Message> messages;
     for (const std::string& text : c.messages) messages.push_back(error(text));
     EXPECT_EQ(host.messages, messages);
 
-    const bool recorded = c.messages.empty();
     EXPECT_EQ(shown(m::编辑框1), "");
     EXPECT_EQ(host.focus(), m::编辑框1);
     EXPECT_EQ(shown(m::编辑框2), recorded ? c.customer : "旧名称");
@@ -175,8 +182,10 @@ TEST_F(DeliveryTest, EveryFigureIsReadAfreshFromTheFiles) {
 
     deliver("东街饭店", "1");
 
-    EXPECT_EQ(folder(), toGbk({{"东街饭店.ini", ledger("101", "51", "1")},
-                               {"2024年5月7日.ini", dayFile("71", "东街饭店=1\r\n")}}));
+    Files after = toGbk({{"东街饭店.ini", ledger("101", "51", "1")},
+                         {"2024年5月7日.ini", dayFile("71", "东街饭店=1\r\n")}});
+    after[logPath("2024年5月")] = newLog({{"2024年5月7日", "东街饭店", "10"}, {"2024年5月7日", "东街饭店", "1"}});
+    EXPECT_EQ(folder(), after);
     EXPECT_EQ(shown(m::编辑框17), "71");
 }
 

@@ -300,6 +300,15 @@ TEST_P(IniReference, ReadsAndFilesMatchByteForByte) {
     EXPECT_EQ(snapshot(folder.path()), snapshot(recorded / "after"));
 }
 
+TEST(IniKeysTest, TheKeysOfASectionInFileOrderEachOnce) {
+    const std::string content = encodeGbk("lead=0\r\n[总明细]\r\n总=1\r\n[月份]\r\n\r\n 5日 = 5\r\nkey\r\n;note=x\r\n"
+                                          "KEY=2\r\n7日=7\n[月份]\r\n9日=9\r\n").value();
+    EXPECT_EQ(readIniKeys(content, encodeGbk(" 月份 ").value()),
+              (std::vector<Text>{encodeGbk("5日").value(), "key", ";note", encodeGbk("7日").value()}));
+    EXPECT_EQ(readIniKeys(content, ""), std::vector<Text>{"lead"});
+    EXPECT_TRUE(readIniKeys(content, "none").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Recorded, IniReference,
                          ::testing::Values("reading", "writing", "delivery-example", "delivery-months",
                                            "hand-edited", "byte-order-marks"));

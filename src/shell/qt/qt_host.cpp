@@ -56,6 +56,8 @@ QtHost::QtHost(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFol
 }
 
 QtHost::~QtHost() {
+    delete statement_.data();
+    delete chart_.data();
     for (auto& [id, w] : windows_) delete w.data();
 }
 
@@ -222,6 +224,32 @@ void QtHost::showMessage(std::string_view textUtf8, int style, std::string_view 
     QMessageBox box(iconOf(style), qs(titleUtf8), qs(textUtf8), QMessageBox::Ok, messageParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+namespace {
+
+// Each opens once and is brought to the front again; closing deletes it.
+template <typename Window>
+Window* openOnce(QPointer<Window>& window, Runtime* runtime) {
+    if (!runtime) qFatal("no runtime attached to the host");
+    if (!window) {
+        window = new Window(*runtime);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window.data();
+}
+
+}  // namespace
+
+void QtHost::showStatement(std::string_view customer, std::string_view yearMonth) {
+    openOnce(statement_, runtime_)->lookUp(qs(customer), qs(yearMonth));
+}
+
+void QtHost::showMonthChart(std::string_view yearMonth, std::string_view customer) {
+    openOnce(chart_, runtime_)->lookUp(qs(yearMonth), qs(customer));
 }
 
 int QtHost::screenHeight() const {

@@ -12,6 +12,8 @@
 
 #include "platform/host.h"
 #include "shell/qt/form_window.h"
+#include "shell/qt/month_chart_window.h"
+#include "shell/qt/statement_window.h"
 
 class QEventLoop;
 class QWidget;
@@ -51,6 +53,11 @@ public:
     void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
     std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
+    void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
+    void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
+    // The statement and chart windows, once opened; nullptr after closing.
+    StatementWindow* statementWindow() const { return statement_.data(); }
+    MonthChartWindow* monthChartWindow() const { return chart_.data(); }
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;
@@ -69,6 +76,8 @@ private:
     std::optional<WindowId> first_;
     bool firstClosed_ = false;
     QEventLoop* messageLoop_ = nullptr;
+    QPointer<StatementWindow> statement_;
+    QPointer<MonthChartWindow> chart_;
 };
 
 }  // namespace songhuo

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,12 @@ void deliverByKeyboard(Operator& op, const fs::path& folder, const QString& cust
     EXPECT_EQ(op.shown("编辑框13"), quantity.toStdString());
 }
 
+// A delivery log with the clock time of each line replaced by "<time>".
+std::string anyClockTime(const std::string& log) {
+    static const std::regex time(",\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2},");
+    return std::regex_replace(log, time, ",<time>,");
+}
+
 TEST(EndToEndTest, TwoDeliveriesByKeyboardGiveTheWorkedExampleFiles) {
     const struct {
         const char* what;
@@ -179,7 +186,14 @@ TEST(EndToEndTest, TwoDeliveriesByKeyboardGiveTheWorkedExampleFiles) {
         EXPECT_EQ(run.messages, std::vector<SeenMessage>{});
         Files expected = snapshot(fixture(c.expected));
         expected["vip.ini"] = fixtureBytes("end-to-end/vip.ini");
-        EXPECT_EQ(snapshot(folder.path()), expected);
+        const std::string log = "送货流水/2024年5月.csv";
+        if (!expected.count(log)) expected[log] = fixtureBytes("delivery-log/worked-example.csv");
+        Files found = snapshot(folder.path());
+        // The log's lines carry the clock's time: any time, of that form.
+        for (Files* files : {&expected, &found}) {
+            if (files->count(log)) (*files)[log] = anyClockTime((*files)[log]);
+        }
+        EXPECT_EQ(found, expected);
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(WindowsTest, GroupBoxChildrenLandAtTheirWindowPositions) {
         {m::编辑框2, {64, 160}}, {m::标签3, {25, 192}},  {m::标签6, {24, 250}},  {m::编辑框5, {23, 272}},
         {m::标签7, {480, 152}},  {m::编辑框6, {541, 155}}, {m::标签8, {480, 192}},  {m::编辑框7, {541, 192}},
         {m::标签9, {480, 229}},  {m::按钮2, {552, 286}},  {m::标签11, {696, 160}}, {m::编辑框9, {744, 159}},
-        {m::按钮3, {793, 384}},
+        {m::按钮3, {793, 384}},  {m::按钮6, {486, 466}},  {m::按钮7, {639, 466}},  {m::按钮8, {792, 466}},
     };
     FormWindow* window = host.show(MainWindow);
     for (const auto& c : children) {
@@ -211,6 +211,7 @@ TEST_F(WindowsTest, TabFollowsTheTabOrderNumbersThenTheFormOrder) {
         "编辑框16",                   // 3
         "按钮5", "按钮4", "按钮1",    // 4
         "编辑框2", "编辑框3", "编辑框4", "编辑框5",  // 1111
+        "按钮6", "按钮7", "按钮8",    // 1112
         "编辑框1",                    // round again
     };
     EXPECT_EQ(tabWalk(window, "编辑框1", expected.size() - 1), expected);

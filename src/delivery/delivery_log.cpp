@@ -1,0 +1,75 @@
+#include "delivery/delivery_log.h"
+
+#include <cstdio>
+
+#include "delivery/delivery_files.h"
+#include "platform/csv.h"
+
+namespace songhuo {
+namespace {
+
+const CsvRecord kHeader{"日期", "录入时间", "客户", "数量"};
+
+}  // namespace
+
+Path deliveryLogPath(const Path& folder, const Text& yearMonth) {
+    return dataFilePath(folder / "送货流水", yearMonth, ".csv");
+}
+
+Text logTimeText(const DateTime& t) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                              const LoggedDelivery& d) {
+    const Path path = deliveryLogPath(folder, yearMonth);
+    if (std::optional<FileError> problem = files.readProblem(path)) return problem;
+    const std::string line =
+        csvLine({decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)});
+
+    const std::int32_t log = files.openFile(path, 3, 1);
+    const Text old = files.readAllText(log);  // leaves the file position at the end
+    if (old.empty()) {
+        files.writeFileBytes(path, std::string(kUtf8Bom) + csvLine(kHeader) + "\r\n" + line + "\r\n");
+        return std::nullopt;
+    }
+    // A file edited by hand may end without a line end; the new line must
+    // not run on from its last line.
+    if (old.back() != '\n') files.writeTextLine(log, {});
+    files.writeTextLine(log, line);
+    return std::nullopt;
+}
+
+namespace {
+
+// customerUtf8: the one customer whose lines are wanted; nothing: all.
+std::vector<LoggedDelivery> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                    const std::optional<std::string>& customerUtf8) {
+    std::vector<LoggedDelivery> deliveries;
+    for (const CsvRecord& r : parseCsv(wholeFileText(files, deliveryLogPath(folder, yearMonth)))) {
+        if (r.size() != 4 || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
+        std::optional<Text> date = encodeGbk(r[0]), time = encodeGbk(r[1]), customer = encodeGbk(r[2]),
+                            quantity = encodeGbk(r[3]);
+        if (!date || !time || !customer || !quantity) continue;
+        deliveries.push_back({std::move(*date), std::move(*time), std::move(*customer), std::move(*quantity)});
+    }
+    return deliveries;
+}
+
+}  // namespace
+
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
+    return readLog(files, folder, yearMonth, std::nullopt);
+}
+
+// A customer's text is GBK that the program itself encoded, so its UTF-8
+// form is the one a matching line holds.
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                            const Text& customer) {
+    return readLog(files, folder, yearMonth, decodeGbk(customer));
+}
+
+}  // namespace songhuo

@@ -1,0 +1,59 @@
+// DeliveryLog: every delivery, one line each, in a file per month, so that a
+// statement can list each delivery (the ledger and the day file keep only
+// the last quantity of a day). The file of a month is
+//   送货流水/<year-month>.csv           for example 送货流水/2024年5月.csv
+// in the data folder: CSV in UTF-8 with a byte-order mark (platform/csv.h),
+// so that a spreadsheet opens it as it is, beginning with the header line
+//   日期,录入时间,客户,数量
+// and then one line per delivery, in the order they were recorded:
+//   日期      the date the delivery was booked under: the date boxes' year-month
+//             and day texts, as they name the day file (2024年5月7日);
+//   录入时间  the clock's date and time when it was recorded (2024-05-07 09:30:00);
+//   客户      the customer text;
+//   数量      the quantity exactly as typed (05 stays 05).
+// The booked date and the clock may differ: deliveries are often entered
+// the day after. Statements group by the booked date, as the ledger does.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/staged_files.h"
+#include "platform/text.h"
+
+namespace songhuo {
+
+// GBK texts, as the program keeps them; UTF-8 only in the file.
+struct LoggedDelivery {
+    Text date;      // 2024年5月7日
+    Text time;      // 2024-05-07 09:30:00
+    Text customer;
+    Text quantity;  // as typed
+    friend bool operator==(const LoggedDelivery&, const LoggedDelivery&) = default;
+};
+
+Path deliveryLogPath(const Path& folder, const Text& yearMonth);
+
+// "2024-05-07 09:30:00"
+Text logTimeText(const DateTime& t);
+
+// Stages the delivery's line into the log of the month: a new file gets the
+// byte-order mark and the header first, an existing one the line at its
+// end. It reaches the disk with the operation's commit, or not at all. A log
+// that exists but cannot be read gives its error and stages nothing, so the
+// delivery is not recorded without its line.
+std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                              const LoggedDelivery& delivery);
+
+// Every delivery of the month's log, in file order; none where there is no
+// log. Lines that are not four fields, and the header, are passed over; so
+// is a line with a character that code page 936 lacks (typed into the file
+// by hand), as no customer of the program can be named with one.
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth);
+// The same, for one customer's lines only: a month's log holds every
+// customer's, and most of them are passed over without being converted.
+std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                            const Text& customer);
+
+}  // namespace songhuo

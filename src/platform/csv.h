@@ -1,0 +1,32 @@
+// Comma-separated values as spreadsheets read them (RFC 4180): records end
+// with CR LF; a field that holds a comma, a double quote, a CR or an LF is
+// enclosed in double quotes, and a double quote inside it is doubled.
+//
+// The files are UTF-8 and begin with a byte-order mark, which is what makes
+// a spreadsheet on Windows take them for UTF-8 rather than the local code
+// page. The program's texts are GBK: callers convert each field at this
+// edge (decodeGbk going out, encodeGbk coming in).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace songhuo {
+
+using CsvRecord = std::vector<std::string>;
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// One field, quoted where it must be.
+std::string csvField(std::string_view utf8);
+// The fields joined by commas, without the line end.
+std::string csvLine(const CsvRecord& fields);
+
+// Every record of a file's bytes, its byte-order mark skipped. Line ends may
+// be CR LF or LF; a line break inside quotes belongs to the field. Lines
+// that hold nothing at all give no record. A quote that is never closed
+// runs to the end of the text, as spreadsheets read it.
+std::vector<CsvRecord> parseCsv(std::string_view bytes);
+
+}  // namespace songhuo

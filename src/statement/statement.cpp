@@ -1,0 +1,149 @@
+#include "statement/statement.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "delivery/delivery_files.h"
+#include "delivery/delivery_log.h"
+#include "platform/csv.h"
+#include "platform/ini.h"
+#include "platform/numbers.h"
+
+namespace songhuo {
+namespace {
+
+Text number(std::int64_t n) { return numberToText(n); }
+
+StatementDay ledgerDay(const Text& date, const Text& entry) {
+    const std::int64_t amount = wholeNumber(entry);
+    return {date, true, {{{}, entry, amount}}, amount};
+}
+
+// By day of the month; dates that name no day (typed by hand) after them.
+void sortByDay(std::vector<StatementDay>& days, const Text& yearMonth) {
+    auto key = [&](const StatementDay& d) {
+        const int day = dayOfMonth(d.date, yearMonth);
+        return std::make_pair(day == 0 ? std::numeric_limits<int>::max() : day, d.date);
+    };
+    std::stable_sort(days.begin(), days.end(),
+                     [&](const StatementDay& a, const StatementDay& b) { return key(a) < key(b); });
+}
+
+Text discrepancyNote(std::int64_t logSum, std::int64_t ledgerTotal) {
+    return "注意：本月送货流水合计"_gbk + number(logSum) + "，账本月合计"_gbk + number(ledgerTotal) +
+           "，两者不一致（送货流水启用之前的月份，或手工改过的文件）；"_gbk +
+           "标“账本记录”的日子按账本的每日记录列出，本月合计以账本为准。"_gbk;
+}
+
+}  // namespace
+
+std::int64_t wholeNumber(const Text& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (value > (kMax - digit) / 10) return negative ? std::numeric_limits<std::int64_t>::min() : kMax;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+int dayOfMonth(const Text& date, const Text& yearMonth) {
+    static const Text kDay = "日"_gbk;
+    if (!date.starts_with(yearMonth) || !date.ends_with(kDay)) return 0;
+    const std::string_view digits =
+        std::string_view(date).substr(yearMonth.size(), date.size() - yearMonth.size() - kDay.size());
+    if (digits.empty() || digits.size() > 2 || digits.front() == '0') return 0;
+    int day = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        day = day * 10 + (c - '0');
+    }
+    return day <= 31 ? day : 0;
+}
+
+Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth) {
+    Statement s;
+    s.customer = customer;
+    s.yearMonth = yearMonth;
+    const Text ledger = wholeFileText(files, customerLedgerPath(folder, customer));
+    const std::int64_t ledgerTotal = wholeNumber(readIniValue(ledger, monthTotalSection(), yearMonth));
+    s.runningTotal = readIniValue(ledger, runningTotalSection(), totalKey());
+
+    // The customer's logged deliveries by date, in the order recorded.
+    std::map<Text, StatementDay> logged;
+    std::int64_t logSum = 0;
+    for (const LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth, customer)) {
+        StatementDay& day = logged[d.date];
+        day.date = d.date;
+        const std::int64_t amount = toInteger(d.quantity);  // as the ledger adds it
+        day.deliveries.push_back({d.time, d.quantity, amount});
+        day.sum += amount;
+        logSum += amount;
+    }
+
+    if (logSum == ledgerTotal) {
+        for (auto& [date, day] : logged) s.days.push_back(std::move(day));
+        s.monthTotal = logSum;
+    } else {
+        s.discrepancyNote = discrepancyNote(logSum, ledgerTotal);
+        const Text section = monthSection(yearMonth);
+        std::int64_t shown = 0;
+        for (const Text& date : readIniKeys(ledger, section)) {
+            const Text entry = readIniValue(ledger, section, date);
+            auto log = logged.find(date);
+            const bool logMatches = log != logged.end() &&
+                                    toInteger(log->second.deliveries.back().quantity) == wholeNumber(entry);
+            s.days.push_back(logMatches ? std::move(log->second) : ledgerDay(date, entry));
+            shown += s.days.back().sum;
+        }
+        s.monthTotal = ledgerTotal;
+        s.unlisted = ledgerTotal - shown;
+    }
+    sortByDay(s.days, yearMonth);
+    return s;
+}
+
+StatementRow statementColumns() { return {"日期"_gbk, "时间"_gbk, "数量"_gbk, "日合计"_gbk}; }
+
+std::vector<StatementRow> statementRows(const Statement& s) {
+    std::vector<StatementRow> rows;
+    for (const StatementDay& day : s.days) {
+        for (std::size_t i = 0; i < day.deliveries.size(); ++i) {
+            const StatementDelivery& d = day.deliveries[i];
+            const bool last = i + 1 == day.deliveries.size();
+            rows.push_back({day.date, day.fromLedger ? "账本记录"_gbk : d.time, d.quantity,
+                            last ? number(day.sum) : Text{}});
+        }
+    }
+    if (s.unlisted != 0) rows.push_back({"账本月合计中未逐日列出的部分"_gbk, {}, {}, number(s.unlisted)});
+    rows.push_back({"本月合计"_gbk, {}, {}, number(s.monthTotal)});
+    rows.push_back({"累计总数"_gbk, {}, {}, s.runningTotal.empty() ? "0" : s.runningTotal});
+    return rows;
+}
+
+std::vector<Text> statementHeading(const Statement& s) {
+    std::vector<Text> lines{"对账单"_gbk, "客户："_gbk + s.customer, "月份："_gbk + s.yearMonth};
+    if (!s.discrepancyNote.empty()) lines.push_back(s.discrepancyNote);
+    return lines;
+}
+
+std::string statementCsv(const Statement& s) {
+    auto utf8 = [](const std::vector<Text>& cells) {
+        CsvRecord record;
+        for (const Text& cell : cells) record.push_back(decodeGbk(cell));
+        return csvLine(record) + "\r\n";
+    };
+    std::string csv(kUtf8Bom);
+    for (const Text& line : statementHeading(s)) csv += utf8({line});
+    csv += utf8(statementColumns());
+    for (const StatementRow& row : statementRows(s)) csv += utf8(row);
+    return csv;
+}
+
+}  // namespace songhuo

@@ -1,0 +1,227 @@
+// The statement and chart windows, opened from their buttons on the real
+// main window: what they show, and the statement printed and saved.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "platform/runtime.h"
+#include "shell/controls.h"
+#include "shell/forms.h"
+#include "support/files.h"
+#include "operator.h"
+#include "qt_window.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace m = main_window;
+
+// Answers the next modal dialog of this kind, once it is up.
+template <typename Dialog>
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(Dialog&)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || answered_) return;
+            answered_ = true;
+            answer_(*dialog);
+        });
+        timer_.start(5);
+    }
+    bool answered() const { return answered_; }
+
+private:
+    std::function<void(Dialog&)> answer_;
+    QTimer timer_;
+    bool answered_ = false;
+};
+
+// The operator types the file's path into the save dialog and presses Enter.
+void typeFileName(QFileDialog& dialog, const fs::path& path) {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    name->setText(QString::fromStdString(path.string()));
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The text of a PDF, as poppler's pdftotext reads it.
+std::string pdfText(const fs::path& pdf) {
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return "(pdftotext failed)";
+    return readBytes(text);
+}
+
+class StatementWindowTest : public ::testing::Test {
+protected:
+    StatementWindowTest() {
+        host.folder = dir.path();
+        // The worked example: 10, then 05, to 东街饭店 under 2024年5月7日,
+        // with its delivery log.
+        copyFolder(fixture("ini/delivery-example/after"), dir.path());
+        fs::create_directory(dir / "送货流水");
+        fs::copy_file(fixture("delivery-log/worked-example.csv"), dir / "送货流水/2024年5月.csv");
+        main = host.show(MainWindow);
+        host.setText(m::编辑框15, "2024年5月");
+        host.setText(m::编辑框16, "7日");
+    }
+
+    StatementWindow* openStatement(const char* customer) {
+        host.setText(m::编辑框1, customer);
+        Operator(host, WindowId::Main).click("按钮6");
+        return host.statementWindow();
+    }
+
+    TempDir dir;
+    TestQtHost host;
+    Runtime rt{host};
+    FormWindow* main = nullptr;
+};
+
+std::vector<QString> tableRows(const StatementWindow& window) {
+    auto* table = window.findChild<QTableWidget*>("table");
+    std::vector<QString> rows;
+    for (int r = 0; table && r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+        rows.push_back(cells.join('|'));
+    }
+    return rows;
+}
+
+TEST_F(StatementWindowTest, TheButtonOpensTheStatementOfTheCustomerAndMonth) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "对账单 - 东街饭店 - 2024年5月");
+    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"2024年5月7日|2024-03-05 09:30:00|10|",
+                                                         "2024年5月7日|2024-03-05 09:30:00|05|15",
+                                                         "本月合计|||15", "累计总数|||15"}));
+    EXPECT_FALSE(window->findChild<QLabel*>("note")->isVisible());
+
+    // Another customer typed into the window itself: a month without a log.
+    fs::remove(dir / "送货流水/2024年5月.csv");
+    auto* customer = window->findChild<QLineEdit*>("customer");
+    customer->clear();
+    typeInto(customer, "东街饭店");
+    QTest::mouseClick(window->findChild<QPushButton*>("lookUp"), Qt::LeftButton);
+    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
+                                                         "本月合计|||15", "累计总数|||15"}));
+    EXPECT_TRUE(window->findChild<QLabel*>("note")->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>("note")->text().startsWith("注意：本月送货流水合计0，账本月合计15"));
+
+    // A customer no file can be named after: refused, the statement stays.
+    const std::vector<QString> shown = tableRows(*window);
+    MessageAnswerer answerer(host);
+    customer->clear();
+    typeInto(customer, "东/街");
+    QTest::keyClick(customer, Qt::Key_Return);
+    EXPECT_EQ(answerer.seen, std::vector{error("客户名称不能含有“/”或“\\”。")});
+    EXPECT_EQ(tableRows(*window), shown);
+}
+
+TEST_F(StatementWindowTest, SavedAsCsvThroughItsButtonAndTheFileDialog) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    const fs::path saved = dir / "对账单";  // the suffix is added
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) { typeFileName(dialog, saved); });
+    QTest::mouseClick(window->findChild<QPushButton*>("saveCsv"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(readBytes(dir / "对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
+}
+
+TEST_F(StatementWindowTest, SavedAsPdfWithTheCustomerAndTheTotalInItsText) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    const fs::path saved = dir / "对账单.pdf";
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) { typeFileName(dialog, saved); });
+    QTest::mouseClick(window->findChild<QPushButton*>("savePdf"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(readBytes(saved).starts_with("%PDF-"));
+    const std::string text = pdfText(saved);
+    EXPECT_NE(text.find("东街饭店"), std::string::npos) << text;
+    EXPECT_NE(text.find("本月合计"), std::string::npos) << text;
+    EXPECT_NE(text.find("15"), std::string::npos) << text;
+}
+
+TEST_F(StatementWindowTest, PrintedThroughThePrintDialogOnQtsPdfPrinter) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    const fs::path printed = dir / "printed.pdf";
+    window->printer().setOutputFormat(QPrinter::PdfFormat);
+    window->printer().setOutputFileName(QString::fromStdString(printed.string()));
+    DialogAnswerer<QPrintDialog> answer([](QPrintDialog& dialog) { dialog.accept(); });
+    QTest::mouseClick(window->findChild<QPushButton*>("print"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    ASSERT_TRUE(fs::exists(printed));
+    const std::string text = pdfText(printed);
+    EXPECT_NE(text.find("对账单"), std::string::npos) << text;
+    EXPECT_NE(text.find("东街饭店"), std::string::npos) << text;
+    EXPECT_NE(text.find("本月合计"), std::string::npos) << text;
+}
+
+TEST_F(StatementWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    MessageAnswerer answerer(host);
+    EXPECT_FALSE(window->saveCsv(QString::fromStdString((dir / "无此文件夹/对账单.csv").string())));
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].title, "错误");
+    EXPECT_TRUE(answerer.seen[0].text.startsWith("保存文件“对账单.csv”失败：")) << answerer.seen[0].text.toStdString();
+    EXPECT_FALSE(fs::exists(dir / "无此文件夹"));
+}
+
+TEST_F(StatementWindowTest, TheChartShowsTheMonthsDayTotalsAndTheCustomersBars) {
+    writeBytes(dir / "2024年5月1日.ini", encodeGbk("[当日]\r\n总=40\r\n").value());
+    host.setText(m::编辑框1, "东街饭店");
+    Operator(host, WindowId::Main).click("按钮7");
+    MonthChartWindow* window = host.monthChartWindow();
+    ASSERT_TRUE(window);
+    window->resize(800, 480);
+    EXPECT_EQ(window->windowTitle(), "统计图 - 2024年5月");
+
+    ASSERT_EQ(window->chart()->series().size(), 1);
+    auto* series = qobject_cast<QBarSeries*>(window->chart()->series()[0]);
+    ASSERT_TRUE(series);
+    ASSERT_EQ(series->count(), 2);
+    QBarSet* all = series->barSets()[0];
+    QBarSet* customer = series->barSets()[1];
+    EXPECT_EQ(all->label(), "全部客户");
+    EXPECT_EQ(customer->label(), "东街饭店");
+    ASSERT_EQ(all->count(), 31);
+    EXPECT_EQ(all->at(0), 40);
+    EXPECT_EQ(all->at(6), 15);
+    EXPECT_EQ(customer->at(6), 15);
+    EXPECT_EQ(customer->at(0), 0);
+
+    // Drawn offscreen: both kinds of bar are there to see.
+    const QImage image = window->grab().toImage();
+    auto pixelsOf = [&](const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+        }
+        return n;
+    };
+    EXPECT_GT(pixelsOf(all->color()), 50);
+    EXPECT_GT(pixelsOf(customer->color()), 20);
+}
+
+}  // namespace
+}  // namespace songhuo
