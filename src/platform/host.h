@@ -56,6 +56,16 @@ public:
     virtual DateTime now() const = 0;
     // The program file's folder, asked afresh on every call.
     virtual std::filesystem::path runDirectory() const = 0;
+
+    // Runs work away from the windows, on a thread of its own where the host
+    // has one, then done back among the window events. work must touch
+    // neither the runtime nor the windows. The program's end waits for work
+    // that has been handed over; done never runs after the end has begun.
+    // Without another thread, both run at once, one after the other.
+    virtual void runInBackground(std::function<void()> work, std::function<void()> done) {
+        work();
+        done();
+    }
 };
 
 }  // namespace songhuo

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include "shell/qt/form_window.h"
 
 class QEventLoop;
+class QObject;
+class QThreadPool;
 class QWidget;
 
 namespace songhuo {
@@ -50,6 +53,9 @@ public:
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;
+    // On one worker thread, one piece of work after another in the order
+    // given; done is queued to the windows' thread.
+    void runInBackground(std::function<void()> work, std::function<void()> done) override;
 
 private:
     FormWindow* build(const WindowForm& form);
@@ -64,6 +70,10 @@ private:
     std::optional<WindowId> first_;
     bool firstClosed_ = false;
     QEventLoop* messageLoop_ = nullptr;
+    std::unique_ptr<QThreadPool> background_;
+    // What every done is queued to: gone with the host, and every done not
+    // yet run with it.
+    std::unique_ptr<QObject> doneReceiver_;
 };
 
 }  // namespace songhuo
