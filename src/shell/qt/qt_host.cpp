@@ -61,7 +61,7 @@ QtHost::~QtHost() {
     // Work handed over is finished first (a backup half-written is none);
     // the dones not yet run go with doneReceiver_, since the runtime they
     // would tell may be gone.
-    background_->waitForDone();
+    finishBackgroundWork();
     for (auto& [id, w] : windows_) delete w.data();
 }
 
@@ -118,7 +118,7 @@ void QtHost::endProgram(int exitCode) {
         ending_ = true;
         // A backup being written is finished, not cut off: a thread must not
         // run on while the process ends around it.
-        background_->waitForDone();
+        finishBackgroundWork();
         if (exitCallback_) exitCallback_();
     }
     std::fflush(nullptr);
@@ -246,5 +246,7 @@ void QtHost::runInBackground(std::function<void()> work, std::function<void()> d
         QMetaObject::invokeMethod(receiver, std::move(done), Qt::QueuedConnection);
     });
 }
+
+void QtHost::finishBackgroundWork() { background_->waitForDone(); }
 
 }  // namespace songhuo

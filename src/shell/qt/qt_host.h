@@ -56,6 +56,9 @@ public:
     // On one worker thread, one piece of work after another in the order
     // given; done is queued to the windows' thread.
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Returns once the work handed over so far has run; each done still
+    // comes among the events.
+    void finishBackgroundWork();
 
 private:
     FormWindow* build(const WindowForm& form);

@@ -2,6 +2,7 @@
 // after another, its result back among the window events; and the program's
 // end, which waits for it. Then a backup through the real host.
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <atomic>
 #include <chrono>
@@ -80,19 +81,25 @@ TEST(BackgroundTest, AHostThatGoesWaitsForItsWorkAndDropsItsDone) {
     EXPECT_FALSE(done) << "nothing runs for a host that is gone";
 }
 
-TEST(BackgroundTest, TheProgramsEndFinishesTheWorkFirst) {
+// The work ends before the exit callback runs and the process ends.
+TEST(BackgroundDeathTest, TheProgramsEndFinishesTheWorkFirst) {
+    const auto workThenExit = ::testing::Truly([](const std::string& out) {
+        const auto work = out.find("work finished\n");
+        return work != std::string::npos && out.find("exit callback ran\n", work) != std::string::npos;
+    });
     EXPECT_EXIT(
         {
             TestQtHost host;
+            host.registerExitCallback([] { std::fputs("exit callback ran\n", stderr); });
             host.runInBackground(
                 [] {
                     std::this_thread::sleep_for(300ms);
                     std::fputs("work finished\n", stderr);
                 },
-                [] { std::fputs("done ran\n", stderr); });
+                [] {});
             host.endProgram(0);
         },
-        ::testing::ExitedWithCode(0), "^work finished\n$");
+        ::testing::ExitedWithCode(0), workThenExit);
 }
 
 TEST(BackgroundTest, ABackupIsWrittenInTheBackgroundAndToldWhenItIsThere) {
