@@ -1,6 +1,6 @@
 // Speed of a backup of a data folder of ten years of business: 3,650 day
 // files of 20 customers each, 50 customer ledgers of ten years, a member
-// registry of 10,000 cards and 2,000 points logs (about 9 MB in all). The
+// registry of 10,000 cards and 2,000 points logs (about 5 MB in all). The
 // snapshot is the time the folder's lock is held, during which the operator
 // (and any other copy of the program) waits; the compression and the write
 // run in the background.
@@ -43,7 +43,9 @@ struct TenYears {
         }
         std::string registry = "[999999]\r\n密码=admin\r\n"_gbk;
         for (int card = 100000; card < 110000; ++card) {
-            registry += "[" + std::to_string(card) + "]\r\n" + "姓名=欧阳明月\r\n手机=13800138000\r\n积分=500\r\n"_gbk;
+            registry += '[';
+            registry += std::to_string(card);
+            registry += "]\r\n"_gbk + "姓名=欧阳明月\r\n手机=13800138000\r\n积分=500\r\n"_gbk;
         }
         write("vip", ".ini", registry);
         const std::string log = "500+500积分 \r\n"_gbk + "-30 物品：毛巾当前时间：2024年5月7日 14:03:09\r\n"_gbk;

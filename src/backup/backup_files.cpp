@@ -58,6 +58,7 @@ bool listFiles(const Path& folder, std::initializer_list<std::string_view> suffi
     return true;
 }
 
+// The reason in a backup's failure message, in the words a failed save uses.
 Text describeErrno(int err) {
     switch (err) {
         case ENOSPC:
