@@ -74,6 +74,16 @@ public:
     // The folder the operations keep their files in: the data folder chosen
     // at start (the program file's own folder, where it can be written).
     virtual std::filesystem::path runDirectory() const = 0;
+
+    // Runs work away from the windows, on a thread of its own where the host
+    // has one, then done back among the window events. work must touch
+    // neither the runtime nor the windows. The program's end waits for work
+    // that has been handed over; done never runs after the end has begun.
+    // Without another thread, both run at once, one after the other.
+    virtual void runInBackground(std::function<void()> work, std::function<void()> done) {
+        work();
+        done();
+    }
 };
 
 }  // namespace songhuo

@@ -170,4 +170,18 @@ void MemoryHost::showMessage(std::string_view textUtf8, int style, std::string_v
     if (onMessage) onMessage(messages.back());
 }
 
+void MemoryHost::runInBackground(std::function<void()> work, std::function<void()> done) {
+    if (!holdBackgroundWork) return Host::runInBackground(std::move(work), std::move(done));
+    heldWork_.emplace_back(std::move(work), std::move(done));
+}
+
+void MemoryHost::runHeldWork() {
+    auto held = std::move(heldWork_);
+    heldWork_.clear();
+    for (auto& [work, done] : held) {
+        work();
+        done();
+    }
+}
+
 }  // namespace songhuo

@@ -63,6 +63,10 @@ public:
     std::function<void(MemoryHost&)> whileModal;
     // Runs when a message box is shown, before it is answered.
     std::function<void(const Message&)> onMessage;
+    // Background work runs at once, unless held: then it waits, in order,
+    // for runHeldWork, so that a test can act while it is pending.
+    bool holdBackgroundWork = false;
+    void runHeldWork();
 
     // Opens a window as the operator finds it once the program has started,
     // without running its created event: for tests of single operations.
@@ -110,6 +114,7 @@ public:
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }
+    void runInBackground(std::function<void()> work, std::function<void()> done) override;
 
 private:
     struct Key {
@@ -129,6 +134,7 @@ private:
     std::function<void()> exitCallback_;
     Runtime* runtime_ = nullptr;
     const WindowForm* firstWindow_ = nullptr;
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> heldWork_;
 };
 
 }  // namespace songhuo

@@ -52,6 +52,8 @@ public:
 
     // The file services of one operation, on the run directory.
     StagedFiles stageFiles() { return StagedFiles(runDirectory(), *disk_); }
+    // Where the bytes of other files (the backups) reach the disk.
+    Disk& disk() { return *disk_; }
 
     Globals globals;
 

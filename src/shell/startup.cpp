@@ -1,5 +1,6 @@
 // The program's frame: start-up, the main window's set-up once the operator
 // has logged in, and the release of the globals at the end.
+#include "backup/operations.h"
 #include "platform/numbers.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
@@ -49,6 +50,9 @@ void onMainWindowCreated(Runtime& rt) {
     rt.setText(m::编辑框1, Text{});
     host.setGeometry(m::编辑框5, Geometry::Height, screen - 420);
     host.setGeometry(m::分组框1, Geometry::Height, screen - 270);
+    // The day's backup, once the window stands where the operator works:
+    // should it fail, its message comes up over that window.
+    backupIfDue(rt);
 }
 
 void releaseGlobals(Runtime& rt) {

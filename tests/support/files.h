@@ -46,11 +46,13 @@ inline void writeBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// Every regular file below folder (but the lock file) by relative path, with
-// its bytes.
+// Every regular file below folder (but the lock file and the backups that
+// the login makes in 备份) by relative path, with its bytes.
 inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& entry = *it;
+        if (entry.is_directory() && entry.path() == folder / "备份") it.disable_recursion_pending();
         if (!entry.is_regular_file() || entry.path().filename() == ".songhuo.lock") continue;
         files[fs::relative(entry.path(), folder).string()] = readBytes(entry.path());
     }

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QThreadPool>
 
 #include "shell/qt/fonts.h"
 
@@ -45,8 +46,12 @@ QMessageBox::Icon iconOf(int style) {
 
 }  // namespace
 
-QtHost::QtHost(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {
+QtHost::QtHost(std::filesystem::path dataFolder)
+    : dataFolder_(std::move(dataFolder)),
+      background_(std::make_unique<QThreadPool>()),
+      doneReceiver_(std::make_unique<QObject>()) {
     Q_ASSERT(qApp);
+    background_->setMaxThreadCount(1);
     installProgramFonts();
     if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
     QApplication::setWindowIcon(QIcon(":/songhuo/songhuo.xpm"));
@@ -56,6 +61,10 @@ QtHost::QtHost(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFol
 }
 
 QtHost::~QtHost() {
+    // Work handed over is finished first (a backup half-written is none);
+    // the dones not yet run go with doneReceiver_, since the runtime they
+    // would tell may be gone.
+    finishBackgroundWork();
     delete statement_.data();
     delete chart_.data();
     for (auto& [id, w] : windows_) delete w.data();
@@ -112,6 +121,9 @@ void QtHost::runMessageLoop() {
 void QtHost::endProgram(int exitCode) {
     if (!ending_) {
         ending_ = true;
+        // A backup being written is finished, not cut off: a thread must not
+        // run on while the process ends around it.
+        finishBackgroundWork();
         if (exitCallback_) exitCallback_();
     }
     std::fflush(nullptr);
@@ -267,5 +279,15 @@ std::filesystem::path QtHost::runDirectory() const {
     if (!dataFolder_.empty()) return dataFolder_;
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
+
+void QtHost::runInBackground(std::function<void()> work, std::function<void()> done) {
+    QObject* receiver = doneReceiver_.get();
+    background_->start([work = std::move(work), done = std::move(done), receiver]() mutable {
+        work();
+        QMetaObject::invokeMethod(receiver, std::move(done), Qt::QueuedConnection);
+    });
+}
+
+void QtHost::finishBackgroundWork() { background_->waitForDone(); }
 
 }  // namespace songhuo

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QPointer>
@@ -16,6 +17,8 @@
 #include "shell/qt/statement_window.h"
 
 class QEventLoop;
+class QObject;
+class QThreadPool;
 class QWidget;
 
 namespace songhuo {
@@ -61,6 +64,12 @@ public:
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;
+    // On one worker thread, one piece of work after another in the order
+    // given; done is queued to the windows' thread.
+    void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Returns once the work handed over so far has run; each done still
+    // comes among the events.
+    void finishBackgroundWork();
 
 private:
     FormWindow* build(const WindowForm& form);
@@ -78,6 +87,10 @@ private:
     QEventLoop* messageLoop_ = nullptr;
     QPointer<StatementWindow> statement_;
     QPointer<MonthChartWindow> chart_;
+    std::unique_ptr<QThreadPool> background_;
+    // What every done is queued to: gone with the host, and every done not
+    // yet run with it.
+    std::unique_ptr<QObject> doneReceiver_;
 };
 
 }  // namespace songhuo

@@ -102,6 +102,8 @@ Ending runProgram(const fs::path& folder, const std::vector<QString>& passwords,
     host.atWork = [&] {
         FormWindow* main = host.window(WindowId::Main);
         ASSERT_TRUE(main && main->isVisible());
+        // The day's backup first, so that the disk sees the operator's saves alone.
+        host.finishBackgroundWork();
         Operator op(host, WindowId::Main);
         work(op);
         main->close();
