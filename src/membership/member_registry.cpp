@@ -42,18 +42,20 @@ std::vector<CardHolder> registeredCards(Runtime& rt, StagedFiles& files) {
     const Text registry = files.readAllText(files.openFile(rt.globals.vipIniPath));
     std::vector<CardHolder> cards;
     cards.reserve(registry.size() / 48);  // a member's section takes some 50 bytes
-    std::string_view card;
+    const char* cardView = nullptr;  // the views of a section's name last only as long as the visit
+    Text card;
     MemberEntry entry;
     const auto keep = [&] {
-        if (entry.registered() && !cardNameProblem(Text(card))) cards.push_back({Text(card), entry.name});
+        if (entry.registered() && !cardNameProblem(card)) cards.push_back({card, entry.name});
     };
     bool first = true;
     forEachIniValue(registry, [&](std::string_view section, std::string_view key, std::string_view value) {
         // A section's keys stand together: the next section's first key ends it.
-        if (first || section.data() != card.data()) {
+        if (first || section.data() != cardView) {
             if (!first) keep();
             first = false;
-            card = section;
+            cardView = section.data();
+            card = Text(section);
             entry = {};
         }
         if (key == nameKey()) entry.name = value;

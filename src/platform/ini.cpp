@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include <cstring>
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -406,6 +407,10 @@ void forEachIniValue(std::string_view content,
     std::string_view section;
     bool skipping = false;  // R7: a section that stood before
     std::vector<std::string_view> keys;
+    // A Unicode file's section names in GBK, each where the views handed to
+    // visit can rely on it until the end of the call, as on the file's bytes.
+    std::deque<std::optional<Text>> gbkSections;
+    const char* gbkSectionOf = nullptr;
     for (std::size_t at = 0; at < body.size();) {
         const Line line = lineAt(body, at);
         at = line.next;
@@ -428,7 +433,12 @@ void forEachIniValue(std::string_view content,
         }
         // E2: names that code page 936 cannot hold cannot be asked for; a
         // value it cannot hold reads as the empty text.
-        const std::optional<Text> gbkSection = encodeGbk(section), gbkKey = encodeGbk(parsed.name);
+        if (gbkSections.empty() || gbkSectionOf != section.data()) {
+            gbkSections.push_back(encodeGbk(section));
+            gbkSectionOf = section.data();
+        }
+        const std::optional<Text>& gbkSection = gbkSections.back();
+        const std::optional<Text> gbkKey = encodeGbk(parsed.name);
         if (!gbkSection || !gbkKey) continue;
         visit(*gbkSection, *gbkKey, encodeGbk(unquote(parsed.value)).value_or(Text{}));
     }

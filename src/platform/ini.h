@@ -115,6 +115,8 @@ Text readIniValue(std::string_view content, std::string_view section, std::strin
 // Every value of the file as readIniValue would give it (R1..R9, E1, E2), in
 // the order of the file, in one pass: a section or a key that stands twice is
 // visited where it first stands only. For files too large to ask key by key.
+// The views stay valid until the call returns; a section's name is one view,
+// the same for each of its keys.
 void forEachIniValue(std::string_view content,
                      const std::function<void(std::string_view section, std::string_view key,
                                               std::string_view value)>& visit);

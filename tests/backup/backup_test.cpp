@@ -147,6 +147,7 @@ TEST_F(BackupTest, TheOperatorWorksWhileTheArchiveIsWrittenAndItHoldsTheMomentOf
     Files now = kDataFiles;
     now["东街饭店.ini"] = readBytes(dir / "东街饭店.ini");
     now["2024年5月7日.ini"] = readBytes(dir / "2024年5月7日.ini");
+    now["送货流水/2024年5月.csv"] = readBytes(dir / "送货流水/2024年5月.csv");
     EXPECT_EQ(unzipContents(backups() / "2024-05-07.zip"), now);
     EXPECT_EQ(std::distance(fs::directory_iterator(backups()), fs::directory_iterator()), 1) << "one a day";
 }

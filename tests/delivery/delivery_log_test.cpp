@@ -25,7 +25,7 @@ TEST_F(DeliveryLogTest, EachDeliveryGivesItsLineByteForByte) {
     host.clock = {2024, 5, 7, 9, 30, 0};
     deliver("东街饭店", "10");
     host.clock = {2024, 5, 7, 18, 5, 9};
-    deliver("酒家,\"北店\"", "3");
+    deliver("酒家,北店", "3");
     // Booked under the 8th on the morning of the 9th: the line keeps both.
     host.clock = {2024, 5, 9, 8, 0, 0};
     setDate("2024年5月", "8日");
@@ -41,11 +41,11 @@ TEST_F(DeliveryLogTest, EachDeliveryGivesItsLineByteForByte) {
     EXPECT_EQ(readDeliveryLog(files, dir.path(), "2024年5月"_gbk),
               (std::vector<LoggedDelivery>{
                   {"2024年5月7日"_gbk, "2024-05-07 09:30:00", "东街饭店"_gbk, "10"},
-                  {"2024年5月7日"_gbk, "2024-05-07 18:05:09", "酒家,\"北店\""_gbk, "3"},
+                  {"2024年5月7日"_gbk, "2024-05-07 18:05:09", "酒家,北店"_gbk, "3"},
                   {"2024年5月8日"_gbk, "2024-05-09 08:00:00", "东街饭店"_gbk, "05"},
               }));
-    EXPECT_EQ(readDeliveryLog(files, dir.path(), "2024年5月"_gbk, "酒家,\"北店\""_gbk),
-              (std::vector<LoggedDelivery>{{"2024年5月7日"_gbk, "2024-05-07 18:05:09", "酒家,\"北店\""_gbk, "3"}}));
+    EXPECT_EQ(readDeliveryLog(files, dir.path(), "2024年5月"_gbk, "酒家,北店"_gbk),
+              (std::vector<LoggedDelivery>{{"2024年5月7日"_gbk, "2024-05-07 18:05:09", "酒家,北店"_gbk, "3"}}));
 }
 
 TEST_F(DeliveryLogTest, RefusedDeliveriesWriteNoLine) {

@@ -324,5 +324,26 @@ TEST(Ini, EachValueIsVisitedOnceAsTheReaderReadsIt) {
     EXPECT_EQ(visited, (std::vector<std::string>{"/k=0", "a/k=1", "a/名=张 三", "b/;x=", "乚/v=q"}));
 }
 
+TEST(Ini, EachValueOfAUnicodeFileIsVisitedInGbk) {
+    for (const testing::UnicodeEncoding& encoding : testing::kUnicodeEncodings) {
+        SCOPED_TRACE(encoding.name);
+        // 😀 is in no GBK text: its key cannot be asked for, its value reads as empty.
+        const std::string content = encoding.bytes("[1001]\r\n姓名=张三\r\n积分=70\r\n[1002]\r\n姓名=😀\r\n"
+                                                   "😀=1\r\n[1001]\r\n姓名=李四\r\n");
+        std::vector<std::string> visited;
+        std::vector<const char*> sections;
+        forEachIniValue(content, [&](std::string_view section, std::string_view key, std::string_view value) {
+            visited.push_back(decodeGbk(Text(section)) + "/" + decodeGbk(Text(key)) + "=" + decodeGbk(Text(value)));
+            sections.push_back(section.data());
+            EXPECT_EQ(readIniValue(content, section, key), value);
+        });
+        EXPECT_EQ(visited, (std::vector<std::string>{"1001/姓名=张三", "1001/积分=70", "1002/姓名="}));
+        // A section's keys share one view of its name.
+        ASSERT_EQ(sections.size(), 3u);
+        EXPECT_EQ(sections[0], sections[1]);
+        EXPECT_NE(sections[1], sections[2]);
+    }
+}
+
 }  // namespace
 }  // namespace songhuo

@@ -415,7 +415,11 @@ TEST(EndToEndTest, TheCustomerBoxOffersLedgersAndCardsAndRecordsAsTypingTheNameD
     EXPECT_EQ(run.messages, std::vector<SeenMessage>{});
     Files expected = snapshot(fixture("ini/delivery-example/after"));
     expected["vip.ini"] = fixtureBytes("end-to-end/vip.ini");
-    EXPECT_EQ(snapshot(folder.path()), expected);
+    const std::string log = "送货流水/2024年5月.csv";
+    expected[log] = anyClockTime(fixtureBytes("delivery-log/worked-example.csv"));
+    Files found = snapshot(folder.path());
+    if (found.count(log)) found[log] = anyClockTime(found[log]);
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace
