@@ -4,20 +4,22 @@
 // Commit, with the folder locked:
 //   1. Each missing subfolder of the data folder that a file of the commit
 //      lies in is made, and the folder above it flushed.
-//   2. Each replaced file is written whole into a new temporary file beside
-//      it (".songhuo-<number>.tmp") and flushed.
-//   3. Each folder holding a temporary file is flushed, so that no temporary
-//      can vanish once the journal names it.
-//   4. The journal is written (each temporary with the file it replaces;
-//      each append with its file, the file's size before and the bytes),
-//      flushed, and the data folder flushed. From here on the commit is
-//      decided: recovery finishes it.
+//   2. The journal's file is made, empty, in the data folder. Each replaced
+//      file is written whole into a new temporary file beside it
+//      (".songhuo-<number>.tmp") and flushed.
+//   3. Each folder holding a temporary file, and the data folder, is
+//      flushed, so that neither a temporary nor the journal can vanish once
+//      the journal names what it holds.
+//   4. The journal's records are written (each temporary with the file it
+//      replaces; each append with its file, the file's size before and the
+//      bytes; then their length and hash) and flushed. From here on the
+//      commit is decided: recovery finishes it.
 //   5. Each append is written at its file's size before, cutting off
 //      whatever stands beyond, and flushed.
 //   6. Each temporary is renamed over its file.
 //   7. Each folder of a renamed file is flushed.
 //   8. The journal is removed. Its removal is not flushed: the next commit
-//      flushes the data folder (4) before it changes anything, and until
+//      flushes the data folder (3) before it changes anything, and until
 //      then a journal that a power cut brings back is finished once more,
 //      which changes nothing.
 // A failure up to 4 removes the temporaries and the journal: no file has
@@ -176,16 +178,6 @@ bool writeAt(Disk& disk, const Path& path, std::uint64_t at, std::string_view by
     disk.close(fd);
     errno = err;
     return ok;
-}
-
-bool writeJournal(Disk& disk, const Path& folder, std::string_view bytes) {
-    const int fd = disk.createFile(folder / kJournalFileName, 0666);
-    if (fd < 0) return false;
-    const bool ok = disk.writeAll(fd, bytes) && disk.flush(fd);
-    const int err = errno;
-    disk.close(fd);
-    errno = err;
-    return ok && disk.flushFolder(folder);
 }
 
 bool journalIsWhole(const Path& folder) {
@@ -445,14 +437,20 @@ std::optional<FileError> StagedFiles::writeToDisk() {
         if (auto error = makeFolders(disk, folder_, path.parent_path())) return error;
     }
     if (!firstFile) return std::nullopt;
-    // 2. The temporaries, each written whole and flushed.
+    // 2. The journal's file, empty as yet, then the temporaries, each
+    //    written whole and flushed.
+    const Path journalPath = folder_ / kJournalFileName;
+    const int journalFd = disk.createFile(journalPath, 0666);
+    if (journalFd < 0) return errorAt(*firstFile, errno);
     CommitJournal journal;
     std::vector<Path> temporaries;
     auto failEarly = [&](const Path& path, int err) {
+        disk.close(journalFd);
         for (const Path& t : temporaries) disk.remove(t);
+        disk.remove(journalPath);
         return errorAt(path, err);
     };
-    std::map<Path, Path> folders;  // each with its first file
+    std::map<Path, Path> folders = {{folder_, *firstFile}};  // each with its first file
     for (const auto& [path, f] : files_) {
         if (!f.replace) continue;
         Path temp;
@@ -471,14 +469,15 @@ std::optional<FileError> StagedFiles::writeToDisk() {
             journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize)});
         }
     }
-    // 3. Their folders.
+    // 3. Their folders, and the journal's.
     for (const auto& [folder, file] : folders) {
         if (!disk.flushFolder(folder)) return failEarly(file, errno);
     }
-    // 4. The journal: the commit is decided once it and its folder are flushed.
-    if (!writeJournal(disk, folder_, encodeJournal(journal))) {
-        return takeBack(disk, folder_, journal, errorAt(*firstFile, errno));
-    }
+    // 4. The journal's records: once they are flushed, the commit is decided.
+    const bool written = disk.writeAll(journalFd, encodeJournal(journal)) && disk.flush(journalFd);
+    const int err = errno;
+    disk.close(journalFd);
+    if (!written) return takeBack(disk, folder_, journal, errorAt(*firstFile, err));
     // 5 to 7. The appends, the renames, the folders.
     bool renamedAny = false;
     if (auto error = finish(disk, folder_, journal, &renamedAny)) {

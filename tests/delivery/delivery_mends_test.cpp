@@ -186,10 +186,10 @@ TEST_F(FailedSave, AtAnyWriteChangesNoFileAndTheDisplaysShowWhatTheFilesHold) {
         EXPECT_EQ(shown(m::编辑框1), "东街饭店");
         EXPECT_EQ(host.focus(), m::编辑框1);
     }
-    // Every step up to the first rename can be taken back: each temporary
-    // made, written and flushed (6), their folder flushed, the journal made,
-    // written and flushed and its folder flushed (5), the first rename.
-    EXPECT_EQ(failures, 12);
+    // Every step up to the first rename can be taken back: the journal made,
+    // each temporary made, written and flushed (6), the folder flushed, the
+    // journal written and flushed, the first rename.
+    EXPECT_EQ(failures, 11);
     EXPECT_EQ(folder(), toGbk({{"东街饭店.ini", "[总明细]\r\n总=18\r\n[月明细]\r\n2024年5月=18\r\n"
                                                "[////////2024年5月////////]\r\n2024年5月7日=3\r\n"},
                                {"2024年5月7日.ini", "[当日]\r\n总=18\r\n[明细]\r\n东街饭店=3\r\n"}}));

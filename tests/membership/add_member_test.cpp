@@ -207,7 +207,7 @@ TEST_F(AddMember, AFailedSaveIsReportedAndChangesNoFile) {
         EXPECT_THAT(onlyMessage(), ::testing::AnyOf(saveFailure(dir / "1001.txt"), saveFailure(dir / "vip.ini")));
         EXPECT_EQ(snapshot(dir.path()), before);
     }
-    EXPECT_GT(disk.failAt, 12);
+    EXPECT_GT(disk.failAt, 10);
     EXPECT_EQ(onlyMessage(), (MemoryHost::Message{"添加会员成功！", 0, "成功"}));
     EXPECT_EQ(file("1001.txt"), gbk(kZhangSanLog));
 }

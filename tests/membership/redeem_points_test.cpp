@@ -200,7 +200,7 @@ TEST_F(RedeemPoints, AFailedSaveIsReportedAndChangesNoFile) {
         EXPECT_THAT(onlyMessage(), ::testing::AnyOf(saveFailure(dir / "vip.ini"), saveFailure(dir / "1001.txt")));
         EXPECT_EQ(snapshot(dir.path()), before);
     }
-    EXPECT_GT(disk.failAt, 12);
+    EXPECT_GT(disk.failAt, 10);
     EXPECT_EQ(onlyMessage(), kSuccess);
     EXPECT_EQ(file("1001.txt"), gbk(kRegistered) + line("30", "毛巾"));
     EXPECT_EQ(file("vip.ini"), registry("70"));
