@@ -269,13 +269,18 @@ TEST_F(CommitRecovery, DyingAtAnyStepOfTheCommitOrOfItsRecoveryLeavesTheFolderBe
         reset();
         disk.calls = 0;
         disk.deadFrom = step;
-        operation(disk);
+        const auto error = operation(disk);
         disk.deadFrom = 0;
         // The journal at the moment of death decides which state recovery
         // must reach; recovery dying at each of its own steps changes nothing.
         const bool decided = fs::exists(dir / ".songhuo-journal") &&
                              decodeJournal(readBytes(dir / ".songhuo-journal")).has_value();
         whole += decided;
+        // Had the operator been told, it would have been the truth: a failed
+        // save changes nothing, one to be finished later will be.
+        if (error) {
+            EXPECT_EQ(error->finishedLater, decided);
+        }
         const Files crashed = snapshot(dir.path());
         if (decided) {
             // While recovery cannot finish the commit, the next operation
