@@ -57,7 +57,8 @@ struct FileError {
 };
 
 // "保存文件“东街饭店.ini”失败：磁盘空间不足。没有任何文件被修改。", or, for a
-// save to be finished later, "保存文件“东街饭店.ini”时出错：磁盘读写出错。这次保存已记下，将在下一次操作时完成。"
+// save to be finished later,
+// "保存文件“东街饭店.ini”时出错：磁盘读写出错。这次保存已记下，将在下一次操作时完成。"
 Text saveFailureMessage(const FileError& error);
 // "无法读取文件“vip.ini”：同名的文件夹已存在。"
 Text readFailureMessage(const FileError& error);

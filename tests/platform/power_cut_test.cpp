@@ -187,7 +187,11 @@ public:
             }
             const std::size_t limit = 256;
             for (std::size_t c = 0; c < std::min(combinations, limit); ++c) {
-                std::size_t pick = combinations <= limit ? c : (c == 0 ? 0 : c == 1 ? combinations - 1 : random() % combinations);
+                // Where sampling, the first and the last combination always.
+                std::size_t pick = combinations <= limit ? c
+                                   : c == 0              ? 0
+                                   : c == 1              ? combinations - 1
+                                                         : random() % combinations;
                 Files state;
                 for (const auto& [name, options] : files) {
                     state[name] = options[pick % options.size()];
@@ -329,7 +333,8 @@ struct Operation {
 TEST(PowerCut, EveryStateItMayLeaveRecoversToBeforeOrAfter) {
     const std::string registry = "[1001]\r\n"_gbk + "姓名=张三\r\n手机=\r\n积分=100\r\n"_gbk;
     const std::string log = "100+100积分 \r\n"_gbk;
-    const std::string ledger = "[总明细]\r\n总=10\r\n[月明细]\r\n2024年5月=10\r\n[////////2024年5月////////]\r\n2024年5月7日=10\r\n"_gbk;
+    const std::string ledger =
+        "[总明细]\r\n总=10\r\n[月明细]\r\n2024年5月=10\r\n[////////2024年5月////////]\r\n2024年5月7日=10\r\n"_gbk;
     const std::string line = "-30 物品：毛巾当前时间：2024年5月7日 14:03:09"_gbk;
     const Operation operations[] = {
         {"a redemption: vip.ini replaced, a line appended to the points log",

@@ -181,7 +181,7 @@ std::vector<std::string> violations(const fs::path& folder) {
         const fs::path logPath = folder / (card + ".txt");
         const bool registered = registry.count(card) && !registry.at(card).at("积分"_gbk).empty();
         if (registered != fs::exists(logPath)) {
-            found.push_back(card + (registered ? ": registered without a points log" : ": a points log without a card"));
+            found.push_back(card + (registered ? ": registered without a points log" : ": a log without a card"));
             continue;
         }
         if (!registered) continue;
@@ -220,7 +220,8 @@ int setting(const char* name, int otherwise) {
 // replays a run.
 TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
     const int kills = setting("SONGHUO_CRASH_KILLS", 300);
-    const unsigned seed = static_cast<unsigned>(setting("SONGHUO_CRASH_SEED", static_cast<int>(std::random_device{}() >> 1)));
+    const unsigned seed =
+        static_cast<unsigned>(setting("SONGHUO_CRASH_SEED", static_cast<int>(std::random_device{}() >> 1)));
     std::mt19937 random(seed);
     TempDir dir(memoryFolder());
     void* shared = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -234,18 +235,20 @@ TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) operateUntilKilled(dir.path(), seed + static_cast<unsigned>(kill), progress);
-        while (!progress->started) ::usleep(200);
-        // Somewhere in the first few operations.
-        ::usleep(static_cast<useconds_t>(random() % setting("SONGHUO_CRASH_SPREAD", 40000)));
-        ::kill(child, SIGKILL);
         int status = 0;
+        while (!progress->started && ::waitpid(child, &status, WNOHANG) == 0) ::usleep(200);
+        // Somewhere in the first few operations.
+        if (progress->started) ::usleep(static_cast<useconds_t>(random() % 40000));
+        ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the operations ended on their own";
 
         interrupted += leftovers(dir.path());
         recover(dir.path());
         const auto found = violations(dir.path());
-        for (const std::string& v : found) ADD_FAILURE() << "after kill " << kill + 1 << " (seed " << seed << "): " << v;
+        for (const std::string& v : found) {
+            ADD_FAILURE() << "after kill " << kill + 1 << " (seed " << seed << "): " << v;
+        }
         inconsistent += !found.empty();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
