@@ -216,8 +216,8 @@ int setting(const char* name, int otherwise) {
     return value && *value ? std::atoi(value) : otherwise;
 }
 
-// SONGHUO_CRASH_KILLS sets the number of kills (300 here), SONGHUO_CRASH_SEED
-// replays a run.
+// SONGHUO_CRASH_KILLS sets the number of kills (300 here); SONGHUO_CRASH_SEED
+// takes the operations and kill delays of the run that printed that seed.
 TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
     const int kills = setting("SONGHUO_CRASH_KILLS", 300);
     const unsigned seed =
