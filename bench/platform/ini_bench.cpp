@@ -1,9 +1,10 @@
 // Speed of the INI services on files of the size the business reaches:
-// a member registry of 100,000 cards (about 5.6 MB) and a customer ledger of
-// ten years of daily deliveries (about 74 KB). Beside them, the floor: reading
-// the registry once and writing it once atomically, which any staged
-// operation on that file must pay. And the registry as an editor saves it in
-// Unicode (UTF-16 LE with its mark), which is converted whole on every use.
+// a member registry of 100,000 cards (about 5.6 MB), a customer ledger of
+// ten years of daily deliveries (about 74 KB) and a day file of 30 customers.
+// Beside them, the floors: each file of an operation read once and written
+// once atomically, which any staged operation on those files must pay. And
+// the registry as an editor saves it in Unicode (UTF-16 LE with its mark),
+// which is converted whole on every use.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 struct DataFolder {
     fs::path path;
-    fs::path registry, ledger, unicodeRegistry;
+    fs::path registry, ledger, day, unicodeRegistry;
     DataFolder() {
         std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
@@ -36,6 +37,8 @@ struct DataFolder {
         ledger = dataFilePath(path, "东街饭店"_gbk, ".ini");
         std::ofstream(registry, std::ios::binary) << makeRegistry();
         std::ofstream(ledger, std::ios::binary) << makeLedger();
+        day = dataFilePath(path, "2024年12月31日"_gbk, ".ini");
+        std::ofstream(day, std::ios::binary) << makeDayFile();
         unicodeRegistry = path / "vip-utf16.ini";
         std::ofstream(unicodeRegistry, std::ios::binary) << "\xFF\xFE" << toUtf16Le(decodeGbk(makeRegistry()));
     }
@@ -60,6 +63,13 @@ struct DataFolder {
                    "\r\n";
         }
         return ini;
+    }
+
+    // 30 customers, the first of them 东街饭店.
+    static std::string makeDayFile() {
+        std::string entries = "东街饭店=5\r\n"_gbk;
+        for (int customer = 1; customer < 30; ++customer) entries += "客户"_gbk + std::to_string(customer) + "=5\r\n";
+        return "[当日]\r\n总=150\r\n[明细]\r\n"_gbk + entries;
     }
 
     // Ten years, 2015 to 2024, one delivery a day.
@@ -149,30 +159,46 @@ void OneReadThreeWritesOnUtf16Registry(benchmark::State& state) {
 }
 BENCHMARK(OneReadThreeWritesOnUtf16Registry)->Unit(benchmark::kMillisecond);
 
-// The floor: read the registry once, write it once atomically (temporary
-// file, flush, rename, flush the folder).
+// Reads a file once and writes it once atomically: temporary file, flush,
+// rename, flush the folder.
+void readOnceWriteOnceAtomically(const fs::path& folder, const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    const fs::path temp = folder / ".floor.tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) std::abort();
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), file.c_str());
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
+}
+
+// The floor of a registry operation: the registry read once and written
+// once atomically.
 void FloorReadOnceWriteOnceAtomically(benchmark::State& state) {
     DataFolder& f = folder();
-    for (auto _ : state) {
-        std::ifstream in(f.registry, std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(in)), {});
-        const fs::path temp = f.path / ".floor.tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) std::abort();
-        ::fsync(fd);
-        ::close(fd);
-        ::rename(temp.c_str(), f.registry.c_str());
-        const int dir = ::open(f.path.c_str(), O_RDONLY | O_DIRECTORY);
-        ::fsync(dir);
-        ::close(dir);
-    }
+    for (auto _ : state) readOnceWriteOnceAtomically(f.path, f.registry);
 }
 BENCHMARK(FloorReadOnceWriteOnceAtomically)->Unit(benchmark::kMillisecond);
+
+// The floor of a delivery: the ledger and the day file, each read once and
+// written once atomically.
+void FloorDeliveryReadOnceWriteOnceAtomically(benchmark::State& state) {
+    DataFolder& f = folder();
+    state.counters["bytes"] = static_cast<double>(fs::file_size(f.ledger) + fs::file_size(f.day));
+    for (auto _ : state) {
+        readOnceWriteOnceAtomically(f.path, f.ledger);
+        readOnceWriteOnceAtomically(f.path, f.day);
+    }
+}
+BENCHMARK(FloorDeliveryReadOnceWriteOnceAtomically)->Unit(benchmark::kMillisecond);
 
 // A delivery's reads and writes on the ledger and its day file.
 void DeliveryOnTenYearLedger(benchmark::State& state) {
     DataFolder& f = folder();
-    const fs::path day = dataFilePath(f.path, "2024年12月31日"_gbk, ".ini");
+    const fs::path& day = f.day;
     const Text ym = "2024年12月"_gbk, customer = "东街饭店"_gbk;
     for (auto _ : state) {
         StagedFiles files(f.path, systemDisk());

@@ -77,15 +77,36 @@ std::time_t modificationTime(const Path& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
-// A new, empty file in the folder, named like the temporary files of a
-// save (".songhuo-<number>.tmp"), so that nothing takes it for an archive.
+// Archives being written are named ".songhuo-backup-<number>.partial":
+// nothing takes them for an archive, and the recovery of a save, which
+// removes its own temporaries (".songhuo-<number>.tmp") whenever an
+// operation takes the folder's lock, leaves them alone while the worker
+// writes them. One left behind by a crash is removed by a later backup once
+// it is a day old, too old to be another copy's work in progress.
+constexpr std::string_view kPartialPrefix = ".songhuo-backup-";
+constexpr std::string_view kPartialSuffix = ".partial";
+
+void removeStalePartials(const Path& folder) {
+    std::error_code error;
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(kPartialPrefix) && name.ends_with(kPartialSuffix) &&
+            modificationTime(entry.path()) < dayAgo) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
+// A new, empty file in the folder for an archive being written.
 int createTemporary(const Path& folder, Path& tempPath) {
     static std::mt19937_64 random{std::random_device{}()};
     static std::mutex guard;  // the archive is written on a worker thread
     for (int attempt = 0; attempt < 100; ++attempt) {
         {
             std::lock_guard lock(guard);
-            tempPath = folder / (".songhuo-" + std::to_string(random() % 1000000000000ULL) + ".tmp");
+            tempPath = folder / (std::string(kPartialPrefix) + std::to_string(random() % 1000000000000ULL) +
+                                 std::string(kPartialSuffix));
         }
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -97,6 +118,7 @@ int createTemporary(const Path& folder, Path& tempPath) {
 // renamed over it, and the folder flushed so that the rename survives a
 // power cut. Nothing where all went to disk, otherwise the errno.
 std::optional<int> saveAtomically(const Path& archiveFile, const std::string& bytes, Disk& disk) {
+    removeStalePartials(archiveFile.parent_path());
     Path temp;
     const int fd = createTemporary(archiveFile.parent_path(), temp);
     if (fd < 0) return errno;

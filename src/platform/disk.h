@@ -1,21 +1,42 @@
-// The one point where bytes reach the disk.
+// The one point where data files change on disk.
 //
-// Everything that writes data files goes through a Disk, so that a test can
-// make a write or a flush fail at a chosen moment (root ignores file
-// permissions, so a read-only folder proves nothing there).
+// Everything that creates, writes, cuts, flushes, renames or removes a data
+// file, or makes or flushes a folder, goes through a Disk, so that a test can
+// make any of these steps fail at a chosen moment (root ignores file
+// permissions, so a read-only folder proves nothing there), or record them
+// all to replay what a power cut may leave. Reads do not come here.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
+#include <sys/types.h>
 
 namespace songhuo {
 
 class Disk {
 public:
+    using Path = std::filesystem::path;
+
     virtual ~Disk() = default;
+    // A new file, opened for writing, with mode less the umask. -1, with
+    // errno set, on failure (EEXIST where the name is taken).
+    virtual int createFile(const Path& path, mode_t mode);
+    // An existing file, opened for writing at its start, not truncated.
+    virtual int openFile(const Path& path);
     // Writes all of data at fd's position. False, with errno set, on failure.
     virtual bool writeAll(int fd, std::string_view data);
+    // Cuts the file, or extends it with zeros, to size bytes.
+    virtual bool truncate(int fd, off_t size);
     // Flushes fd to the device. False, with errno set, on failure.
     virtual bool flush(int fd);
+    virtual void close(int fd);
+    // Renames within one folder, replacing what to named.
+    virtual bool rename(const Path& from, const Path& to);
+    // Removes a file, or an empty folder.
+    virtual bool remove(const Path& path);
+    virtual bool makeFolder(const Path& path);
+    // Flushes the folder's entries: its creations, renames and removals.
+    virtual bool flushFolder(const Path& folder);
 };
 
 // The real disk, shared by every file session of the program.

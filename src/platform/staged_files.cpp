@@ -1,14 +1,62 @@
+// The commit of one operation, step by step (the journal's format is in
+// platform/commit_journal.h).
+//
+// Commit, with the folder locked:
+//   1. Each missing subfolder of the data folder that a file of the commit
+//      lies in is made, and the folder above it flushed.
+//   2. The journal's file is made, empty, in the data folder. Each replaced
+//      file is written whole into a new temporary file beside it
+//      (".songhuo-<number>.tmp") and flushed.
+//   3. Each folder holding a temporary file, and the data folder, is
+//      flushed, so that neither a temporary nor the journal can vanish once
+//      the journal names what it holds.
+//   4. The journal's records are written (each temporary with the file it
+//      replaces; each append with its file, the file's size before and the
+//      bytes; then their length and hash) and flushed. From here on the
+//      commit is decided: recovery finishes it.
+//   5. Each append is written at its file's size before, cutting off
+//      whatever stands beyond, and flushed.
+//   6. Each temporary is renamed over its file.
+//   7. Each folder of a renamed file is flushed.
+//   8. The journal is removed. Its removal is not flushed: the next commit
+//      flushes the data folder (3) before it changes anything, and until
+//      then a journal that a power cut brings back is finished once more,
+//      which changes nothing.
+// A failure up to 4 removes the temporaries and the journal: no file has
+// changed. A failure in 5 or in the first rename takes the appends back (cut
+// to their sizes before, flushed), then removes the journal, flushes the
+// data folder and removes the temporaries. A failure after a rename finishes
+// the commit as recovery does; should that fail too, the journal stays and
+// the next operation finishes it.
+//
+// Recovery, each time the lock is taken, before anything is read:
+//   1. A whole journal is finished: every append written again at its size
+//      before, every temporary still there renamed over its file, the files
+//      and folders flushed; then the journal is removed and the data folder
+//      flushed. Finishing a commit that got partway, or finishing it twice,
+//      gives the same files.
+//   2. A journal that is not whole was cut short before 4 ended, so no file
+//      had changed yet: it is removed, and the data folder flushed.
+//   3. Every temporary file in the data folder or in a folder directly inside
+//      it is removed: those of a discarded journal, and those of a commit cut
+//      short before it wrote its journal. No commit is under way meanwhile:
+//      temporaries exist only inside a commit, under the lock.
+// Should finishing fail (disk full), nothing is removed and the operation's
+// commit fails, so that nothing is written on top of an unfinished commit;
+// the next operation tries again. The operator is never asked anything.
 #include "platform/staged_files.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <random>
-#include <set>
 #include <utility>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/commit_journal.h"
 #include "platform/ini.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
@@ -17,6 +65,8 @@ namespace songhuo {
 namespace {
 
 constexpr const char* kLockFileName = ".songhuo.lock";
+constexpr std::string_view kTemporaryPrefix = ".songhuo-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
 
 Text describeErrno(int err) {
     switch (err) {
@@ -69,12 +119,13 @@ void load(const Path& path, bool& exists, int& readError, std::string& content) 
 // A new file in the folder of target, named so that it never exceeds a file
 // name's length whatever target's name is. Created with the usual mode
 // (0666 less the umask); an existing target's mode and owner carry over.
-int createTemporary(const Path& target, Path& tempPath) {
+int createTemporary(Disk& disk, const Path& target, Path& tempPath) {
     static std::mt19937_64 random{std::random_device{}()};
     const Path folder = target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder / (".songhuo-" + std::to_string(random() % 1000000000000ULL) + ".tmp");
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempPath = folder / (std::string(kTemporaryPrefix) + std::to_string(random() % 1000000000000ULL) +
+                             std::string(kTemporarySuffix));
+        const int fd = disk.createFile(tempPath, 0666);
         if (fd >= 0) {
             struct stat st{};
             if (::stat(target.c_str(), &st) == 0) {
@@ -87,6 +138,143 @@ int createTemporary(const Path& target, Path& tempPath) {
         if (errno != EEXIST) return -1;
     }
     return -1;
+}
+
+bool isTemporary(std::string_view name) {
+    return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix) &&
+           name.ends_with(kTemporarySuffix);
+}
+
+bool onDisk(const Path& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+FileError errorAt(const Path& path, int err) { return FileError{path, describeErrno(err)}; }
+
+// Makes folder and the folders above it up to the data folder, each
+// creation flushed. A missing folder outside the data folder is left alone:
+// the commit then fails on it.
+// Makes the missing folders between the data folder and folder, each kept in
+// made; a failure is told under file, the one the operator knows.
+std::optional<FileError> makeFolders(Disk& disk, const Path& dataFolder, const Path& folder, const Path& file,
+                                     std::vector<Path>& made) {
+    if (onDisk(folder)) return std::nullopt;
+    const Path relative = folder.lexically_relative(dataFolder);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    if (auto error = makeFolders(disk, dataFolder, folder.parent_path(), file, made)) return error;
+    if (!disk.makeFolder(folder)) {
+        if (errno != EEXIST) return errorAt(file, errno);
+    } else {
+        made.push_back(folder);
+    }
+    if (!disk.flushFolder(folder.parent_path())) return errorAt(file, errno);
+    return std::nullopt;
+}
+
+// Writes bytes at offset at of an existing file, cutting off whatever stood
+// from there on, and flushes it. False, with errno set, on failure (ENOENT
+// where the file is missing).
+bool writeAt(Disk& disk, const Path& path, std::uint64_t at, std::string_view bytes) {
+    const int fd = disk.openFile(path);
+    if (fd < 0) return false;
+    const auto offset = static_cast<off_t>(at);
+    const bool ok = disk.truncate(fd, offset) && ::lseek(fd, offset, SEEK_SET) == offset &&
+                    disk.writeAll(fd, bytes) && disk.flush(fd);
+    const int err = errno;
+    disk.close(fd);
+    errno = err;
+    return ok;
+}
+
+bool journalIsWhole(const Path& folder) {
+    bool present = false;
+    int readError = 0;
+    std::string bytes;
+    load(folder / kJournalFileName, present, readError, bytes);
+    return present && decodeJournal(bytes).has_value();
+}
+
+// Brings every file of a decided commit to its state after the commit, from
+// whatever state between before and after it is in: commit steps 5 to 7,
+// and recovery step 1. renamedAny tells whether a rename was made.
+std::optional<FileError> finish(Disk& disk, const Path& folder, const CommitJournal& journal,
+                                bool* renamedAny = nullptr) {
+    for (const CommitJournal::Append& a : journal.appends) {
+        const Path file = folder / a.file;
+        if (!writeAt(disk, file, a.sizeBefore, a.bytes) && errno != ENOENT) return errorAt(file, errno);
+    }
+    std::map<Path, Path> folders;  // each with the first file renamed into it
+    for (const CommitJournal::Replacement& r : journal.replacements) {
+        const Path temporary = folder / r.temporary, target = folder / r.target;
+        folders.emplace(target.parent_path(), target);
+        if (!onDisk(temporary)) continue;  // renamed already
+        if (!disk.rename(temporary, target)) return errorAt(target, errno);
+        if (renamedAny) *renamedAny = true;
+    }
+    for (const auto& [f, file] : folders) {
+        if (!disk.flushFolder(f)) return errorAt(file, errno);
+    }
+    return std::nullopt;
+}
+
+// Takes back a commit that failed before any rename: cuts the appends back
+// to their sizes before, removes the journal and flushes the data folder,
+// then removes the temporaries. Should that fail as well, a whole journal
+// stays for the next operation to finish, and the error says so.
+FileError takeBack(Disk& disk, const Path& folder, const CommitJournal& journal, FileError error) {
+    bool ok = true;
+    for (const CommitJournal::Append& a : journal.appends) {
+        ok = ok && (writeAt(disk, folder / a.file, a.sizeBefore, {}) || errno == ENOENT);
+    }
+    ok = ok && (disk.remove(folder / kJournalFileName) || errno == ENOENT) && disk.flushFolder(folder);
+    if (!ok) {
+        error.finishedLater = journalIsWhole(folder);
+        return error;
+    }
+    for (const CommitJournal::Replacement& r : journal.replacements) disk.remove(folder / r.temporary);
+    return error;
+}
+
+// Removes the temporaries in folder, and, depth levels down, in the folders
+// inside it. One that cannot be removed goes the next time.
+void removeStrayTemporaries(Disk& disk, const Path& folder, int depth) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<Path> strays, subfolders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (isTemporary(name)) {
+            strays.push_back(folder / name);
+        } else if (depth > 0 && name != "." && name != "..") {
+            struct stat st{};
+            const bool isFolder = entry->d_type == DT_DIR ||
+                                  (entry->d_type == DT_UNKNOWN && ::lstat((folder / name).c_str(), &st) == 0 &&
+                                   S_ISDIR(st.st_mode));
+            if (isFolder) subfolders.push_back(folder / name);
+        }
+    }
+    ::closedir(dir);
+    for (const Path& stray : strays) disk.remove(stray);
+    for (const Path& subfolder : subfolders) removeStrayTemporaries(disk, subfolder, depth - 1);
+}
+
+// Recovery, as listed at the top of this file.
+std::optional<FileError> recover(Disk& disk, const Path& folder) {
+    const Path journalPath = folder / kJournalFileName;
+    bool present = false;
+    int readError = 0;
+    std::string bytes;
+    load(journalPath, present, readError, bytes);
+    if (readError) return errorAt(journalPath, readError);
+    if (present) {
+        if (const std::optional<CommitJournal> journal = decodeJournal(bytes)) {
+            if (auto error = finish(disk, folder, *journal)) return error;
+        }
+        if (!disk.remove(journalPath) || !disk.flushFolder(folder)) return errorAt(journalPath, errno);
+    }
+    removeStrayTemporaries(disk, folder, 1);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -107,6 +295,10 @@ Text shownName(const Path& path) {
 }  // namespace
 
 Text saveFailureMessage(const FileError& error) {
+    if (error.finishedLater) {
+        return "保存文件“"_gbk + shownName(error.path) + "”时出错："_gbk + error.reason +
+               "。这次保存已记下，将在下一次操作时完成。"_gbk;
+    }
     return "保存文件“"_gbk + shownName(error.path) + "”失败："_gbk + error.reason + "。没有任何文件被修改。"_gbk;
 }
 
@@ -133,6 +325,10 @@ void StagedFiles::lockFolder() {
     // reads go on without the lock and any write fails at commit.
     if (lockFd_ < 0) return;
     while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // Whatever a crash left is put right before anything is read.
+    if (auto error = recover(*disk_, folder_)) {
+        if (!failure_) failure_ = std::move(error);
     }
 }
 
@@ -232,76 +428,86 @@ std::optional<FileError> StagedFiles::commit() {
 }
 
 std::optional<FileError> StagedFiles::writeToDisk() {
-    struct Temporary {
-        Path target;
-        Path temp;
-    };
-    struct Appended {
-        Path target;
-        std::size_t originalSize;
-    };
-    std::vector<Temporary> temporaries;
-    std::vector<Appended> appended;
     std::vector<Path> madeFolders;
-    auto undo = [&] {
-        for (const Temporary& t : temporaries) ::unlink(t.temp.c_str());
-        for (const Path& folder : madeFolders) ::rmdir(folder.c_str());
-        for (const Appended& a : appended) {
-            if (::truncate(a.target.c_str(), static_cast<off_t>(a.originalSize)) != 0) {
-            }
-        }
-    };
-    auto failWith = [&](const Path& path, int err) {
-        undo();
-        return FileError{path, describeErrno(err)};
+    std::optional<FileError> error = writeToDisk(madeFolders);
+    // A commit taken back takes the folders it made with it (the first
+    // delivery of a month makes the log's folder); they are empty again.
+    if (error && !error->finishedLater) {
+        for (auto f = madeFolders.rbegin(); f != madeFolders.rend(); ++f) (void)::rmdir(f->c_str());
+    }
+    return error;
+}
+
+std::optional<FileError> StagedFiles::writeToDisk(std::vector<Path>& madeFolders) {
+    Disk& disk = *disk_;
+    // Paths in the journal are relative to the data folder.
+    auto relative = [&](const Path& path) {
+        Path r = path.lexically_relative(folder_);
+        return r.empty() ? path : r;
     };
 
-    // 1. Every replaced file is written whole beside its target and flushed.
+    // 1. Missing subfolders. A failure of a step that serves the whole
+    //    commit is told under its first file, which the operator knows.
+    const Path* firstFile = nullptr;
+    for (const auto& [path, f] : files_) {
+        if (!f.replace && !f.append) continue;
+        if (!firstFile) firstFile = &path;
+        if (auto error = makeFolders(disk, folder_, path.parent_path(), path, madeFolders)) return error;
+    }
+    if (!firstFile) return std::nullopt;
+    // 2. The journal's file, empty as yet, then the temporaries, each
+    //    written whole and flushed.
+    const Path journalPath = folder_ / kJournalFileName;
+    const int journalFd = disk.createFile(journalPath, 0666);
+    if (journalFd < 0) return errorAt(*firstFile, errno);
+    CommitJournal journal;
+    std::vector<Path> temporaries;
+    auto failEarly = [&](const Path& path, int err) {
+        disk.close(journalFd);
+        for (const Path& t : temporaries) disk.remove(t);
+        disk.remove(journalPath);
+        return errorAt(path, err);
+    };
+    std::map<Path, Path> folders = {{folder_, *firstFile}};  // each with its first file
     for (const auto& [path, f] : files_) {
         if (!f.replace) continue;
-        // The first file of a subfolder of the data folder (a month's
-        // delivery log) makes that folder; a failed commit removes it again.
-        if (::mkdir(path.parent_path().c_str(), 0777) == 0) madeFolders.push_back(path.parent_path());
         Path temp;
-        const int fd = createTemporary(path, temp);
-        if (fd < 0) return failWith(path, errno);
-        temporaries.push_back({path, temp});
-        const bool ok = disk_->writeAll(fd, f.content) && disk_->flush(fd);
+        const int fd = createTemporary(disk, path, temp);
+        if (fd < 0) return failEarly(path, errno);
+        temporaries.push_back(temp);
+        journal.replacements.push_back({relative(temp), relative(path)});
+        folders.emplace(path.parent_path(), path);
+        const bool ok = disk.writeAll(fd, f.content) && disk.flush(fd);
         const int err = errno;
-        ::close(fd);
-        if (!ok) return failWith(path, err);
+        disk.close(fd);
+        if (!ok) return failEarly(path, err);
     }
-    // 2. Appended lines go in place, flushed; cut off again on a later failure.
     for (const auto& [path, f] : files_) {
-        if (!f.append || f.replace) continue;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return failWith(path, errno);
-        struct stat st{};
-        ::fstat(fd, &st);
-        appended.push_back({path, static_cast<std::size_t>(st.st_size)});
-        const bool ok = ::lseek(fd, 0, SEEK_END) >= 0 &&
-                        disk_->writeAll(fd, std::string_view(f.content).substr(f.diskSize)) &&
-                        disk_->flush(fd);
-        const int err = errno;
-        ::close(fd);
-        if (!ok) return failWith(path, err);
+        if (f.append && !f.replace) {
+            journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize)});
+        }
     }
-    // 3. The renames, each atomic. Once the temporary files stand beside
-    //    their targets a rename has nothing left to fail on; should one fail
-    //    all the same, the files renamed before it keep their new content.
-    std::set<Path> folders;
-    for (const Temporary& t : temporaries) {
-        if (::rename(t.temp.c_str(), t.target.c_str()) != 0) return failWith(t.target, errno);
-        folders.insert(t.target.parent_path());
+    // 3. Their folders, and the journal's.
+    for (const auto& [folder, file] : folders) {
+        if (!disk.flushFolder(folder)) return failEarly(file, errno);
     }
-    // 4. The folders, so that the renames themselves survive a power cut.
-    for (const Path& made : madeFolders) folders.insert(made.parent_path());
-    for (const Path& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        (void)disk_->flush(fd);
-        ::close(fd);
+    // 4. The journal's records: once they are flushed, the commit is decided.
+    const bool written = disk.writeAll(journalFd, encodeJournal(journal)) && disk.flush(journalFd);
+    const int err = errno;
+    disk.close(journalFd);
+    if (!written) return takeBack(disk, folder_, journal, errorAt(*firstFile, err));
+    // 5 to 7. The appends, the renames, the folders.
+    bool renamedAny = false;
+    if (auto error = finish(disk, folder_, journal, &renamedAny)) {
+        if (!renamedAny) return takeBack(disk, folder_, journal, *error);
+        // Part of the commit shows already: it can only go forward.
+        if (auto again = finish(disk, folder_, journal)) {
+            again->finishedLater = true;
+            return again;
+        }
     }
+    // 8. The journal, no longer needed.
+    disk.remove(folder_ / kJournalFileName);
     return std::nullopt;
 }
 

@@ -1,22 +1,30 @@
 // The file services of one operation, staged and committed together.
 //
+// The guarantee: after a crash or a power cut at any moment, the data folder
+// holds every file of an operation as it was before it, or every file as the
+// operation left it, never a mix; and no temporary file stays behind past
+// the next operation.
+//
 // An operation reads and writes its files through one StagedFiles:
 //   - reads see the operation's own earlier writes;
-//   - nothing reaches the disk before commit(), and then either every file of
-//     the operation changes or none does: a failure (disk full, no
-//     permission, a name the INI format refuses) is returned to the
-//     operation, which tells the operator, instead of passing for success;
-//   - a file is replaced by writing a temporary file in the same folder,
-//     flushing it and renaming it over the old one (keeping its permission
-//     bits), then flushing the folder, so a crash leaves the old file or the
-//     new one, never a torn one;
-//   - a line appended at the end of a file (a points log) is the one
-//     in-place write: it is flushed before commit() returns, and cut off
-//     again should a later file of the same commit fail;
+//   - nothing reaches the disk before commit(); a failure that commit()
+//     meets (disk full, no permission, a name the INI format refuses) is
+//     returned to the operation, which tells the operator, and every file
+//     of the operation is then as it was;
+//   - a file is replaced whole: written beside it, flushed and renamed over
+//     it, keeping its permission bits; a line appended at the end of a file
+//     (a points log) is the one change made in place;
+//   - every change of a commit is first named in the commit journal
+//     (platform/commit_journal.h), so that a commit cut short is finished by
+//     whoever next takes the folder's lock; staged_files.cpp lists the steps
+//     and what recovery does;
 //   - an exclusive lock on the data folder (the file ".songhuo.lock" in it)
 //     is held from the first read to the commit, so two copies of the
-//     program working on one folder never lose each other's updates.
+//     program working on one folder never lose each other's updates. Whoever
+//     takes it first recovers what a crash left, before anything is read.
 // No file stays open: each is read whole on first use and closed at once.
+// A file may lie in a subfolder of the data folder; commit() makes a missing
+// subfolder first.
 //
 // File numbers follow the runtime's rules: 0 stands for a failed open, and
 // the operations on 0 do nothing or give the empty text.
@@ -43,9 +51,14 @@ Path dataFilePath(const Path& folder, const Text& baseName, std::string_view ext
 struct FileError {
     Path path;    // the file that could not be written
     Text reason;  // in words for the operator, for example 磁盘空间不足
+    // The save went past the point where it can be taken back and then
+    // failed: the journal keeps it, and the next operation finishes it.
+    bool finishedLater = false;
 };
 
-// "保存文件“东街饭店.ini”失败：磁盘空间不足。没有任何文件被修改。"
+// "保存文件“东街饭店.ini”失败：磁盘空间不足。没有任何文件被修改。", or, for a
+// save to be finished later,
+// "保存文件“东街饭店.ini”时出错：磁盘读写出错。这次保存已记下，将在下一次操作时完成。"
 Text saveFailureMessage(const FileError& error);
 // "无法读取文件“vip.ini”：同名的文件夹已存在。"
 Text readFailureMessage(const FileError& error);
@@ -109,6 +122,7 @@ private:
     void lockFolder();
     void unlockFolder();
     std::optional<FileError> writeToDisk();
+    std::optional<FileError> writeToDisk(std::vector<Path>& madeFolders);
 
     Path folder_;
     Disk* disk_;

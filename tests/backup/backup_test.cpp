@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -114,6 +115,9 @@ TEST_F(BackupTest, TheArchiveUnpacksToTheDataFilesByteForByte) {
 
     Files after = before;
     after["备份/2024-05-07.zip"] = readBytes(backups() / "2024-05-07.zip");
+    // Taking the folder's lock recovers first: a save cut off leaves no
+    // temporary file behind.
+    after.erase(".songhuo-123.tmp");
     EXPECT_EQ(everything(dir.path()), after) << "nothing else changed, no temporary file left";
     const int lock = ::open((dir / ".songhuo.lock").c_str(), O_RDWR);
     EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the folder is free again";
@@ -157,7 +161,7 @@ TEST_F(BackupTest, OnlyTheLast30ArchivesAreKeptAndNothingElseInTheFolderIsTouche
     const std::vector<std::string> old = archiveNames(2024y / 3 / 1, 35);  // 2024-03-01 to 2024-04-04
     const Files unrelated = {{"备份/说明.txt", "note"},          {"备份/2024-01-01.zip.bak", "copy"},
                              {"备份/2024-1-1.zip", "by hand"},    {"备份/2023-12-31.ZIP", "by hand"},
-                             {"备份/旧/2023-01-01.zip", "folder"}, {"备份/.songhuo-1.tmp", "cut off"}};
+                             {"备份/旧/2023-01-01.zip", "folder"}};
     struct Case {
         const char* what;
         int oldCount;
@@ -179,6 +183,11 @@ TEST_F(BackupTest, OnlyTheLast30ArchivesAreKeptAndNothingElseInTheFolderIsTouche
         Runtime r{h};
         put(folder.path(), {{"vip.ini", "[1]\r\n"}});
         put(folder.path(), unrelated);
+        // An archive a crash cut off a day ago goes; one begun a moment ago
+        // may be another copy's, still being written.
+        put(folder.path(), {{"备份/.songhuo-backup-1.partial", "cut off"}, {"备份/.songhuo-backup-2.partial", "now"}});
+        const struct timespec dayAgo[2] = {{std::time(nullptr) - 90000, 0}, {std::time(nullptr) - 90000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "备份/.songhuo-backup-1.partial").c_str(), dayAgo, 0), 0);
         for (int i = 0; i < c.oldCount; ++i) put(folder.path(), {{"备份/" + old[i], "old " + old[i]}});
 
         backupNow(r);
@@ -187,6 +196,7 @@ TEST_F(BackupTest, OnlyTheLast30ArchivesAreKeptAndNothingElseInTheFolderIsTouche
         EXPECT_EQ(h.messages[0].title, "成功");
         Files expected = unrelated;
         expected["vip.ini"] = "[1]\r\n";
+        expected["备份/.songhuo-backup-2.partial"] = "now";
         const std::string today = archiveName(c.clock);
         expected["备份/" + today] = readBytes(folder / "备份" / today);
         std::vector<std::string> others(old.begin(), old.begin() + c.oldCount);

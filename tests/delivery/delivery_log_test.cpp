@@ -76,7 +76,11 @@ TEST_F(DeliveryLogTest, AFailedSaveAppendsNoLine) {
         ++failures;
         EXPECT_EQ(folder(), before);
     }
-    EXPECT_EQ(failures, 6) << "two replaced files and the appended line, each written and flushed";
+    // Every step up to the first rename can be taken back: the journal made,
+    // the two temporaries made, written and flushed, the folder flushed, the
+    // journal written and flushed, the line appended (opened, cut to the old
+    // size, written, flushed), the first rename.
+    EXPECT_EQ(failures, 15);
     EXPECT_EQ(log("2024年5月"), readBytes(fixture("delivery-log/worked-example.csv")) +
                                     "2024年5月7日,2024-03-05 09:30:00,东街饭店,3\r\n");
 }

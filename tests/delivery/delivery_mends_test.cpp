@@ -188,8 +188,11 @@ TEST_F(FailedSave, AtAnyWriteChangesNoFileAndTheDisplaysShowWhatTheFilesHold) {
         EXPECT_EQ(shown(m::编辑框1), "东街饭店");
         EXPECT_EQ(host.focus(), m::编辑框1);
     }
-    // Each file is written and flushed before any replaces its original.
-    EXPECT_EQ(failures, 6);
+    // Every step up to the first rename can be taken back: the log's new
+    // folder made and its parent flushed, the journal made, each temporary
+    // (ledger, day file, log) made, written and flushed, the folders flushed,
+    // the journal written and flushed, the first rename.
+    EXPECT_EQ(failures, 17);
     Files after = toGbk({{"东街饭店.ini", "[总明细]\r\n总=18\r\n[月明细]\r\n2024年5月=18\r\n"
                                           "[////////2024年5月////////]\r\n2024年5月7日=3\r\n"},
                          {"2024年5月7日.ini", "[当日]\r\n总=18\r\n[明细]\r\n东街饭店=3\r\n"}});
@@ -202,7 +205,8 @@ TEST_F(FailedSave, RetryingAfterAFailureRecordsTheDeliveryOnce) {
     disk.failAt = 1;
     disk.error = EACCES;
     deliver("东街饭店", "3");
-    EXPECT_EQ(host.messages, std::vector{error(failure("2024年5月7日.ini", "没有读写权限"))});
+    // The first step makes the month's log folder: the log's file is named.
+    EXPECT_EQ(host.messages, std::vector{error(failure("2024年5月.csv", "没有读写权限"))});
     expectDisplaysShowTheFiles();
 
     // The operator puts the disk right and clicks again.

@@ -1,6 +1,8 @@
 // Member registration through the add-member button.
 #include <map>
 
+#include <gmock/gmock.h>
+
 #include "membership_test.h"
 
 namespace songhuo::testing {
@@ -219,11 +221,12 @@ TEST_F(AddMember, AFailedSaveIsReportedAndChangesNoFile) {
         host.messages.clear();
         host.click(m::按钮3);
         if (host.messages.back().title != "错误") break;
-        const fs::path failed = disk.failAt <= 2 ? dir / "1001.txt" : dir / "vip.ini";
-        EXPECT_EQ(onlyMessage(), saveFailure(failed));
+        // Steps that serve both files (their folder, the journal) are told
+        // under one of them.
+        EXPECT_THAT(onlyMessage(), ::testing::AnyOf(saveFailure(dir / "1001.txt"), saveFailure(dir / "vip.ini")));
         EXPECT_EQ(snapshot(dir.path()), before);
     }
-    EXPECT_GT(disk.failAt, 4);
+    EXPECT_GT(disk.failAt, 10);
     EXPECT_EQ(onlyMessage(), (MemoryHost::Message{"添加会员成功！", 0, "成功"}));
     EXPECT_EQ(file("1001.txt"), gbk(kZhangSanLog));
 }

@@ -1,5 +1,7 @@
 // Points redemption through the redeem button, for card 1001 registered
 // with 100 points (the worked example's files after the registration).
+#include <gmock/gmock.h>
+
 #include "membership_test.h"
 
 namespace songhuo::testing {
@@ -193,11 +195,12 @@ TEST_F(RedeemPoints, AFailedSaveIsReportedAndChangesNoFile) {
         host.messages.clear();
         host.click(m::按钮2);
         if (host.messages.back().title != "错误") break;
-        const fs::path failed = disk.failAt <= 2 ? dir / "vip.ini" : dir / "1001.txt";
-        EXPECT_EQ(onlyMessage(), saveFailure(failed));
+        // Steps that serve both files (their folder, the journal) are told
+        // under one of them.
+        EXPECT_THAT(onlyMessage(), ::testing::AnyOf(saveFailure(dir / "vip.ini"), saveFailure(dir / "1001.txt")));
         EXPECT_EQ(snapshot(dir.path()), before);
     }
-    EXPECT_GT(disk.failAt, 4);
+    EXPECT_GT(disk.failAt, 10);
     EXPECT_EQ(onlyMessage(), kSuccess);
     EXPECT_EQ(file("1001.txt"), gbk(kRegistered) + line("30", "毛巾"));
     EXPECT_EQ(file("vip.ini"), registry("70"));

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/commit_journal.h"
 #include "support/failing_disk.h"
 #include "support/files.h"
 
@@ -172,6 +173,176 @@ TEST_F(StagedFilesTest, TheFolderIsLockedFromTheFirstReadToTheCommit) {
 
 TEST_F(StagedFilesTest, DataFileNamesAreUtf8OnDisk) {
     EXPECT_EQ(dataFilePath(dir.path(), "\xB6\xAB\xBD\xD6\xB7\xB9\xB5\xEA", ".ini"), dir / "东街饭店.ini");
+}
+
+
+// A commit and what a crash, a power cut or a failing disk may leave of it:
+// recovery, run by whoever takes the folder's lock next, must give every
+// file as it was before the commit or as the commit left it.
+class CommitRecovery : public ::testing::Test {
+protected:
+    TempDir dir;
+    FailingDisk disk;
+    using Files = std::map<std::string, std::string>;
+
+    // a.ini replaced, a line appended to log.txt, a file made in a subfolder
+    // that does not exist yet.
+    const Files before = {{"a.ini", "[s]\r\nk=1\r\n"}, {"log.txt", "100+100\xBB\xFD\xB7\xD6 \r\n"}};
+    const Files after = {{"a.ini", "[s]\r\nk=2\r\n"},
+                         {"log.txt", "100+100\xBB\xFD\xB7\xD6 \r\n-30\r\n"},
+                         {"\xE9\x80\x81\xE8\xB4\xA7\xE6\xB5\x81\xE6\xB0\xB4/2024.txt", "new"}};
+
+    // The folder holding exactly these files.
+    void put(const Files& files) {
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        for (const auto& [name, bytes] : files) {
+            fs::create_directories((dir / name).parent_path());
+            writeBytes(dir / name, bytes);
+        }
+    }
+    void reset() { put(before); }
+    std::optional<FileError> operation(Disk& on) {
+        StagedFiles files(dir.path(), on);
+        files.writeIniItem(dir / "a.ini", "s", "k", "2");
+        const std::int32_t log = files.openFile(dir / "log.txt", 3, 1);
+        files.seekToEnd(log);
+        files.writeTextLine(log, "-30");
+        files.writeFileBytes(dir / "送货流水" / "2024.txt", "new");
+        return files.commit();
+    }
+    // Takes the lock, which recovers the folder; the failure of a recovery
+    // that could not finish, which fails the operation's commit.
+    std::optional<FileError> recover(Disk& on) {
+        StagedFiles files(dir.path(), on);
+        files.readProblem(dir / "a.ini");
+        return files.commit();
+    }
+    // The steps the operation takes on a healthy disk.
+    int steps() {
+        reset();
+        disk.calls = 0;
+        EXPECT_EQ(operation(disk), std::nullopt);
+        EXPECT_EQ(snapshot(dir.path()), after);
+        return disk.calls;
+    }
+};
+
+TEST_F(CommitRecovery, ACommitMakesAMissingSubfolderAndLeavesNoFileOfItsOwn) {
+    reset();
+    ASSERT_EQ(operation(disk), std::nullopt);
+    EXPECT_EQ(snapshot(dir.path()), after);  // no temporary, no journal
+    EXPECT_TRUE(fs::is_directory(dir / "送货流水"));
+}
+
+TEST_F(CommitRecovery, EveryStepFailingInTurnLeavesTheFolderBeforeOrAfter) {
+    const int total = steps();
+    ASSERT_GT(total, 20);
+    int takenBack = 0, finished = 0;
+    for (int step = 1; step <= total; ++step) {
+        SCOPED_TRACE(step);
+        reset();
+        disk.calls = 0;
+        disk.failAt = step;
+        const auto error = operation(disk);
+        disk.failAt = 0;
+        EXPECT_EQ(recover(disk), std::nullopt);
+        // A failure the operator is told of changed nothing; a commit past
+        // the point of no return is finished, at once or by recovery.
+        if (error && !error->finishedLater) {
+            EXPECT_EQ(snapshot(dir.path()), before);
+            EXPECT_EQ(error->reason, "磁盘空间不足"_gbk);
+            ++takenBack;
+        } else {
+            EXPECT_EQ(snapshot(dir.path()), after);
+            ++finished;
+        }
+    }
+    EXPECT_GT(takenBack, 0);
+    EXPECT_GT(finished, 0);
+}
+
+TEST_F(CommitRecovery, DyingAtAnyStepOfTheCommitOrOfItsRecoveryLeavesTheFolderBeforeOrAfter) {
+    const int total = steps();
+    int whole = 0;
+    for (int step = 1; step <= total; ++step) {
+        SCOPED_TRACE(step);
+        reset();
+        disk.calls = 0;
+        disk.deadFrom = step;
+        const auto error = operation(disk);
+        disk.deadFrom = 0;
+        // The journal at the moment of death decides which state recovery
+        // must reach; recovery dying at each of its own steps changes nothing.
+        const bool decided = fs::exists(dir / ".songhuo-journal") &&
+                             decodeJournal(readBytes(dir / ".songhuo-journal")).has_value();
+        whole += decided;
+        // Had the operator been told, it would have been the truth: a failed
+        // save changes nothing, one to be finished later will be.
+        if (error) {
+            EXPECT_EQ(error->finishedLater, decided);
+        }
+        const Files crashed = snapshot(dir.path());
+        if (decided) {
+            // While recovery cannot finish the commit, the next operation
+            // fails and writes nothing on top of it.
+            FailingDisk failing;
+            failing.failAt = 1;
+            StagedFiles files(dir.path(), failing);
+            files.writeFileBytes(dir / "other.txt", "x");
+            EXPECT_TRUE(files.commit());
+            EXPECT_EQ(snapshot(dir.path()), crashed);
+        }
+        for (int recoveryStep = 1;; ++recoveryStep) {
+            SCOPED_TRACE(recoveryStep);
+            disk.calls = 0;
+            disk.deadFrom = recoveryStep;
+            const bool done = !recover(disk) && disk.calls < recoveryStep;
+            disk.deadFrom = 0;
+            EXPECT_EQ(recover(disk), std::nullopt);
+            EXPECT_EQ(snapshot(dir.path()), decided ? after : before);
+            if (done) break;
+            put(crashed);  // back to the folder as the commit's death left it
+        }
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_LT(whole, total);
+}
+
+// Recovery's rules, one state each, as a crash may leave the folder.
+TEST_F(CommitRecovery, RecoveryFinishesAWholeJournalAndRemovesEveryTemporaryElse) {
+    const std::string line = "-30\r\n", log = before.at("log.txt");
+    const CommitJournal journal{{{".songhuo-7.tmp", "a.ini"}}, {{"log.txt", log.size(), line}}};
+    const std::string wholeJournal = encodeJournal(journal);
+    struct Case {
+        const char* name;
+        Files crashed;
+        Files recovered;
+    };
+    const Case cases[] = {
+        {"whole journal, nothing done yet, the append torn",
+         {{"a.ini", "[s]\r\nk=1\r\n"}, {".songhuo-7.tmp", "[s]\r\nk=2\r\n"}, {"log.txt", log + "-3"},
+          {".songhuo-journal", wholeJournal}},
+         {{"a.ini", "[s]\r\nk=2\r\n"}, {"log.txt", log + line}}},
+        {"whole journal, all done but its removal (finished twice)",
+         {{"a.ini", "[s]\r\nk=2\r\n"}, {"log.txt", log + line}, {".songhuo-journal", wholeJournal}},
+         {{"a.ini", "[s]\r\nk=2\r\n"}, {"log.txt", log + line}}},
+        {"journal cut short, its temporary with it",
+         {{"a.ini", "[s]\r\nk=1\r\n"}, {".songhuo-7.tmp", "[s]\r\nk=2\r\n"}, {"log.txt", log},
+          {".songhuo-journal", wholeJournal.substr(0, wholeJournal.size() - 1)}},
+         {{"a.ini", "[s]\r\nk=1\r\n"}, {"log.txt", log}}},
+        {"no journal, temporaries here and in a subfolder",
+         {{"a.ini", "[s]\r\nk=1\r\n"}, {".songhuo-8.tmp", "x"}, {"sub/.songhuo-9.tmp", "x"}, {"sub/b.txt", "b"}},
+         {{"a.ini", "[s]\r\nk=1\r\n"}, {"sub/b.txt", "b"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(c.crashed);
+        StagedFiles files(dir.path(), disk);
+        // Recovery comes before the first read.
+        EXPECT_EQ(files.readIniItem(dir / "a.ini", "s", "k"), c.recovered.at("a.ini").substr(7, 1));
+        EXPECT_EQ(files.commit(), std::nullopt);
+        EXPECT_EQ(snapshot(dir.path()), c.recovered);
+    }
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-test-XXXXXX").string();
+    // In the system's temporary folder, or in the one given.
+    explicit TempDir(const fs::path& in = fs::temp_directory_path()) {
+        std::string pattern = (in / "songhuo-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -1,0 +1,300 @@
+// The guarantee of the staged files where it matters: real operations in
+// processes of their own, killed at random moments, or two at once on one
+// folder.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "platform/memory_host.h"
+#include "platform/numbers.h"
+#include "platform/runtime.h"
+#include "platform/staged_files.h"
+#include "shell/controls.h"
+#include "shell/forms.h"
+#include "support/files.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace m = main_window;
+
+const char* const kCustomers[] = {"东街饭店", "西湖酒家", "Shop 7"};
+struct Date {
+    const char* yearMonth;
+    const char* day;
+};
+const Date kDates[] = {{"2024年5月", "7日"}, {"2024年5月", "8日"}, {"2024年6月", "1日"}};
+constexpr int kFirstCard = 1001, kCards = 12;
+constexpr int kOpeningPoints = 500;
+
+// The program as an operator works it: the main window open on the folder,
+// each act one click of a button.
+struct Operator {
+    explicit Operator(const fs::path& folder) {
+        host.folder = folder;
+        host.show(MainWindow);
+        rt.globals.vipIniPath = folder / "vip.ini";
+        host.setText(m::标签17, "当前时间：2024年5月7日 14:03:09");
+    }
+    void deliver(const char* customer, const Date& date, int quantity) {
+        host.type(m::编辑框15, date.yearMonth);
+        host.type(m::编辑框16, date.day);
+        host.type(m::编辑框1, customer);
+        host.type(m::编辑框13, std::to_string(quantity));
+        host.click(m::按钮4);
+    }
+    void registerCard(const std::string& card) {
+        host.type(m::编辑框9, card);
+        host.type(m::编辑框10, "张三");
+        host.type(m::编辑框11, "13800138000");
+        host.type(m::编辑框12, std::to_string(kOpeningPoints));
+        host.click(m::按钮3);
+    }
+    // Redeems part of the card's balance, as the files hold it.
+    void redeem(const std::string& card, std::mt19937& random) {
+        StagedFiles files = rt.stageFiles();
+        const int balance = toInteger(files.readIniItem(rt.globals.vipIniPath, card, "积分"_gbk));
+        files.commit();
+        if (balance <= 0) return;
+        host.type(m::编辑框1, card);
+        host.type(m::编辑框6, std::to_string(balance));
+        host.type(m::编辑框7, std::to_string(1 + random() % std::min(balance, 50)));
+        host.type(m::编辑框8, "毛巾");
+        host.click(m::按钮2);
+    }
+    MemoryHost host;
+    Runtime rt{host};
+};
+
+// A folder in memory where there is one: a process that is killed loses
+// nothing that a flush would have saved, so these tests need no flush to
+// wait for the disk.
+fs::path memoryFolder() {
+    std::error_code error;
+    return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
+// What the working process shows its parent.
+struct Progress {
+    std::atomic<bool> started{false};
+    std::atomic<long> done{0};  // operations
+};
+
+// Works deliveries, registrations and redemptions on the folder until
+// killed.
+[[noreturn]] void operateUntilKilled(const fs::path& folder, unsigned seed, Progress* progress) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    Operator op(folder);
+    std::mt19937 random(seed);
+    progress->started = true;
+    for (;;) {
+        const std::string card = std::to_string(kFirstCard + random() % kCards);
+        switch (random() % 4) {
+            case 0:
+            case 1: op.deliver(kCustomers[random() % 3], kDates[random() % 3], 1 + random() % 99); break;
+            case 2: op.registerCard(card); break;
+            default: op.redeem(card, random); break;
+        }
+        op.host.messages.clear();
+        ++progress->done;
+    }
+}
+
+// An INI file of ours by section and key, GBK as on disk.
+using Ini = std::map<std::string, std::map<std::string, std::string>>;
+
+Ini readIni(const fs::path& path) {
+    Ini ini;
+    if (!fs::exists(path)) return ini;
+    std::istringstream in(readBytes(path));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            ini[section];
+        } else if (const auto eq = line.find('='); eq != std::string::npos) {
+            ini[section][line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    return ini;
+}
+
+long number(const std::string& text) { return text.empty() ? 0 : std::stol(text); }
+
+// Every way in which the folder's files disagree with each other, in words.
+std::vector<std::string> violations(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name == ".songhuo-journal" || (name.starts_with(".songhuo-") && name.ends_with(".tmp"))) {
+            found.push_back("left behind: " + name);
+        }
+    }
+    // Deliveries: the ledgers against the day files.
+    long ledgerTotals = 0, dayTotals = 0;
+    std::map<std::string, std::map<std::string, std::string>> ledgerEntries;  // date: customer: quantity
+    for (const char* customer : kCustomers) {
+        const Ini ledger = readIni(folder / (std::string(customer) + ".ini"));
+        if (ledger.empty()) continue;
+        const long total = number(ledger.count("总明细"_gbk) ? ledger.at("总明细"_gbk).at("总"_gbk) : "");
+        long months = 0;
+        if (ledger.count("月明细"_gbk)) {
+            for (const auto& [month, value] : ledger.at("月明细"_gbk)) months += number(value);
+        }
+        if (months != total) found.push_back(std::string(customer) + ": month totals do not add up to the total");
+        ledgerTotals += total;
+        for (const auto& [section, keys] : ledger) {
+            if (!section.starts_with("////////")) continue;
+            for (const auto& [date, quantity] : keys) ledgerEntries[date][encodeGbk(customer).value()] = quantity;
+        }
+    }
+    for (const Date& date : kDates) {
+        const std::string name = std::string(date.yearMonth) + date.day;
+        const Ini day = readIni(folder / (name + ".ini"));
+        if (!day.empty()) dayTotals += number(day.at("当日"_gbk).at("总"_gbk));
+        const auto entries = day.count("明细"_gbk) ? day.at("明细"_gbk) : std::map<std::string, std::string>{};
+        if (entries != ledgerEntries[encodeGbk(name).value()]) {
+            found.push_back(name + ": the day file's entries differ from the ledgers' day entries");
+        }
+    }
+    if (ledgerTotals != dayTotals) {
+        found.push_back("the ledgers' totals (" + std::to_string(ledgerTotals) + ") differ from the day totals (" +
+                        std::to_string(dayTotals) + ")");
+    }
+    // Members: each card with its log, each balance its opening less its costs.
+    const Ini registry = readIni(folder / "vip.ini");
+    for (int n = kFirstCard; n < kFirstCard + kCards; ++n) {
+        const std::string card = std::to_string(n);
+        const fs::path logPath = folder / (card + ".txt");
+        const bool registered = registry.count(card) && !registry.at(card).at("积分"_gbk).empty();
+        if (registered != fs::exists(logPath)) {
+            found.push_back(card + (registered ? ": registered without a points log" : ": a log without a card"));
+            continue;
+        }
+        if (!registered) continue;
+        std::istringstream log(readBytes(logPath));
+        std::string line;
+        std::getline(log, line);
+        long balance = number(line.substr(0, line.find('+')));
+        while (std::getline(log, line)) balance -= number(line.substr(1, line.find(' ') - 1));
+        if (balance != number(registry.at(card).at("积分"_gbk))) {
+            found.push_back(card + ": the balance is not the opening points less the log's costs");
+        }
+    }
+    return found;
+}
+
+// Takes the folder's lock, as the next operation or start-up does.
+void recover(const fs::path& folder) {
+    StagedFiles files(folder, systemDisk());
+    files.readProblem(folder / "vip.ini");
+    EXPECT_EQ(files.commit(), std::nullopt);
+}
+
+bool leftovers(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".songhuo-")) return true;
+    }
+    return false;
+}
+
+int setting(const char* name, int otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : otherwise;
+}
+
+// SONGHUO_CRASH_KILLS sets the number of kills (300 here); SONGHUO_CRASH_SEED
+// takes the operations and kill delays of the run that printed that seed.
+TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
+    const int kills = setting("SONGHUO_CRASH_KILLS", 300);
+    const unsigned seed =
+        static_cast<unsigned>(setting("SONGHUO_CRASH_SEED", static_cast<int>(std::random_device{}() >> 1)));
+    std::mt19937 random(seed);
+    TempDir dir(memoryFolder());
+    void* shared = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* progress = new (shared) Progress;
+
+    const auto start = std::chrono::steady_clock::now();
+    int interrupted = 0, inconsistent = 0, kill = 0;
+    for (; kill < kills && inconsistent < 5; ++kill) {
+        progress->started = false;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) operateUntilKilled(dir.path(), seed + static_cast<unsigned>(kill), progress);
+        int status = 0;
+        while (!progress->started && ::waitpid(child, &status, WNOHANG) == 0) ::usleep(200);
+        // Somewhere in the first few operations.
+        if (progress->started) ::usleep(static_cast<useconds_t>(random() % 40000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the operations ended on their own";
+
+        interrupted += leftovers(dir.path());
+        recover(dir.path());
+        const auto found = violations(dir.path());
+        for (const std::string& v : found) {
+            ADD_FAILURE() << "after kill " << kill + 1 << " (seed " << seed << "): " << v;
+        }
+        inconsistent += !found.empty();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%d kills (seed %u), %ld operations, %d kills left a commit to recover, %d left the folder "
+                "inconsistent, %.1f s\n",
+                kill, seed, progress->done.load(), interrupted, inconsistent, seconds);
+    EXPECT_GT(interrupted, 0);
+    ::munmap(shared, sizeof(Progress));
+}
+
+// Two copies of the program deliver at the same time: the folder's lock
+// lets none of the 1,000 deliveries go lost.
+TEST(TwoCopies, OfTheProgramDeliveringAtOnceLoseNoDelivery) {
+    TempDir dir(memoryFolder());
+    constexpr int kEach = 500;
+    const Date date = kDates[0];
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            Operator op(dir.path());
+            for (int i = 0; i < kEach; ++i) {
+                op.deliver(kCustomers[i % 2], date, i % 9 + 1);
+                if (!op.host.messages.empty()) ::_exit(1);  // a failed save
+            }
+            ::_exit(0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    long expected[2] = {0, 0};
+    for (int i = 0; i < kEach; ++i) expected[i % 2] += 2 * (i % 9 + 1);
+    for (int c = 0; c < 2; ++c) {
+        const Ini ledger = readIni(dir / (std::string(kCustomers[c]) + ".ini"));
+        EXPECT_EQ(number(ledger.at("总明细"_gbk).at("总"_gbk)), expected[c]) << kCustomers[c];
+        EXPECT_EQ(number(ledger.at("月明细"_gbk).at("2024年5月"_gbk)), expected[c]) << kCustomers[c];
+    }
+    const Ini day = readIni(dir / "2024年5月7日.ini");
+    EXPECT_EQ(number(day.at("当日"_gbk).at("总"_gbk)), expected[0] + expected[1]);
+    EXPECT_TRUE(violations(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace songhuo
