@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 
+#include "delivery/delivery_log.h"
 #include "platform/memory_host.h"
 #include "platform/numbers.h"
 #include "platform/runtime.h"
@@ -168,6 +169,26 @@ std::vector<std::string> violations(const fs::path& folder) {
         const auto entries = day.count("明细"_gbk) ? day.at("明细"_gbk) : std::map<std::string, std::string>{};
         if (entries != ledgerEntries[encodeGbk(name).value()]) {
             found.push_back(name + ": the day file's entries differ from the ledgers' day entries");
+        }
+    }
+    // The delivery log: a month's lines of a customer add up to that month's
+    // total in the customer's ledger.
+    for (const char* yearMonth : {"2024年5月", "2024年6月"}) {
+        StagedFiles files(folder, systemDisk());
+        const std::vector<LoggedDelivery> logged = readDeliveryLog(files, folder, encodeGbk(yearMonth).value());
+        (void)files.commit();
+        for (const char* customer : kCustomers) {
+            long sum = 0;
+            for (const LoggedDelivery& d : logged) {
+                if (d.customer == encodeGbk(customer).value()) sum += number(d.quantity);
+            }
+            const Ini ledger = readIni(folder / (std::string(customer) + ".ini"));
+            const auto months = ledger.count("月明细"_gbk) ? ledger.at("月明细"_gbk) : std::map<std::string, std::string>{};
+            const auto month = months.find(encodeGbk(yearMonth).value());
+            if (sum != (month == months.end() ? 0 : number(month->second))) {
+                found.push_back(std::string(customer) + " " + yearMonth +
+                                ": the delivery log does not add up to the ledger's month total");
+            }
         }
     }
     if (ledgerTotals != dayTotals) {
