@@ -58,20 +58,6 @@ bool listFiles(const Path& folder, std::initializer_list<std::string_view> suffi
     return true;
 }
 
-// The reason in a backup's failure message, in the words a failed save uses.
-Text describeErrno(int err) {
-    switch (err) {
-        case ENOSPC:
-        case EDQUOT: return "磁盘空间不足"_gbk;
-        case EACCES:
-        case EPERM: return "没有读写权限"_gbk;
-        case EROFS: return "磁盘是只读的"_gbk;
-        case EIO: return "磁盘读写出错"_gbk;
-        case ENOMEM: return "内存不足"_gbk;
-        default: return "系统错误 "_gbk + numberToText(std::int64_t{err});
-    }
-}
-
 std::time_t modificationTime(const Path& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;

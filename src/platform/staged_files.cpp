@@ -68,22 +68,6 @@ constexpr const char* kLockFileName = ".songhuo.lock";
 constexpr std::string_view kTemporaryPrefix = ".songhuo-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 
-Text describeErrno(int err) {
-    switch (err) {
-        case ENOSPC:
-        case EDQUOT: return "磁盘空间不足"_gbk;
-        case EACCES:
-        case EPERM: return "没有读写权限"_gbk;
-        case EROFS: return "磁盘是只读的"_gbk;
-        case ENAMETOOLONG: return "文件名太长"_gbk;
-        case EISDIR: return "同名的文件夹已存在"_gbk;
-        case ENOENT:
-        case ENOTDIR: return "文件夹不存在"_gbk;
-        case EIO: return "磁盘读写出错"_gbk;
-        default: return "系统错误 "_gbk + numberToText(std::int64_t{err});
-    }
-}
-
 // Reads a whole file. ENOENT leaves exists false; any other failure sets
 // readError, so that the file is never replaced by what little was read.
 void load(const Path& path, bool& exists, int& readError, std::string& content) {
@@ -278,6 +262,23 @@ std::optional<FileError> recover(Disk& disk, const Path& folder) {
 }
 
 }  // namespace
+
+Text describeErrno(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT: return "磁盘空间不足"_gbk;
+        case EACCES:
+        case EPERM: return "没有读写权限"_gbk;
+        case EROFS: return "磁盘是只读的"_gbk;
+        case ENAMETOOLONG: return "文件名太长"_gbk;
+        case EISDIR: return "同名的文件夹已存在"_gbk;
+        case ENOENT:
+        case ENOTDIR: return "文件夹不存在"_gbk;
+        case EIO: return "磁盘读写出错"_gbk;
+        case ENOMEM: return "内存不足"_gbk;
+        default: return "系统错误 "_gbk + numberToText(std::int64_t{err});
+    }
+}
 
 Path dataFilePath(const Path& folder, const Text& baseName, std::string_view extension) {
     return folder / (decodeGbk(baseName) + std::string(extension));

@@ -56,6 +56,9 @@ struct FileError {
     bool finishedLater = false;
 };
 
+// A system error in words for the operator, for example 磁盘空间不足.
+Text describeErrno(int err);
+
 // "保存文件“东街饭店.ini”失败：磁盘空间不足。没有任何文件被修改。", or, for a
 // save to be finished later,
 // "保存文件“东街饭店.ini”时出错：磁盘读写出错。这次保存已记下，将在下一次操作时完成。"
