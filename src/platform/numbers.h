@@ -22,4 +22,8 @@ Text numberToText(double value);
 // "007" -> 7, "-030" -> -30, "+5" -> 5, " 12ab" -> 12, "99999999999" -> 2147483647.
 std::int32_t toInteger(const Text& text);
 
+// The same rule without the 32-bit limit, for stored figures of any size
+// ("2147483662"); beyond the 64-bit range it saturates likewise.
+std::int64_t wholeNumber(const Text& text);
+
 }  // namespace songhuo

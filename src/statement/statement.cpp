@@ -38,21 +38,6 @@ Text discrepancyNote(std::int64_t logSum, std::int64_t ledgerTotal) {
 
 }  // namespace
 
-std::int64_t wholeNumber(const Text& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const int digit = text[i] - '0';
-        if (value > (kMax - digit) / 10) return negative ? std::numeric_limits<std::int64_t>::min() : kMax;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
 int dayOfMonth(const Text& date, const Text& yearMonth) {
     static const Text kDay = "日"_gbk;
     if (!date.starts_with(yearMonth) || !date.ends_with(kDay)) return 0;

@@ -71,10 +71,6 @@ std::vector<Text> statementHeading(const Statement& s);
 // field each, then the table. UTF-8 with a byte-order mark.
 std::string statementCsv(const Statement& s);
 
-// A stored whole number of any size ("2147483662"); the rule of toInteger,
-// without its 32-bit limit.
-std::int64_t wholeNumber(const Text& text);
-
 // The day of the month that a date text names, from the text after the
 // year-month: 7 for 2024年5月7日 in 2024年5月; 0 where it is no such day.
 int dayOfMonth(const Text& date, const Text& yearMonth);

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "delivery/delivery_test.h"
+#include "platform/numbers.h"
 #include "statement/operations.h"
 
 namespace songhuo {
