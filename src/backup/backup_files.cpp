@@ -11,14 +11,13 @@
 #include <unistd.h>
 
 #include "backup/zip_archive.h"
+#include "delivery/delivery_log.h"
 #include "platform/numbers.h"
 
 namespace songhuo {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kDeliveryLogFolder = "送货流水";
 
 // An ASCII suffix, in either letter case: a file copied from Windows may
 // end in .INI.
@@ -154,9 +153,9 @@ std::variant<Snapshot, FileError> takeSnapshot(StagedFiles& files, const Path& d
     int err = 0;
     if (!listFiles(dataFolder, {".ini", ".txt"}, names, err)) return FileError{dataFolder, describeErrno(err)};
     std::vector<std::string> logNames;
-    const Path logFolder = dataFolder / kDeliveryLogFolder;
+    const Path logFolder = deliveryLogFolder(dataFolder);
     if (!listFiles(logFolder, {".csv"}, logNames, err)) return FileError{logFolder, describeErrno(err)};
-    for (const std::string& name : logNames) names.push_back(std::string(kDeliveryLogFolder) + "/" + name);
+    for (const std::string& name : logNames) names.push_back((logFolder.filename() / name).string());
     std::sort(names.begin(), names.end());
 
     Snapshot snapshot;

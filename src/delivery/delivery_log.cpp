@@ -12,8 +12,10 @@ const CsvRecord kHeader{"日期", "录入时间", "客户", "数量"};
 
 }  // namespace
 
+Path deliveryLogFolder(const Path& folder) { return folder / "送货流水"; }
+
 Path deliveryLogPath(const Path& folder, const Text& yearMonth) {
-    return dataFilePath(folder / "送货流水", yearMonth, ".csv");
+    return dataFilePath(deliveryLogFolder(folder), yearMonth, ".csv");
 }
 
 Text logTimeText(const DateTime& t) {

@@ -33,6 +33,8 @@ struct LoggedDelivery {
     friend bool operator==(const LoggedDelivery&, const LoggedDelivery&) = default;
 };
 
+// 送货流水 in the data folder: the month files of the log.
+Path deliveryLogFolder(const Path& folder);
 Path deliveryLogPath(const Path& folder, const Text& yearMonth);
 
 // "2024-05-07 09:30:00"
