@@ -2,33 +2,21 @@
 // box finds its points in the current-points box, instead of typing them
 // from memory. A figure already typed there is never replaced; redemption
 // goes on computing from the box as it reads.
-#include <cstdint>
-#include <limits>
-
 #include "membership/input.h"
 #include "membership/member_registry.h"
 #include "membership/operations.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
+#include "shell/input_modes.h"
 
 namespace songhuo {
 namespace {
 
 namespace m = main_window;
 
-// A balance the integer box could hold as typed: an optional minus sign and
-// digits, within 32 bits. Anything else typed at registration stays out.
-bool isWholeNumber(const Text& text) {
-    std::size_t i = text.starts_with('-') ? 1 : 0;
-    if (i == text.size()) return false;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return false;
-    }
-    return text.starts_with('-') || value <= std::numeric_limits<std::int32_t>::max();
-}
+// A balance the integer box could hold as typed: digits, not the empty
+// text or the lone minus sign the box admits while a number is typed.
+bool isWholeNumber(const Text& text) { return text != "" && text != "-" && admitsIntegerEntry(text); }
 
 }  // namespace
 
