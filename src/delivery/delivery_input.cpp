@@ -71,6 +71,19 @@ Check iniNamesCheck(const DeliveryTexts& in) {
     return iniCheck(kQuantity, customerEntrySection(), in.customer, in.quantity);
 }
 
+// The delivery log's cells as a spreadsheet reads them: the booked date
+// (the year-month text and the day text), the customer and the quantity
+// must each be text or a number, never a formula. The quantity box admits
+// only numbers; the check stands for whatever reaches it otherwise.
+Check spreadsheetCheck(const DeliveryTexts& in) {
+    if (auto problem = spreadsheetFormulaProblem(in.customer)) return rejection(kCustomer, *problem);
+    if (auto problem = spreadsheetFormulaProblem(dayFileBaseName(in.yearMonth, in.day))) {
+        return rejection(in.yearMonth.empty() ? kDay : kYearMonth, *problem);
+    }
+    if (auto problem = spreadsheetFormulaProblem(in.quantity)) return rejection(kQuantity, *problem);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool isEmptyBox(const Runtime& rt, ControlId box) {
@@ -102,6 +115,7 @@ Checked<DeliveryTexts> deliveryTexts(const Runtime& rt) {
     if (auto r = ledgerNameCheck(in.customer)) return *r;
     if (auto r = dayFileNameCheck(in.yearMonth, in.day)) return *r;
     if (auto r = iniNamesCheck(in)) return *r;
+    if (auto r = spreadsheetCheck(in)) return *r;
     return in;
 }
 

@@ -2,7 +2,8 @@
 // read or written: every text that reaches a file must be stored exactly as
 // typed. A text that would leave the data folder or that no file name can
 // carry, a name the INI format cannot hold, or a character code page 936
-// lacks is refused with a message that names the box and the fault.
+// lacks is refused with a message that names the box and the fault; so is
+// a text that a spreadsheet would run as a formula in the delivery log.
 #pragma once
 
 #include <variant>

@@ -12,6 +12,24 @@ std::string csvField(std::string_view utf8) {
     return quoted += '"';
 }
 
+bool csvTakenForFormula(std::string_view utf8) {
+    if (utf8.empty() || std::string_view("=+-@\t\r").find(utf8.front()) == std::string_view::npos) return false;
+    if (utf8.front() != '+' && utf8.front() != '-') return true;
+    bool point = false;
+    for (const char c : utf8.substr(1)) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c < '0' || c > '9') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string csvTextField(std::string_view utf8) {
+    return csvTakenForFormula(utf8) ? "'" + std::string(utf8) : std::string(utf8);
+}
+
 std::string csvLine(const CsvRecord& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -20,6 +20,17 @@ inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // One field, quoted where it must be.
 std::string csvField(std::string_view utf8);
+
+// Whether a spreadsheet opening the file would run the field as a formula:
+// it begins with "=", "+", "-" or "@", or with a tab or a carriage return,
+// and is not a plain number (a sign, digits and at most one decimal point:
+// -5 stays the number -5, and a lone "-" is text).
+bool csvTakenForFormula(std::string_view utf8);
+// The field in the form spreadsheets take as text: a field they would run
+// as a formula behind an apostrophe ('+1+1), any other as it is. For files
+// that are only read by people and spreadsheets: the apostrophe is part of
+// the field to anything that reads the file back.
+std::string csvTextField(std::string_view utf8);
 // The fields joined by commas, without the line end.
 std::string csvLine(const CsvRecord& fields);
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <climits>
 
+#include "platform/csv.h"
+
 namespace songhuo {
 namespace {
 
@@ -71,6 +73,17 @@ Text describeIniProblem(IniProblem problem) {
         case IniProblem::FileNotWholeUnicode: return "所在的文件不是完整的Unicode文本"_gbk;
     }
     return {};
+}
+
+std::optional<Text> spreadsheetFormulaProblem(const Text& text) {
+    // The first byte decides, and it is ASCII in both GBK and UTF-8.
+    if (!csvTakenForFormula(text)) return std::nullopt;
+    const Text sign(1, text.front());
+    if (text.front() == '+' || text.front() == '-') {
+        return "以“"_gbk + sign + "”开头时只能是数字（否则电子表格会把它当作公式）"_gbk;
+    }
+    if (text.front() == '=' || text.front() == '@') return "不能以“"_gbk + sign + "”开头（电子表格会把它当作公式）"_gbk;
+    return "不能以控制字符开头（电子表格会把它当作公式）"_gbk;
 }
 
 Text unencodablePhrase() { return "含有不能保存的字符（如生僻字或表情符号）"_gbk; }

@@ -22,6 +22,12 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
 
 Text describeIniProblem(IniProblem problem);
 
+// For a text that begins a cell of a CSV file we write (the delivery log),
+// where a spreadsheet opening the file would run the cell as a formula
+// (platform/csv.h): +1+1, -2+3, @SUM(A1). Such texts are refused rather than
+// written in some other form, so that the file holds every text as typed.
+std::optional<Text> spreadsheetFormulaProblem(const Text& text);
+
 // For a box whose text holds a character that code page 936 lacks (a rare
 // character such as 𠮷, an emoji), which could never be stored as typed.
 Text unencodablePhrase();

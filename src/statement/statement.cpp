@@ -121,7 +121,10 @@ std::vector<Text> statementHeading(const Statement& s) {
 std::string statementCsv(const Statement& s) {
     auto utf8 = [](const std::vector<Text>& cells) {
         CsvRecord record;
-        for (const Text& cell : cells) record.push_back(decodeGbk(cell));
+        // Names, dates and quantities come from files that may hold anything
+        // (names typed before formulas were refused, hand edits): none of
+        // them may run in the spreadsheet that opens the statement.
+        for (const Text& cell : cells) record.push_back(csvTextField(decodeGbk(cell)));
         return csvLine(record) + "\r\n";
     };
     std::string csv(kUtf8Bom);

@@ -68,7 +68,8 @@ std::vector<StatementRow> statementRows(const Statement& s);
 std::vector<Text> statementHeading(const Statement& s);
 
 // The statement as a CSV file (platform/csv.h): the heading lines, one
-// field each, then the table. UTF-8 with a byte-order mark.
+// field each, then the table. UTF-8 with a byte-order mark. A cell that a
+// spreadsheet would run as a formula is written as text (csvTextField).
 std::string statementCsv(const Statement& s);
 
 // The day of the month that a date text names, from the text after the

@@ -9,6 +9,8 @@
 
 #include "delivery/operations.h"
 #include "delivery_test.h"
+#include "platform/csv.h"
+#include "statement/statement.h"
 
 namespace songhuo {
 namespace {
@@ -106,6 +108,71 @@ TEST_F(DeliveryLogTest, AHandEditedLogKeepsItsLinesAndGetsTheNewOneOnALineOfItsO
     deliver("东街饭店", "10");
 
     EXPECT_EQ(log("2024年5月"), edited + "\r\n2024年5月7日,2024-03-05 09:30:00,东街饭店,10\r\n");
+}
+
+// A spreadsheet opening the log runs a cell that begins with =, +, - or @,
+// or with a tab or a carriage return, as a formula. Texts that would be one
+// are refused where they are typed, so the log keeps every text as typed;
+// the others are written and read back exactly, and a quantity, negative
+// or not, stays a number.
+TEST_F(DeliveryLogTest, NoCellOfTheLogIsAFormulaAndEveryNameReadsBackExactly) {
+    const struct {
+        const char* customer;
+        const char* quantity;
+        const char* yearMonth;
+        const char* refusal;  // empty: recorded
+    } cases[] = {
+        {"@SUM(A1)", "5", "2024年5月", "客户名称不能以“@”开头（电子表格会把它当作公式）。"},
+        {"+1+1", "5", "2024年5月", "客户名称以“+”开头时只能是数字（否则电子表格会把它当作公式）。"},
+        {"-2+3", "5", "2024年5月", "客户名称以“-”开头时只能是数字（否则电子表格会把它当作公式）。"},
+        {"=1", "5", "2024年5月", "客户名称不能含有“=”。"},
+        {"\t东街", "5", "2024年5月", "客户名称不能含有控制字符。"},
+        {"\r东街", "5", "2024年5月", "客户名称不能含有控制字符。"},
+        {"@", "5", "2024年5月", "客户名称不能以“@”开头（电子表格会把它当作公式）。"},
+        {"东街饭店", "5", "+2024年5月", "年月以“+”开头时只能是数字（否则电子表格会把它当作公式）。"},
+        {"东街饭店", "5", "@2024年5月", "年月不能以“@”开头（电子表格会把它当作公式）。"},
+        {"东街饭店", "-2+3", "2024年5月", "送货数量以“-”开头时只能是数字（否则电子表格会把它当作公式）。"},
+        {"A-1", "5", "2024年5月", ""},
+        {"东街+饭店", "7", "2024年5月", ""},
+        {"东街饭店@北店", "1", "2024年5月", ""},
+        {"-5", "2", "2024年5月", ""},  // a number to a spreadsheet, not a formula
+        {"+86", "3", "2024年5月", ""},
+        {"-", "4", "2024年5月", ""},
+        {"东街饭店", "-3", "2024年5月", ""},
+        {"西湖酒家", "-", "2024年5月", ""},  // the integer box's lone minus, counted as 0
+    };
+    std::vector<LoggedDelivery> recorded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.customer + std::string(" ") + c.quantity + " " + c.yearMonth);
+        const Files before = folder();
+        host.messages.clear();
+        setDate(c.yearMonth, "7日");
+        deliver(c.customer, c.quantity);
+        if (*c.refusal) {
+            EXPECT_EQ(host.messages, std::vector{error(c.refusal)});
+            EXPECT_EQ(folder(), before);
+            continue;
+        }
+        EXPECT_TRUE(host.messages.empty());
+        recorded.push_back({"2024年5月7日"_gbk, "2024-03-05 09:30:00", encodeGbk(c.customer).value(), c.quantity});
+    }
+
+    // Every cell of the file is text or a number to a spreadsheet.
+    for (const CsvRecord& record : parseCsv(log("2024年5月"))) {
+        for (const std::string& cell : record) EXPECT_FALSE(csvTakenForFormula(cell)) << cell;
+    }
+    // The file holds each name as typed, and each reads back exactly.
+    EXPECT_NE(log("2024年5月").find("\r\n2024年5月7日,2024-03-05 09:30:00,东街+饭店,7\r\n"), std::string::npos);
+    EXPECT_NE(log("2024年5月").find("\r\n2024年5月7日,2024-03-05 09:30:00,-5,2\r\n"), std::string::npos);
+    StagedFiles files = rt.stageFiles();
+    EXPECT_EQ(readDeliveryLog(files, dir.path(), "2024年5月"_gbk), recorded);
+    for (const LoggedDelivery& d : recorded) {
+        SCOPED_TRACE(decodeGbk(d.customer));
+        const Statement s = buildStatement(files, dir.path(), d.customer, "2024年5月"_gbk);
+        ASSERT_EQ(s.days.size(), 1u);
+        EXPECT_EQ(s.days[0].deliveries.back().quantity, d.quantity);
+        EXPECT_TRUE(s.discrepancyNote.empty()) << "the log adds up to the ledger";
+    }
 }
 
 TEST_F(DeliveryLogTest, ReadingPassesOverLinesThatAreNoDelivery) {

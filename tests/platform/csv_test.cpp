@@ -24,6 +24,24 @@ TEST(CsvTest, FieldsAreQuotedOnlyWhereTheyMustBe) {
     }
 }
 
+// What a spreadsheet runs as a formula, and the text form of it.
+TEST(CsvTest, FieldsASpreadsheetWouldRunAreWrittenAsText) {
+    const struct {
+        const char* field;
+        const char* asText;  // the field itself where it is no formula
+    } cases[] = {
+        {"=1", "'=1"},         {"@SUM(A1)", "'@SUM(A1)"}, {"+1+1", "'+1+1"},   {"-2+3", "'-2+3"},
+        {"\t东街", "'\t东街"}, {"\r东街", "'\r东街"},     {"=", "'="},         {"-1e5", "'-1e5"},
+        {"+-5", "'+-5"},       {"-5.5.5", "'-5.5.5"},     {"-5", "-5"},        {"+86", "+86"},
+        {"-0.5", "-0.5"},      {"-", "-"},               {"05", "05"},        {"A-1", "A-1"},
+        {"东街+饭店", "东街+饭店"}, {" =1", " =1"},          {"'+1", "'+1"},      {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvTakenForFormula(c.field), std::string_view(c.field) != c.asText) << c.field;
+        EXPECT_EQ(csvTextField(c.field), c.asText) << c.field;
+    }
+}
+
 TEST(CsvTest, ParsesWhatSpreadsheetsWrite) {
     EXPECT_EQ(parseCsv("\xEF\xBB\xBF" "a,b\r\n\r\n,\"\"\nlast"),
               (std::vector<CsvRecord>{{"a", "b"}, {"", ""}, {"last"}}));

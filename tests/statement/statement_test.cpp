@@ -150,6 +150,37 @@ TEST_F(StatementTest, OnlyTheCustomersLinesOfThatMonthCount) {
     EXPECT_EQ(rowsOf(statementOf("无此客户")), (std::vector<std::string>{"本月合计|||0", "累计总数|||0"}));
 }
 
+// A ledger named before such names were refused, and a log edited by hand:
+// queried and stated as before; only a new delivery is refused, so that the
+// log gets no formula. The statement's CSV writes any cell a spreadsheet
+// would run as text, and its figures as numbers.
+TEST_F(StatementTest, ALedgerNamedLikeAFormulaIsStillQueriedAndStatedAndItsCsvRunsNothing) {
+    const std::string ledger = "[总明细]\r\n总=6\r\n[月明细]\r\n2024年5月=6\r\n[////////2024年5月////////]\r\n"
+                               "2024年5月7日=10\r\n2024年5月8日=-4\r\n";
+    put({{"+1+1.ini", ledger}});
+    fs::create_directories(dir / "送货流水");
+    writeBytes(dir / logPath("2024年5月"), newLog({{"2024年5月7日", "+1+1", "10"}}) + "2024年5月8日,=NOW(),+1+1,-4\r\n");
+    const Files before = folder();
+
+    host.type(m::编辑框1, "+1+1");
+    host.click(m::按钮5);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(shown(m::编辑框5), ledger);
+    host.click(m::按钮6);
+    EXPECT_EQ(host.statements, (std::vector<MemoryHost::Opened>{{"+1+1", "2024年5月"}}));
+
+    const Statement s = statementOf("+1+1");
+    EXPECT_EQ(rowsOf(s), (std::vector<std::string>{"2024年5月7日|2024-03-05 09:30:00|10|10", "2024年5月8日|=NOW()|-4|-4",
+                                                    "本月合计|||6", "累计总数|||6"}));
+    EXPECT_EQ(statementCsv(s), "\xEF\xBB\xBF对账单\r\n客户：+1+1\r\n月份：2024年5月\r\n日期,时间,数量,日合计\r\n"
+                               "2024年5月7日,2024-03-05 09:30:00,10,10\r\n2024年5月8日,'=NOW(),-4,-4\r\n"
+                               "本月合计,,,6\r\n累计总数,,,6\r\n");
+
+    deliver("+1+1", "5");
+    EXPECT_EQ(host.messages, std::vector{error("客户名称以“+”开头时只能是数字（否则电子表格会把它当作公式）。")});
+    EXPECT_EQ(folder(), before);
+}
+
 TEST(StatementNumbersTest, StoredFiguresAndDayTexts) {
     EXPECT_EQ(wholeNumber("2147483662"), 2147483662);
     EXPECT_EQ(wholeNumber(" -030x"), -30);
