@@ -31,6 +31,13 @@ std::vector<Text> customersWithLedgers(const Path& folder) {
     return customers;
 }
 
+std::optional<std::filesystem::file_time_type> folderChangeTime(const Path& folder) {
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(folder, error);
+    if (error) return std::nullopt;
+    return time;
+}
+
 Text dayFileBaseName(const Text& yearMonth, const Text& day) { return yearMonth + day; }
 
 std::optional<Text> memberRegistryProblem(const Text& baseName) {

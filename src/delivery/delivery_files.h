@@ -41,6 +41,12 @@ bool hasDayFileShape(const Text& baseName);
 // vip.ini, the day files, hidden files. Unordered.
 std::vector<Text> customersWithLedgers(const Path& folder);
 
+// When the folder's list of files last changed, as the file system keeps it
+// (the folder's last write time: a file made, renamed or removed in it sets
+// it); nothing where it cannot be read. The folder's contents are listed
+// again only where this moved.
+std::optional<std::filesystem::file_time_type> folderChangeTime(const Path& folder);
+
 // Why a customer text cannot name a CustomerLedger of its own, as a phrase
 // that reads after the box's name; nothing when it can. The file must stay
 // in the data folder, be one a Windows folder can hold, and be neither the

@@ -15,6 +15,7 @@
 
 namespace songhuo {
 
+class LedgerListing;
 class NameIndex;
 
 int yearOf(const DateTime& t);
@@ -61,6 +62,8 @@ public:
     // at start-up from the data folder, then told of each new ledger and
     // card by the operation that saved it. None before start-up has made it.
     std::shared_ptr<NameIndex> names;
+    // The data folder's ledgers as the list last took them (shell/customer_list.h).
+    std::shared_ptr<LedgerListing> ledgers;
 
 private:
     Host& host_;

@@ -1,5 +1,6 @@
 #include "shell/customer_list.h"
 
+#include <chrono>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,9 +52,23 @@ void take(Runtime& rt, int row) {
 
 }  // namespace
 
+std::optional<std::vector<Text>> LedgerListing::customersIfChanged(const Path& folder) {
+    // A change made while the folder is listed moves the time past what is
+    // read here, before the listing.
+    const std::optional<std::filesystem::file_time_type> changed = folderChangeTime(folder);
+    if (changed && changed == listed_) return std::nullopt;
+    std::vector<Text> customers = customersWithLedgers(folder);
+    constexpr std::chrono::seconds kCoarsestStep{2};
+    const bool settled = changed && *changed + kCoarsestStep < std::filesystem::file_time_type::clock::now();
+    listed_ = settled ? changed : std::nullopt;
+    return customers;
+}
+
 void loadCustomerNames(Runtime& rt) {
     auto names = std::make_shared<NameIndex>();
-    for (const Text& customer : customersWithLedgers(rt.runDirectory())) names->addCustomer(customer);
+    rt.ledgers = std::make_shared<LedgerListing>();
+    const std::optional<std::vector<Text>> customers = rt.ledgers->customersIfChanged(rt.runDirectory());
+    for (const Text& customer : *customers) names->addCustomer(customer);
     std::vector<Card> cards;
     {
         StagedFiles files = rt.stageFiles();
@@ -65,12 +80,21 @@ void loadCustomerNames(Runtime& rt) {
     rt.names = std::move(names);
 }
 
+void takeNewLedgers(Runtime& rt) {
+    if (!rt.names || !rt.ledgers) return;
+    if (auto customers = rt.ledgers->customersIfChanged(rt.runDirectory())) {
+        for (const Text& customer : *customers) rt.names->addCustomer(customer);
+    }
+}
+
 // Every change of the text, typed or set by an operation: the list of the
 // names that match it, none highlighted, and the hint where no ledger has
-// this name. Nothing is read from the disk.
+// this name. The folder is listed only where it changed since the last
+// look (another copy of the program made a ledger).
 void customerChanged(Runtime& rt) {
     if (!rt.names) return;
     const std::optional<Text> typed = rt.getText(m::编辑框1);
+    if (typed && !typed->empty()) takeNewLedgers(rt);
     const bool isNew = !typed || (!typed->empty() && !rt.names->hasCustomer(*typed));
     rt.setText(m::标签20, isNew ? "新客户"_gbk : Text());
     showList(rt, choicesFor(rt), -1);

@@ -4,14 +4,43 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/staged_files.h"
+#include "platform/text.h"
 
 namespace songhuo {
 
 class Runtime;
 
+// The customers with a ledger in the data folder, as last listed. Another
+// copy of the program on the same folder makes ledgers too: the folder is
+// listed again when its change time (folderChangeTime) has moved since, and
+// costs one look at that time otherwise.
+class LedgerListing {
+public:
+    // The customers with a ledger, where the folder may have changed since
+    // the last listing (always the first time); nothing where it has not.
+    std::optional<std::vector<Text>> customersIfChanged(const Path& folder);
+
+private:
+    // The change time the last listing saw, once it is old enough to be
+    // trusted: a file system keeps the time in steps (two seconds on a FAT
+    // USB stick, a clock tick elsewhere), so a file made in the same step
+    // as the listing, just after it, leaves the time as it was.
+    std::optional<std::filesystem::file_time_type> listed_;
+};
+
 // Makes the list's names from the data folder: the customers with a ledger
 // and the registered cards of vip.ini. Once, at start-up.
 void loadCustomerNames(Runtime& rt);
+
+// Adds the ledgers that appeared in the data folder since it was last
+// listed (made by another copy of the program); the list is offered with
+// them from then on. Called before the list is offered.
+void takeNewLedgers(Runtime& rt);
 
 // A key in the customer box while the list is up: Down and Up move the
 // highlight, Esc closes the list and keeps the text, Enter on a highlighted

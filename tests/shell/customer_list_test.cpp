@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,67 @@ TEST_F(CustomerListTest, TypingReadsNoFile) {
     host.type(编辑框1, "djfd");
     EXPECT_EQ(rows(), Rows{"东街饭店"});
     EXPECT_FALSE(fs::exists(dir / ".songhuo.lock"));
+}
+
+// Another copy of the program on the same folder, as the folder lock allows:
+// its own host and runtime, started on the folder like this one.
+struct OtherCopy {
+    explicit OtherCopy(const fs::path& folder) {
+        host.folder = folder;
+        host.show(MainWindow);
+        rt.globals.vipIniPath = folder / "vip.ini";
+        host.type(编辑框15, "2024年5月");
+        host.type(编辑框16, "7日");
+        loadCustomerNames(rt);
+    }
+    void deliver(const std::string& customer, const std::string& quantity) {
+        host.type(编辑框1, customer);
+        host.type(编辑框13, quantity);
+        host.click(按钮4);
+    }
+    MemoryHost host;
+    Runtime rt{host};
+};
+
+// The folder as if its last change were long past, so that the change time
+// the list sees is one it can trust.
+void settle(const fs::path& folder) {
+    static const fs::file_time_type longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folder, longAgo);
+}
+
+TEST_F(CustomerListTest, OffersTheLedgersAnotherCopyMakesOnTheSameFolder) {
+    settle(dir.path());
+    loadCustomerNames(rt);
+    OtherCopy other(dir.path());
+
+    // An unchanged folder is not listed again: a file slipped in with the
+    // folder's time put back is not seen.
+    writeBytes(dataFilePath(dir.path(), gbk("悄悄店"), ".ini"), gbk(kLedger));
+    settle(dir.path());
+    host.type(编辑框1, "悄悄店");
+    EXPECT_FALSE(listShown());
+    EXPECT_EQ(shown(标签20), "新客户");
+
+    // The other copy records a delivery to a new customer: this copy's list
+    // offers it at the next keystroke, with every other new ledger.
+    other.deliver("南门超市", "5");
+    ASSERT_TRUE(other.host.messages.empty());
+    host.type(编辑框1, "nmcs");
+    EXPECT_EQ(rows(), Rows{"南门超市"});
+    host.type(编辑框1, "南门超市");
+    EXPECT_EQ(shown(标签20), "") << "it has a ledger now";
+    host.type(编辑框1, "悄悄店");
+    EXPECT_EQ(rows(), Rows{"悄悄店"});
+
+    // And the other way round.
+    host.type(编辑框1, "北门店");
+    host.type(编辑框13, "3");
+    host.click(按钮4);
+    ASSERT_TRUE(host.messages.empty());
+    other.host.type(编辑框1, "bmd");
+    ASSERT_TRUE(other.host.choices(编辑框1));
+    EXPECT_EQ(other.host.choices(编辑框1)->rows, Rows{"北门店"});
 }
 
 TEST_F(CustomerListTest, ReadsTheLedgersOfTheFolderAndNothingElse) {
