@@ -20,6 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows name the font 宋体; without a Chinese face every caption would
 # show as boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-arphic-uming")
+# Qt's own texts (the buttons of message boxes, the file and print dialogs)
+# in Chinese, as the program loads them; shlibdeps adds the libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 # The synopsis is the summary above; CPack indents these lines and marks the
 # blank one as a paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "送货明细 is a small single-user bookkeeping program for a business that

@@ -34,5 +34,6 @@ int main(int argc, char* argv[]) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     songhuo::nameApplication();
+    songhuo::translateQt();
     return songhuo::startProgram(folder);
 }

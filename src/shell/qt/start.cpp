@@ -1,6 +1,9 @@
 #include "shell/qt/start.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/runtime.h"
 #include "shell/handlers.h"
@@ -13,6 +16,18 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(SONGHUO_VERSION);
     // Lets a Wayland desktop find the menu entry and icon of the window.
     QGuiApplication::setDesktopFileName(SONGHUO_APP_ID);
+}
+
+bool translateQt() {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(chinese, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator)) {
+        return true;
+    }
+    delete translator;
+    return false;
 }
 
 int startProgram(const DataFolder& folder) {

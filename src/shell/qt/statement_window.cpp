@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -43,6 +44,25 @@ QString describe(QFileDevice::FileError error) {
         case QFileDevice::WriteError: return "写入失败，磁盘可能已满";
         default: return "系统错误";
     }
+}
+
+// The folder the operator last saved a statement into, while the program
+// runs.
+QString& lastSaveFolder() {
+    static QString folder;
+    return folder;
+}
+
+// Where a save dialog starts: the folder last saved into, while it is
+// there; else the user's documents folder (the XDG one: ~/文档, ~/Documents),
+// where it exists; else the home folder. Never the working folder, which
+// for a program started from the menu, or from a terminal in /, is no place
+// for the operator's files.
+QString saveDialogFolder() {
+    if (!lastSaveFolder().isEmpty() && QFileInfo(lastSaveFolder()).isDir()) return lastSaveFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
 }
 
 }  // namespace
@@ -224,10 +244,10 @@ void StatementWindow::tellSaveFailed(const QString& path, const QString& reason)
 
 void StatementWindow::askAndSave(const QString& filter, const QString& suffix,
                                  bool (StatementWindow::*save)(const QString&)) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = "对账单-" + fromGbk(statement_.customer) + "-" + fromGbk(statement_.yearMonth) + "." + suffix;
-    QString path = QFileDialog::getSaveFileName(this, "保存对账单", folder + "/" + name, filter);
+    QString path = QFileDialog::getSaveFileName(this, "保存对账单", QDir(saveDialogFolder()).filePath(name), filter);
     if (path.isEmpty()) return;
+    lastSaveFolder() = QFileInfo(path).absolutePath();
     if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) path += "." + suffix;
     (this->*save)(path);
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "shell/qt/start.h"
+
 namespace {
 
 class QtApplication : public ::testing::Environment {
@@ -14,6 +16,8 @@ public:
         static char name[] = "songhuo_qt_tests";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
+        // Qt's own texts as the program shows them.
+        songhuo::translateQt();
     }
     void TearDown() override { delete app_; }
 

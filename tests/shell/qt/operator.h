@@ -50,6 +50,7 @@ public:
     }
 
     std::vector<SeenMessage> seen;
+    std::vector<QString> okButtons;  // the text of each box's OK button
 
 private:
     void answer() {
@@ -57,6 +58,7 @@ private:
         if (!box || box == answered_ || !box->isVisible()) return;
         answered_ = box;
         seen.push_back({box->text(), box->windowTitle(), box->icon(), clock()});
+        okButtons.push_back(box->button(QMessageBox::Ok)->text());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     }
     QString clock() const {

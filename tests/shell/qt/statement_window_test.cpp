@@ -4,14 +4,18 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -185,6 +189,106 @@ TEST_F(StatementWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     EXPECT_EQ(answerer.seen[0].title, "错误");
     EXPECT_TRUE(answerer.seen[0].text.startsWith("保存文件“对账单.csv”失败：")) << answerer.seen[0].text.toStdString();
     EXPECT_FALSE(fs::exists(dir / "无此文件夹"));
+}
+
+// Qt's own texts, as the program loads them at start: the buttons of a
+// message box, the edit boxes' context menu.
+TEST_F(StatementWindowTest, QtsOwnTextsAreChinese) {
+    MessageAnswerer answerer(host);
+    rt.showMessage("客户都没填，怎么加数量！"_gbk, 0, "错误"_gbk);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.okButtons, std::vector<QString>{"确定"});
+
+    QLineEdit box;
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList items;  // without their shortcuts
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0);
+    }
+    EXPECT_EQ(items, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+}
+
+// A home folder of the test's own, with its XDG settings, for as long as it
+// lives; HOME and XDG_CONFIG_HOME are put back afterwards.
+class TestHome {
+public:
+    explicit TestHome(const fs::path& home) : home_(home) {
+        fs::create_directories(home / ".config");
+        // Where the desktop keeps it in a Chinese session.
+        writeBytes(home / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) saved_.emplace_back(name, qgetenv(name));
+        qputenv("HOME", QByteArray::fromStdString(home.string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+    }
+    ~TestHome() {
+        for (const auto& [name, value] : saved_) qputenv(name, value);
+    }
+    fs::path documents() const { return home_ / "文档"; }
+
+private:
+    fs::path home_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+QString path(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// What a save dialog showed when it came up; then it is cancelled, or the
+// file named is saved.
+struct SeenDialog {
+    QString folder, fileName, accept, reject, caption;
+};
+
+SeenDialog answerSaveDialog(QWidget* button, const fs::path& saveAs = {}) {
+    SeenDialog seen;
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
+        seen.folder = dialog.directory().absolutePath();
+        seen.fileName = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        seen.accept = buttons->button(QDialogButtonBox::Save)->text();
+        seen.reject = buttons->button(QDialogButtonBox::Cancel)->text();
+        seen.caption = dialog.findChild<QLabel*>("fileNameLabel")->text();
+        if (saveAs.empty()) {
+            dialog.reject();
+        } else {
+            typeFileName(dialog, saveAs);
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    return seen;
+}
+
+// Qt's own texts are Chinese, as the program loads them at start. A save
+// dialog starts in the documents folder, then in the folder last saved
+// into; where those are gone, in the home folder: never the working folder.
+TEST_F(StatementWindowTest, SaveDialogsAreChineseAndStartInTheDocumentsFolderThenTheLastOne) {
+    const TestHome home(dir / "home");
+    fs::create_directory(home.documents());
+    // Started from a terminal in some other folder.
+    fs::create_directory(dir / "工作");
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(path(dir / "工作"));
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    auto* csv = window->findChild<QPushButton*>("saveCsv");
+    auto* pdf = window->findChild<QPushButton*>("savePdf");
+
+    const SeenDialog first = answerSaveDialog(csv);
+    EXPECT_EQ(first.folder, path(home.documents()));
+    EXPECT_EQ(first.fileName, "对账单-东街饭店-2024年5月.csv");
+    EXPECT_EQ(first.accept, "保存(&S)");
+    EXPECT_EQ(first.reject, "取消");
+    EXPECT_EQ(first.caption, "文件名称(&N)：");
+
+    fs::create_directory(dir / "其他");
+    answerSaveDialog(csv, dir / "其他/对账单.csv");
+    EXPECT_EQ(readBytes(dir / "其他/对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
+    EXPECT_EQ(answerSaveDialog(pdf).folder, path(dir / "其他")) << "the folder last saved into";
+    fs::remove_all(dir / "其他");
+    EXPECT_EQ(answerSaveDialog(pdf).folder, path(home.documents())) << "the last folder is gone";
+    fs::remove(home.documents());
+    EXPECT_EQ(answerSaveDialog(csv).folder, path(dir / "home")) << "no documents folder";
+    QDir::setCurrent(started);
 }
 
 TEST_F(StatementWindowTest, TheChartShowsTheMonthsDayTotalsAndTheCustomersBars) {
