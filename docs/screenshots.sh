@@ -5,7 +5,10 @@
 # customer's ledger in the details box, and the list of customers that the
 # customer box offers for the pinyin initials "dj"; then, after two more
 # deliveries, the statement of that customer and the chart of the month,
-# opened with their buttons. A few ledgers, and day files of the month's
+# opened with their buttons; a message box (数量增加 with nothing typed), with
+# Qt's own button text in Chinese, and the statement's 保存为CSV… dialog,
+# which starts in the documents folder of a home made for the purpose
+# (~/文档, as a Chinese desktop names it). A few ledgers, and day files of the month's
 # earlier days, are put into the folder first, so that the list has names to
 # offer and the chart a month to show. The program from app/
 # (./scripts/run builds it) runs in a fresh data folder on a virtual screen,
@@ -33,10 +36,16 @@ while [ "$day" -lt "$today" ]; do
     day=$((day + 1))
 done
 
+# A home of its own, with the documents folder a Chinese desktop makes.
+mkdir -p "$work/home/.config" "$work/home/文档"
+printf 'XDG_DOCUMENTS_DIR="$HOME/文档"\n' > "$work/home/.config/user-dirs.dirs"
+
 cat > "$work/shoot.sh" <<'SHOT'
 #!/bin/sh
 set -eu
 cd "$1"
+export HOME="$1/home"
+unset XDG_CONFIG_HOME
 openbox >/dev/null 2>&1 &
 sleep 1
 ./songhuo >/dev/null 2>&1 &
@@ -63,6 +72,14 @@ xdotool key Tab key space
 main=$(window 送货明细)
 sleep 2
 import -window "$main" -frame main.png
+# 数量增加 (the client-area centre of 按钮4, from the form) with both boxes
+# empty: the message box, its button in Qt's Chinese. Enter answers it.
+xdotool mousemove --window "$main" 288 77 click 1
+message=$(window 错误)
+sleep 1
+import -window "$message" -frame message.png
+xdotool windowactivate --sync "$message" key Return
+sleep 1
 # After the login the focus waits in the customer box.
 xdotool windowactivate --sync "$main"
 xdotool type --delay 150 东街饭店
@@ -113,6 +130,13 @@ xdotool mousemove --window "$main" 538 478 click 1
 statement=$(window "对账单 - .*")
 sleep 2
 import -window "$statement" -frame statement.png
+# 保存为CSV… (bottom right of the statement window): the save dialog.
+xdotool mousemove --window "$statement" 588 538 click 1
+dialog=$(window 保存对账单)
+sleep 2
+import -window "$dialog" -frame savecsv.png
+xdotool windowactivate --sync "$dialog" key Escape
+sleep 1
 xdotool windowactivate --sync "$main"
 xdotool mousemove --window "$main" 691 478 click 1
 chart=$(window "统计图 - .*")
@@ -124,6 +148,6 @@ chmod +x "$work/shoot.sh"
 xvfb-run -a -s '-screen 0 1280x800x24' "$work/shoot.sh" "$work"
 echo "The ledger as recorded:"
 iconv -f GBK -t UTF-8 "$work/东街饭店.ini"
-cp "$work/login.png" "$work/main.png" "$work/delivery.png" "$work/completion.png" "$work/statement.png" \
-    "$work/chart.png" docs/
-echo "docs/login.png, main.png, delivery.png, completion.png, statement.png and chart.png written."
+cp "$work/login.png" "$work/main.png" "$work/message.png" "$work/delivery.png" "$work/completion.png" \
+    "$work/statement.png" "$work/savecsv.png" "$work/chart.png" docs/
+echo "docs/login.png, main.png, message.png, delivery.png, completion.png, statement.png, savecsv.png and chart.png written."

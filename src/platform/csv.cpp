@@ -27,7 +27,10 @@ bool csvTakenForFormula(std::string_view utf8) {
 }
 
 std::string csvTextField(std::string_view utf8) {
-    return csvTakenForFormula(utf8) ? "'" + std::string(utf8) : std::string(utf8);
+    std::string text;
+    if (csvTakenForFormula(utf8)) text += '\'';
+    text += utf8;
+    return text;
 }
 
 std::string csvLine(const CsvRecord& fields) {
