@@ -1,10 +1,13 @@
 // Speed of the customer box's list at the size a busy counter reaches: 2,000
-// customers with a ledger and 100,000 registered cards. Building the list is
-// what start-up pays once (listing the folder, reading vip.ini whole, the
-// pinyin of every name); a match is what every keystroke pays, and it must
-// stay well under a millisecond.
+// customers with a ledger, ten years of day files and 100,000 registered
+// cards. Building the list is what start-up pays once (listing the folder,
+// reading vip.ini whole, the pinyin of every name); a keystroke pays a match,
+// which must stay well under a millisecond, and one look at the folder's
+// change time; only after the folder changed (a delivery, another copy of
+// the program making a ledger) is the folder listed again.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,9 +63,20 @@ struct DataFolder {
         std::string registry = "[999999]\r\n"_gbk + "密码=admin\r\n"_gbk;
         const Text name = "姓名="_gbk + "欧阳明月\r\n"_gbk, phone = "手机=13800138000\r\n"_gbk, points = "积分="_gbk;
         for (int card = 100000; card < 100000 + kCards; ++card) {
-            registry += "[" + std::to_string(card) + "]\r\n" + name + phone + points + std::to_string(card % 900) + "\r\n";
+            registry += '[';  // not "[" + ...: GCC 12 at -O3 takes that for an overlapping copy (-Wrestrict)
+            registry += std::to_string(card) + "]\r\n" + name + phone + points + std::to_string(card % 900) + "\r\n";
         }
         std::ofstream(path / "vip.ini", std::ios::binary) << registry;
+        const std::string dayFile = "[当日]\r\n总=10\r\n"_gbk;
+        for (int year = 2015; year < 2025; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                for (int day = 1; day <= 30; ++day) {
+                    const std::string name = std::to_string(year) + "年" + std::to_string(month) + "月" +
+                                             std::to_string(day) + "日.ini";
+                    std::ofstream(path / name, std::ios::binary) << dayFile;
+                }
+            }
+        }
     }
     ~DataFolder() { fs::remove_all(path); }
 };
@@ -108,6 +122,53 @@ BENCHMARK_CAPTURE(BM_MatchPerKeystroke, zhangsan, "zhangsanfeng")->Unit(benchmar
 BENCHMARK_CAPTURE(BM_MatchPerKeystroke, hanzi, "饭店")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MatchPerKeystroke, digit, "1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MatchPerKeystroke, card, "123456")->Unit(benchmark::kMicrosecond);
+
+// A keystroke as the customer box pays it: the look at the folder's change
+// time (takeNewLedgers), then the match. The folder unchanged since it was
+// listed: nothing is listed.
+void BM_KeystrokeWithTheFolderUnchanged(benchmark::State& state) {
+    Program program;
+    fs::last_write_time(folder().path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    loadCustomerNames(program.rt);
+    const Text text = encodeGbk("djfd").value();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        takeNewLedgers(program.rt);
+        rows = program.rt.names->match(text, 10).size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_KeystrokeWithTheFolderUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The look at the change time alone.
+void BM_LookAtTheFolderUnchanged(benchmark::State& state) {
+    Program program;
+    fs::last_write_time(folder().path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    loadCustomerNames(program.rt);
+    for (auto _ : state) takeNewLedgers(program.rt);
+}
+BENCHMARK(BM_LookAtTheFolderUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The first keystroke after the folder changed: the folder is listed again
+// (about 5,600 files), and the names found are known already.
+void BM_KeystrokeAfterTheFolderChanged(benchmark::State& state) {
+    Program program;
+    fs::last_write_time(folder().path, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    loadCustomerNames(program.rt);
+    const Text text = encodeGbk("djfd").value();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        static int changes = 0;
+        fs::last_write_time(folder().path,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::seconds(++changes));
+        state.ResumeTiming();
+        takeNewLedgers(program.rt);
+        rows = program.rt.names->match(text, 10).size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_KeystrokeAfterTheFolderChanged)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace songhuo

@@ -15,18 +15,34 @@ Path dayFilePath(const Path& folder, const Text& yearMonth, const Text& day) {
 }
 
 std::vector<Text> customersWithLedgers(const Path& folder) {
+    std::unordered_set<std::string> seen;
+    return customersWithLedgers(folder, seen);
+}
+
+std::vector<Text> customersWithLedgers(const Path& folder, std::unordered_set<std::string>& seen) {
     std::vector<Text> customers;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string file = it->path().filename().string();  // UTF-8 on disk
-        if (!file.ends_with(kIni) || file.starts_with('.')) continue;
+        std::string file = it->path().filename().string();  // UTF-8 on disk
+        if (seen.contains(file)) continue;
+        if (!file.ends_with(kIni) || file.starts_with('.')) {
+            seen.insert(std::move(file));
+            continue;
+        }
         const std::string stem = file.substr(0, file.size() - kIni.size());
         const std::optional<Text> customer = encodeGbk(stem);
         // A name that code page 936 cannot write back the same is no customer
         // text the operator could type.
-        if (!customer || decodeGbk(*customer) != stem || customerNameProblem(*customer)) continue;
+        if (!customer || decodeGbk(*customer) != stem || customerNameProblem(*customer)) {
+            seen.insert(std::move(file));
+            continue;
+        }
+        // What is not a file now (a folder named like a ledger) may be one
+        // by the next listing: only the names decide once and for all.
         std::error_code notAFile;
-        if (it->is_regular_file(notAFile)) customers.push_back(*customer);
+        if (!it->is_regular_file(notAFile)) continue;
+        customers.push_back(*customer);
+        seen.insert(std::move(file));
     }
     return customers;
 }

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/staged_files.h"
@@ -40,6 +42,11 @@ bool hasDayFileShape(const Text& baseName);
 // name a customer text can have, and that code page 936 can write; not
 // vip.ini, the day files, hidden files. Unordered.
 std::vector<Text> customersWithLedgers(const Path& folder);
+// The same, for a folder listed again: the file names in seen are passed
+// over, and each name that decided whether its file is a ledger is added to
+// it. What is new since is all that is returned, at little more than the
+// cost of reading the folder's names.
+std::vector<Text> customersWithLedgers(const Path& folder, std::unordered_set<std::string>& seen);
 
 // When the folder's list of files last changed, as the file system keeps it
 // (the folder's last write time: a file made, renamed or removed in it sets

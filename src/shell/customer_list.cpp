@@ -57,7 +57,7 @@ std::optional<std::vector<Text>> LedgerListing::customersIfChanged(const Path& f
     // read here, before the listing.
     const std::optional<std::filesystem::file_time_type> changed = folderChangeTime(folder);
     if (changed && changed == listed_) return std::nullopt;
-    std::vector<Text> customers = customersWithLedgers(folder);
+    std::vector<Text> customers = customersWithLedgers(folder, seen_);
     constexpr std::chrono::seconds kCoarsestStep{2};
     const bool settled = changed && *changed + kCoarsestStep < std::filesystem::file_time_type::clock::now();
     listed_ = settled ? changed : std::nullopt;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/staged_files.h"
@@ -21,8 +23,9 @@ class Runtime;
 // costs one look at that time otherwise.
 class LedgerListing {
 public:
-    // The customers with a ledger, where the folder may have changed since
-    // the last listing (always the first time); nothing where it has not.
+    // The customers whose ledger appeared since the last listing (all of
+    // them the first time), where the folder may have changed since;
+    // nothing where it has not.
     std::optional<std::vector<Text>> customersIfChanged(const Path& folder);
 
 private:
@@ -31,6 +34,8 @@ private:
     // USB stick, a clock tick elsewhere), so a file made in the same step
     // as the listing, just after it, leaves the time as it was.
     std::optional<std::filesystem::file_time_type> listed_;
+    // The file names listed so far (customersWithLedgers).
+    std::unordered_set<std::string> seen_;
 };
 
 // Makes the list's names from the data folder: the customers with a ledger

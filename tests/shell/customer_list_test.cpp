@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "delivery/delivery_files.h"
@@ -277,6 +278,19 @@ TEST_F(CustomerListTest, ReadsTheLedgersOfTheFolderAndNothingElse) {
     std::vector<Text> expected{gbk("Bob's Bar"), gbk("东街饭店"), gbk("东街饭馆"), gbk("西湖酒家")};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(customers, expected);
+
+    // Listed again: only what is new since, a folder that became a file
+    // included.
+    std::unordered_set<std::string> seen;
+    EXPECT_EQ(customersWithLedgers(dir.path(), seen).size(), expected.size());
+    EXPECT_TRUE(customersWithLedgers(dir.path(), seen).empty());
+    fs::remove(dir / "文件夹.ini");
+    writeBytes(dir / "文件夹.ini", kLedger);
+    writeBytes(dir / "南门超市.ini", kLedger);
+    writeBytes(dir / "2024年5月9日.ini", kLedger);
+    customers = customersWithLedgers(dir.path(), seen);
+    std::sort(customers.begin(), customers.end());
+    EXPECT_EQ(customers, (std::vector<Text>{gbk("南门超市"), gbk("文件夹")}));
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ void nameApplication();
 // Qt's own texts (the buttons of message boxes, the file and print dialogs,
 // the edit boxes' context menu) in Chinese, the program's language on every
 // system, whatever the system's locale: Qt's translation qtbase_zh_CN, from
-// Qt's translations folder. False where it is not installed (the texts stay
-// English).
+// Qt's translations folder; and Chinese as Qt's default locale, for the
+// dates and sizes those dialogs show. False where the translation is not
+// installed (the texts stay English).
 bool translateQt();
 
 // An unusable folder is reported (titled "错误") and 1 returned without a
