@@ -83,6 +83,13 @@ std::string encode(UConverter* gbk, UChar32 c) {
 
 std::string byte(int b) { return std::string(1, static_cast<char>(b)); }
 
+// U+FFFD followed by the text.
+std::u16string replacementThen(const std::u16string& rest) {
+    std::u16string s(1, kReplacement);
+    s += rest;
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -119,8 +126,8 @@ int main(int argc, char* argv[]) {
             if (both.size() == 1 && followed == both + u"\uFFFD") {
                 entry = both[0];
                 if (U16_IS_SURROGATE(entry)) fail("a surrogate", static_cast<unsigned>(lead << 8 | trail));
-            } else if (both == u"\uFFFD" + decode(gbk, byte(trail)) &&
-                       followed == u"\uFFFD" + decode(gbk, byte(trail) + "\x81")) {
+            } else if (both == replacementThen(decode(gbk, byte(trail))) &&
+                       followed == replacementThen(decode(gbk, byte(trail) + "\x81"))) {
                 entry = 0;
             } else {
                 fail("a pair neither one character nor lead byte alone", static_cast<unsigned>(lead << 8 | trail));
