@@ -1,6 +1,7 @@
 #include "shell/win32/statement_window.h"
 
 #include <commctrl.h>
+#include <objbase.h>  // before commdlg.h: the print dialog's COM types
 #include <commdlg.h>
 #include <shlobj.h>
 #include <winspool.h>
@@ -176,7 +177,7 @@ void StatementWindow::create() {
         column.fmt = empty.rightAligned[i] ? LVCFMT_RIGHT : LVCFMT_LEFT;
         column.cx = scaled(150, d);
         column.pszText = head.data();
-        ListView_InsertColumn(list, static_cast<int>(i), &column);
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
     }
 
     createControl(window_, L"BUTTON", c::kPrint, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kPrint, font_.get());
@@ -277,7 +278,7 @@ void StatementWindow::refresh() {
             item.iSubItem = static_cast<int>(col);
             item.pszText = text.data();
             if (col == 0) {
-                ListView_InsertItem(list, &item);
+                SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
             } else {
                 SendMessageW(list, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
             }

@@ -106,6 +106,7 @@ namespace {
 bool dispatchOne() {
     MSG msg;
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return false;
+    if (handleReportWindowKeys(msg)) return true;  // Tab among the statement's or chart's controls
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     return true;
