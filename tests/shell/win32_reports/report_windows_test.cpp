@@ -293,6 +293,24 @@ TEST_F(ReportWindowsTest, ThePdfButtonSaysWhyWhereTheSystemHasNoPdfPrinter) {
     }
 }
 
+// The print dialog, cancelled, prints nothing and says nothing; a system
+// without any printer (Wine on a machine without CUPS printers) has no
+// dialog to show, and the operator is told.
+TEST_F(ReportWindowsTest, PrintingGoesThroughThePrintDialogOrSaysThereIsNoPrinter) {
+    StatementWindow& window = openStatement("东街饭店");
+    std::string seen;
+    DialogAnswerer answer([&](HWND dialog) {
+        seen = textOf(dialog);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    click(window.control(StatementWindow::kPrint));
+    if (answer.answered()) {
+        EXPECT_TRUE(host.messages.empty()) << seen;
+    } else {
+        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{"本机没有可用的打印机。", 0, "错误"}}));
+    }
+}
+
 // A month of many deliveries and a note, as its pages print it.
 TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
     Statement s;
