@@ -560,8 +560,9 @@ LRESULT CALLBACK FormWindow::controlProc(HWND control, UINT message, WPARAM wPar
 // is the one exception, in a box of several lines: there its handler has
 // acted on it (the remarks box registers the member), and a line break left
 // behind would be a stray empty line the operator never meant to type.
-// Enter, Tab and Escape never reach an edit control as characters: it would
-// beep at them, or put them in the text.
+// Tab and Escape never reach an edit control as characters, nor Enter a box
+// of one line or one whose handler has taken it: the control would beep at
+// them, or put them in the text.
 LRESULT FormWindow::handleControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND h = c.handle;
     const ControlForm& f = *c.form;
@@ -581,7 +582,9 @@ LRESULT FormWindow::handleControl(Control& c, UINT message, WPARAM wParam, LPARA
             if (integer && message == WM_KEYDOWN && wParam == VK_DELETE && !admits(c, message, wParam)) return 0;
             break;
         case WM_CHAR:
-            if (wParam == L'\r' || wParam == L'\n' || wParam == L'\t' || wParam == 0x1B) return 0;
+            if (wParam == L'\t' || wParam == 0x1B) return 0;
+            // A box of several lines without a handler takes Enter as a line break.
+            if ((wParam == L'\r' || wParam == L'\n') && (!f.multiLine || f.onKeyDown)) return 0;
             if (integer && !admits(c, message, wParam)) return 0;
             break;
         case WM_PASTE:

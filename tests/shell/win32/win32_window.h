@@ -102,7 +102,7 @@ private:
             const std::wstring kind = classOf(c);
             const LONG_PTR style = GetWindowLongPtrW(c, GWL_STYLE);
             if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
-                m.icon = m.icon || (style & WS_VISIBLE);
+                m.icon = m.icon || ((style & WS_VISIBLE) && SendMessageW(c, STM_GETICON, 0, 0));
             } else if (kind == L"Static" && m.text.empty()) {
                 m.text = textOf(c);
             } else if (kind == L"Button" && (style & WS_VISIBLE)) {
@@ -165,6 +165,7 @@ public:
         std::copy(std::begin(keys), std::end(keys), std::begin(held));
         const std::pair<int, UINT> modifierKeys[] = {{1, VK_SHIFT}, {2, VK_CONTROL}, {4, VK_MENU}};
         for (auto [bit, key] : modifierKeys) held[key] = (modifiers & bit) ? 0x80 : 0;
+        held[VK_NUMLOCK] |= 1;  // on, as on the shop's keyboard
         SetKeyboardState(held);
         const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
         const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (extended ? (1 << 24) : 0);
