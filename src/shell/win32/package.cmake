@@ -38,5 +38,6 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "CreateShortCut '$SMPROGRAMS\\\\送货明细.lnk' '$INSTDIR\\\\songhuo.exe'")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\送货明细.lnk'")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_MUI_FINISHPAGE_RUN songhuo.exe)
+# No "run now" on the last page: started by the installer, the program
+# would run with its administrator's rights.
 include(CPack)
