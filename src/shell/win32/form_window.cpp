@@ -272,7 +272,9 @@ void FormWindow::setText(std::string_view name, std::string_view utf8) {
     if (f.kind == ControlKind::Edit && f.maxLength > 0 && s.size() > static_cast<std::size_t>(f.maxLength)) {
         s.resize(static_cast<std::size_t>(f.maxLength));
     }
-    SetWindowTextW(c->handle, s.c_str());
+    // The same text again changes nothing, and tells no change handler of
+    // one, as a Qt box does not.
+    if (f.kind != ControlKind::Edit || windowText(c->handle) != s) SetWindowTextW(c->handle, s.c_str());
     if (isOneLineEdit(f)) {
         // The cursor after the text, nothing selected.
         SendMessageW(c->handle, EM_SETSEL, s.size(), static_cast<LPARAM>(s.size()));

@@ -69,6 +69,11 @@ TEST_F(ProbeTest, KeyDownReachesTheBoundHandlerAsVirtualKeyCodesAndTheKeyStillAc
                                                {116, 0}}));
     EXPECT_EQ(op.shown("编辑框1"), "a57");
     EXPECT_EQ(recorded.changes, 3);
+    // Set by an operation: a change only where the text differs.
+    host.setText({WindowId::Login, "编辑框1"}, "a57");
+    EXPECT_EQ(recorded.changes, 3);
+    host.setText({WindowId::Login, "编辑框1"}, "b");
+    EXPECT_EQ(recorded.changes, 4);
 }
 
 // Enter in a box of several lines is the handler's alone: it leaves no line
