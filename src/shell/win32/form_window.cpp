@@ -272,7 +272,9 @@ void FormWindow::setText(std::string_view name, std::string_view utf8) {
     if (f.kind == ControlKind::Edit && f.maxLength > 0 && s.size() > static_cast<std::size_t>(f.maxLength)) {
         s.resize(static_cast<std::size_t>(f.maxLength));
     }
-    SetWindowTextW(c->handle, s.c_str());
+    // The same text again changes nothing, and tells no change handler of
+    // one, as a Qt box does not.
+    if (f.kind != ControlKind::Edit || windowText(c->handle) != s) SetWindowTextW(c->handle, s.c_str());
     if (isOneLineEdit(f)) {
         // The cursor after the text, nothing selected.
         SendMessageW(c->handle, EM_SETSEL, s.size(), static_cast<LPARAM>(s.size()));
@@ -560,8 +562,9 @@ LRESULT CALLBACK FormWindow::controlProc(HWND control, UINT message, WPARAM wPar
 // is the one exception, in a box of several lines: there its handler has
 // acted on it (the remarks box registers the member), and a line break left
 // behind would be a stray empty line the operator never meant to type.
-// Enter, Tab and Escape never reach an edit control as characters: it would
-// beep at them, or put them in the text.
+// Tab and Escape never reach an edit control as characters, nor Enter a box
+// of one line or one whose handler has taken it: the control would beep at
+// them, or put them in the text.
 LRESULT FormWindow::handleControl(Control& c, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND h = c.handle;
     const ControlForm& f = *c.form;
@@ -581,7 +584,9 @@ LRESULT FormWindow::handleControl(Control& c, UINT message, WPARAM wParam, LPARA
             if (integer && message == WM_KEYDOWN && wParam == VK_DELETE && !admits(c, message, wParam)) return 0;
             break;
         case WM_CHAR:
-            if (wParam == L'\r' || wParam == L'\n' || wParam == L'\t' || wParam == 0x1B) return 0;
+            if (wParam == L'\t' || wParam == 0x1B) return 0;
+            // A box of several lines without a handler takes Enter as a line break.
+            if ((wParam == L'\r' || wParam == L'\n') && (!f.multiLine || f.onKeyDown)) return 0;
             if (integer && !admits(c, message, wParam)) return 0;
             break;
         case WM_PASTE:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/command_line.h"
+#include "shell/console.h"
 #include "shell/data_folder.h"
 #include "shell/set_password.h"
 #include "shell/win32/start.h"
@@ -28,13 +29,14 @@ std::vector<std::string> arguments() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const songhuo::CommandLine line = songhuo::parseCommandLine(arguments());
     if (line.exitCode) {
-        songhuo::printToConsole(line.out, line.err);
+        songhuo::writeToConsole(songhuo::ConsoleStream::Out, line.out);
+        songhuo::writeToConsole(songhuo::ConsoleStream::Err, line.err);
         return *line.exitCode;
     }
     const songhuo::DataFolder folder = songhuo::chooseDataFolder(songhuo::placesOfThisProcess(line.dataDir));
     if (line.setPassword) {
         if (!folder.usable()) {
-            songhuo::printToConsole({}, songhuo::dataFolderMessage(folder) + "\n");
+            songhuo::writeToConsole(songhuo::ConsoleStream::Err, songhuo::dataFolderMessage(folder) + "\n");
             return 1;
         }
         songhuo::ConsoleTerminal terminal;

@@ -157,6 +157,15 @@ void Win32Host::loadWindow(const WindowForm& form, bool modal) {
     for (HWND h : disabled) {
         if (IsWindow(h)) EnableWindow(h, TRUE);
     }
+    // A window shown while the modal one was up (the main window, after the
+    // login) could not be activated then: it is now, with its focus.
+    for (HWND h : disabled) {
+        if (IsWindow(h) && IsWindowVisible(h) && GetActiveWindow() != h) {
+            SetForegroundWindow(h);
+            SetActiveWindow(h);
+            break;
+        }
+    }
 }
 
 void Win32Host::destroyWindow(WindowId id) {
