@@ -13,6 +13,7 @@
 #include "shell/win32/fonts.h"
 #include "shell/win32/report_controls.h"
 #include "shell/win32/report_windows.h"
+#include "shell/win32/resources.h"
 #include "shell/win32/statement_pages.h"
 #include "shell/win32/wide_text.h"
 #include "statement/operations.h"
@@ -142,7 +143,7 @@ void StatementWindow::create() {
         kind.hInstance = GetModuleHandleW(nullptr);
         kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
         kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
         kind.lpszClassName = kWindowClass;
         return RegisterClassExW(&kind) != 0;
     }();

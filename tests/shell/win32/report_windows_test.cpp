@@ -216,6 +216,10 @@ TEST_F(ReportWindowsTest, TheStatementsRowsInTheListViewAndANewLookUpInTheWindow
     // The customer typed into the window itself: a month without a log.
     fs::remove(dir / "送货流水/2024年5月.csv");
     typeInto(window.control(StatementWindow::kCustomer), "东街饭店", false);
+    // Tab moves on to the month box, as among a dialog's controls.
+    PostMessageW(window.control(StatementWindow::kCustomer), WM_KEYDOWN, VK_TAB, 1);
+    pump();
+    EXPECT_EQ(GetFocus(), window.control(StatementWindow::kYearMonth));
     click(window.control(StatementWindow::kLookUp));
     EXPECT_EQ(listRows(list), (std::vector<std::string>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
                                                          "本月合计|||15", "累计总数|||15"}));
