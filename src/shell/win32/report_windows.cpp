@@ -8,12 +8,20 @@ namespace songhuo {
 bool handleReportWindowKeys(MSG& msg) {
     for (HWND window : {StatementWindow::open() ? StatementWindow::open()->handle() : nullptr,
                         MonthChartWindow::open() ? MonthChartWindow::open()->handle() : nullptr}) {
-        // Enter in the boxes is theirs (it looks up); the dialog manager
-        // takes Tab, Shift+Tab and the rest of a dialog's keys.
-        if (window && (msg.hwnd == window || IsChild(window, msg.hwnd)) &&
-            !(msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) && IsDialogMessageW(window, &msg)) {
-            return true;
+        if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd))) continue;
+        // Enter in a box is the box's own (it looks up); on a button it
+        // presses the button. The dialog manager takes Tab, Shift+Tab and
+        // the rest of a dialog's keys.
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+            wchar_t kind[8] = {};
+            GetClassNameW(msg.hwnd, kind, 8);
+            if (lstrcmpiW(kind, L"Edit") == 0) return false;
+            if (lstrcmpiW(kind, L"Button") == 0) {
+                SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+                return true;
+            }
         }
+        return IsDialogMessageW(window, &msg);
     }
     return false;
 }

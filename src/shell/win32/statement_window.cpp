@@ -337,8 +337,9 @@ bool StatementWindow::savePdf(const std::wstring& path) {
             // Until the job has left the queue, up to a minute.
             for (int i = 0; i < 600; ++i) {
                 DWORD needed = 0;
+                // Asked for no bytes, a job still queued answers that it needs more.
                 GetJobW(printer, static_cast<DWORD>(job), 1, nullptr, 0, &needed);
-                if (GetLastError() == ERROR_INVALID_PARAMETER) break;
+                if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
                 Sleep(100);
             }
             ClosePrinter(printer);

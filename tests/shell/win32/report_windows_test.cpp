@@ -220,7 +220,10 @@ TEST_F(ReportWindowsTest, TheStatementsRowsInTheListViewAndANewLookUpInTheWindow
     PostMessageW(window.control(StatementWindow::kCustomer), WM_KEYDOWN, VK_TAB, 1);
     pump();
     EXPECT_EQ(GetFocus(), window.control(StatementWindow::kYearMonth));
-    click(window.control(StatementWindow::kLookUp));
+    // Enter on 查看 presses it.
+    SetFocus(window.control(StatementWindow::kLookUp));
+    PostMessageW(window.control(StatementWindow::kLookUp), WM_KEYDOWN, VK_RETURN, 1);
+    pump();
     EXPECT_EQ(listRows(list), (std::vector<std::string>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
                                                          "本月合计|||15", "累计总数|||15"}));
     HWND note = window.control(StatementWindow::kNote);
