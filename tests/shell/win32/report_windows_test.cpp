@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "platform/memory_host.h"
@@ -294,6 +295,10 @@ TEST_F(ReportWindowsTest, ThePdfButtonSaysWhyWhereTheSystemHasNoPdfPrinter) {
     if (window.pdfPrinter().empty()) {
         EXPECT_FALSE(IsWindowEnabled(pdf));
         EXPECT_EQ(textOf(pdf), "保存为PDF（本机没有PDF打印机）");
+        // Asked all the same: refused, and no file.
+        EXPECT_FALSE(window.savePdf((dir / "对账单.pdf").wstring()));
+        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{"保存文件“对账单.pdf”失败：系统错误。", 0, "错误"}}));
+        EXPECT_FALSE(fs::exists(dir / "对账单.pdf"));
     } else {
         EXPECT_TRUE(IsWindowEnabled(pdf));
         EXPECT_EQ(textOf(pdf), "保存为PDF…");
@@ -363,6 +368,30 @@ TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
     }
     EXPECT_EQ(cells, expected);
     DeleteEnhMetaFile(CloseEnhMetaFile(measure));
+}
+
+// Any figures a file can hold, on any size of window: drawn without fault,
+// the scale's labels on the axis.
+TEST(MonthChartDrawingTest, ExtremeFiguresAndTinyWindows) {
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::vector<std::int64_t> all, customer;
+    } cases[] = {
+        {std::vector<std::int64_t>(28), {}},
+        {{-5, 3, 0}, {-7, 0, 2}},
+        {{most, least, 1}, {least, most, 0}},
+    };
+    for (const auto& c : cases) {
+        const MonthChartView view = monthChartView(MonthChart{c.all, c.customer}, "2023年2月"_gbk,
+                                                   c.customer.empty() ? Text{} : "东街饭店"_gbk);
+        for (const RECT rect : {RECT{0, 0, 800, 480}, RECT{0, 0, 40, 30}, RECT{0, 0, 0, 0}}) {
+            const std::vector<std::string> texts = textsDrawn([&](HDC dc) { drawMonthChart(dc, rect, view, 96); });
+            if (rect.right == 800) {
+                for (const std::string& label : view.scale.labels) EXPECT_TRUE(contains(texts, label)) << label;
+            }
+        }
+    }
 }
 
 class MonthChartWindowTest : public ReportWindowsTest {
