@@ -12,10 +12,15 @@ set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${S
 songhuo_wine_path(SONGHUO_WINE_FIXTURES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
 foreach(part platform delivery membership lookup statement backup shell)
   file(GLOB PART_TESTS CONFIGURE_DEPENDS ${part}/*.cpp)
+  # The kill and two-copies tests start the test program again as a child.
+  if(part STREQUAL "platform" OR part STREQUAL "backup")
+    list(APPEND PART_TESTS support/child_process_windows.cpp)
+  endif()
   add_executable(songhuo_${part}_tests ${PART_TESTS})
   target_link_libraries(songhuo_${part}_tests PRIVATE songhuo_core songhuo_memory_host GTest::gtest GTest::gmock
     GTest::gtest_main)
-  target_compile_definitions(songhuo_${part}_tests PRIVATE SONGHUO_FIXTURES="${SONGHUO_WINE_FIXTURES}")
+  target_compile_definitions(songhuo_${part}_tests PRIVATE SONGHUO_FIXTURES="${SONGHUO_WINE_FIXTURES}"
+    SONGHUO_VERSION="${PROJECT_VERSION}")
   target_include_directories(songhuo_${part}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   add_test(NAME windows_${part} COMMAND songhuo_${part}_tests --gtest_brief=1)
   set_tests_properties(windows_${part} PROPERTIES FIXTURES_REQUIRED wine

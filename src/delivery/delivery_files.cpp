@@ -1,5 +1,6 @@
 #include "delivery/delivery_files.h"
 
+#include "platform/file_system.h"
 #include "platform/names.h"
 
 namespace songhuo {
@@ -16,17 +17,17 @@ Path dayFilePath(const Path& folder, const Text& yearMonth, const Text& day) {
 
 std::vector<Text> customersWithLedgers(const Path& folder) {
     std::vector<Text> customers;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string file = it->path().filename().string();  // UTF-8 on disk
-        if (!file.ends_with(kIni) || file.starts_with('.')) continue;
+    std::vector<FolderEntry> entries;
+    listFolder(folder, entries);
+    for (const FolderEntry& entry : entries) {
+        const std::string& file = entry.name;
+        if (!entry.isFile || !file.ends_with(kIni) || file.starts_with('.')) continue;
         const std::string stem = file.substr(0, file.size() - kIni.size());
         const std::optional<Text> customer = encodeGbk(stem);
         // A name that code page 936 cannot write back the same is no customer
         // text the operator could type.
         if (!customer || decodeGbk(*customer) != stem || customerNameProblem(*customer)) continue;
-        std::error_code notAFile;
-        if (it->is_regular_file(notAFile)) customers.push_back(*customer);
+        customers.push_back(*customer);
     }
     return customers;
 }
