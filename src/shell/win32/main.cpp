@@ -1,5 +1,6 @@
 // 送货明细: the program on native Win32 windows.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
