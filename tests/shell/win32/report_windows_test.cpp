@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <set>
@@ -467,6 +468,32 @@ TEST_F(MonthChartWindowTest, WithoutACustomerOnlyEveryCustomersBarsAndABadMonthI
     EXPECT_EQ(host.messages[0].title, "错误");
     EXPECT_TRUE(host.messages[0].text.starts_with("年月")) << host.messages[0].text;
     EXPECT_EQ(textOf(window->handle()), "统计图 - 2024年5月") << "the chart shown stays";
+}
+
+// Not a test: both windows shown with the worked example for a while, for
+// docs/windows-report-pictures.sh to take their pictures from the screen.
+// Each window's frame (WxH+X+Y) is printed first.
+TEST_F(MonthChartWindowTest, DISABLED_ShownForPictures) {
+    const int totals[] = {32, 28, 41, 0, 36, 30, 15, 44, 39, 27, 0, 35, 33, 40, 29, 31,
+                          0,  38, 42, 26, 34, 37, 0, 30, 45, 28, 36, 33, 0, 41, 39};
+    for (int d = 1; d <= 31; ++d) {
+        if (d == 7 || totals[d - 1] == 0) continue;
+        writeBytes(dir / ("2024年5月" + std::to_string(d) + "日.ini"),
+                   encodeGbk("[当日]\r\n总=" + std::to_string(totals[d - 1]) + "\r\n").value());
+    }
+    showStatementWindow(rt, "东街饭店", "2024年5月");
+    showMonthChartWindow(rt, "2024年5月", "东街饭店");
+    const HWND windows[] = {StatementWindow::open()->handle(), MonthChartWindow::open()->handle()};
+    int top = 20;
+    for (HWND window : windows) {
+        SetWindowPos(window, HWND_TOP, 20, top, 0, 0, SWP_NOSIZE);
+        RECT r{};
+        GetWindowRect(window, &r);
+        std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
+        top = r.bottom + 20;
+    }
+    std::fflush(stdout);
+    for (const DWORD end = GetTickCount() + 20000; GetTickCount() < end; Sleep(20)) pump();
 }
 
 }  // namespace
