@@ -12,6 +12,10 @@ set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${S
 songhuo_wine_path(SONGHUO_WINE_FIXTURES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
 foreach(part platform delivery membership lookup statement backup shell)
   file(GLOB PART_TESTS CONFIGURE_DEPENDS ${part}/*.cpp)
+  # Neither ICU nor libsodium is packaged for MinGW-w64: the codec is held
+  # against Windows' own code page 936 instead, the password hashes against
+  # fixed ones libsodium made.
+  list(FILTER PART_TESTS EXCLUDE REGEX "(_icu|password_sodium)_test\\.cpp$")
   # The kill and two-copies tests start the test program again as a child.
   if(part STREQUAL "platform" OR part STREQUAL "backup")
     list(APPEND PART_TESTS support/child_process_windows.cpp)
