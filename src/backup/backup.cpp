@@ -10,6 +10,7 @@
 
 #include "backup/backup_files.h"
 #include "backup/operations.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/runtime.h"
 
@@ -25,7 +26,7 @@ struct Job {
 };
 
 // "备份/2024-05-07.zip", as the operator finds it in the data folder.
-Text shownArchive(const Job& job) { return "备份/"_gbk + job.archiveFile.filename().string(); }
+Text shownArchive(const Job& job) { return "备份/"_gbk + utf8Of(job.archiveFile.filename()); }
 
 void showFailure(Runtime& rt, const Text& what) {
     rt.showMessage("备份失败："_gbk + what + "数据文件没有任何改动，以前的备份都还在。"_gbk, 0, "错误"_gbk);

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "backup/zip_archive.h"
 #include "delivery/delivery_log.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 
 namespace songhuo {
@@ -33,33 +31,21 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
 // missing; false where it cannot be listed.
 bool listFiles(const Path& folder, std::initializer_list<std::string_view> suffixes,
                std::vector<std::string>& names, int& err) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return true;
-        err = ec.value();
+    std::vector<FolderEntry> entries;
+    if (const int error = listFolder(folder, entries)) {
+        if (error == ENOENT || error == ENOTDIR) return true;
+        err = error;
         return false;
     }
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.starts_with('.')) continue;
-        if (!std::any_of(suffixes.begin(), suffixes.end(),
-                         [&](std::string_view s) { return endsWithIgnoringCase(name, s); })) {
-            continue;
+    for (const FolderEntry& entry : entries) {
+        const std::string& name = entry.name;
+        if (name.starts_with('.') || !entry.isFile) continue;
+        if (std::any_of(suffixes.begin(), suffixes.end(),
+                        [&](std::string_view s) { return endsWithIgnoringCase(name, s); })) {
+            names.push_back(name);
         }
-        std::error_code statError;
-        if (it->is_regular_file(statError)) names.push_back(name);
-    }
-    if (ec) {
-        err = ec.value();
-        return false;
     }
     return true;
-}
-
-std::time_t modificationTime(const Path& path) {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
 }
 
 // Archives being written are named ".songhuo-backup-<number>.partial":
@@ -72,13 +58,14 @@ constexpr std::string_view kPartialPrefix = ".songhuo-backup-";
 constexpr std::string_view kPartialSuffix = ".partial";
 
 void removeStalePartials(const Path& folder) {
-    std::error_code error;
+    std::vector<FolderEntry> entries;
+    if (listFolder(folder, entries) != 0) return;
     const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(kPartialPrefix) && name.ends_with(kPartialSuffix) &&
-            modificationTime(entry.path()) < dayAgo) {
-            ::unlink(entry.path().c_str());
+    for (const FolderEntry& entry : entries) {
+        const Path path = folder / pathFromUtf8(entry.name);
+        if (entry.name.starts_with(kPartialPrefix) && entry.name.ends_with(kPartialSuffix) &&
+            modificationTime(path) < dayAgo) {
+            systemDisk().remove(path);
         }
     }
 }
@@ -93,7 +80,7 @@ int createTemporary(const Path& folder, Path& tempPath) {
             tempPath = folder / (std::string(kPartialPrefix) + std::to_string(random() % 1000000000000ULL) +
                                  std::string(kPartialSuffix));
         }
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = systemDisk().createFile(tempPath, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -109,17 +96,13 @@ std::optional<int> saveAtomically(const Path& archiveFile, const std::string& by
     if (fd < 0) return errno;
     const bool written = disk.writeAll(fd, bytes) && disk.flush(fd);
     const int err = errno;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), archiveFile.c_str()) != 0) {
+    disk.close(fd);
+    if (!written || !systemDisk().rename(temp, archiveFile)) {
         const int failure = written ? errno : err;
-        ::unlink(temp.c_str());
+        systemDisk().remove(temp);
         return failure;
     }
-    const int folder = ::open(archiveFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        (void)disk.flush(folder);
-        ::close(folder);
-    }
+    (void)disk.flushFolder(archiveFile.parent_path());
     return std::nullopt;
 }
 
@@ -136,7 +119,7 @@ bool isArchiveName(const std::string& name) {
 
 }  // namespace
 
-Path backupFolder(const Path& dataFolder) { return dataFolder / "备份"; }
+Path backupFolder(const Path& dataFolder) { return dataFolder / u8"备份"; }
 
 std::string archiveName(const DateTime& day) {
     char name[32];
@@ -155,12 +138,13 @@ std::variant<Snapshot, FileError> takeSnapshot(StagedFiles& files, const Path& d
     std::vector<std::string> logNames;
     const Path logFolder = deliveryLogFolder(dataFolder);
     if (!listFiles(logFolder, {".csv"}, logNames, err)) return FileError{logFolder, describeErrno(err)};
-    for (const std::string& name : logNames) names.push_back((logFolder.filename() / name).string());
+    const std::string logFolderName = utf8Of(logFolder.filename());
+    for (const std::string& name : logNames) names.push_back(logFolderName + "/" + name);
     std::sort(names.begin(), names.end());
 
     Snapshot snapshot;
     for (const std::string& name : names) {
-        const Path path = dataFolder / name;
+        const Path path = dataFolder / pathFromUtf8(name);
         if (std::optional<FileError> problem = files.readProblem(path)) return *problem;
         const std::int32_t fileNo = files.openFile(path);
         if (fileNo == 0) continue;  // gone since the listing
@@ -171,18 +155,18 @@ std::variant<Snapshot, FileError> takeSnapshot(StagedFiles& files, const Path& d
 
 std::optional<BackupFailure> writeBackup(const Snapshot& snapshot, const Path& archiveFile, Disk& disk) {
     const Path folder = archiveFile.parent_path();
+    const int err = systemDisk().makeFolder(folder) ? 0 : errno;
     std::error_code ec;
-    fs::create_directory(folder, ec);
-    if (ec || !fs::is_directory(folder)) {
-        // create_directory leaves a file of that name alone without a word.
-        const bool isFile = !ec || ec == std::errc::file_exists || ec == std::errc::not_a_directory;
-        const Text name = encodeGbk(folder.filename().string()).value_or(Text{});
-        return BackupFailure{isFile ? "“"_gbk + name + "”不是文件夹"_gbk : describeErrno(ec.value())};
+    if (err || !fs::is_directory(folder, ec)) {
+        const bool isFile = err == 0 || err == EEXIST || err == ENOTDIR;
+        const Text name = encodeGbk(utf8Of(folder.filename())).value_or(Text{});
+        if (isFile && !fs::is_directory(folder, ec)) return BackupFailure{"“"_gbk + name + "”不是文件夹"_gbk};
+        if (!isFile) return BackupFailure{describeErrno(err)};
     }
     const std::optional<std::string> bytes = zipArchive(snapshot);
     if (!bytes) return BackupFailure{"压缩出错"_gbk};
     if (std::optional<int> err = saveAtomically(archiveFile, *bytes, disk)) return BackupFailure{describeErrno(*err)};
-    pruneBackups(folder, archiveFile.filename().string());
+    pruneBackups(folder, utf8Of(archiveFile.filename()));
     return std::nullopt;
 }
 
@@ -193,8 +177,7 @@ void pruneBackups(const Path& folder, const std::string& keep) {
     std::erase_if(archives, [&](const std::string& name) { return !isArchiveName(name) || name == keep; });
     std::sort(archives.begin(), archives.end(), std::greater<>());
     for (std::size_t i = kBackupsKept - 1; i < archives.size(); ++i) {
-        std::error_code ignored;
-        fs::remove(folder / archives[i], ignored);
+        systemDisk().remove(folder / pathFromUtf8(archives[i]));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "delivery/delivery_files.h"
 
+#include "platform/file_system.h"
 #include "platform/names.h"
 
 namespace songhuo {
@@ -21,9 +22,10 @@ std::vector<Text> customersWithLedgers(const Path& folder) {
 
 std::vector<Text> customersWithLedgers(const Path& folder, std::unordered_set<std::string>& seen) {
     std::vector<Text> customers;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string file = it->path().filename().string();  // UTF-8 on disk
+    std::vector<FolderEntry> entries;
+    listFolder(folder, entries);
+    for (FolderEntry& entry : entries) {
+        std::string& file = entry.name;  // UTF-8
         if (seen.contains(file)) continue;
         if (!file.ends_with(kIni) || file.starts_with('.')) {
             seen.insert(std::move(file));
@@ -39,8 +41,7 @@ std::vector<Text> customersWithLedgers(const Path& folder, std::unordered_set<st
         }
         // What is not a file now (a folder named like a ledger) may be one
         // by the next listing: only the names decide once and for all.
-        std::error_code notAFile;
-        if (!it->is_regular_file(notAFile)) continue;
+        if (!entry.isFile) continue;
         customers.push_back(*customer);
         seen.insert(std::move(file));
     }

@@ -12,7 +12,7 @@ const CsvRecord kHeader{"日期", "录入时间", "客户", "数量"};
 
 }  // namespace
 
-Path deliveryLogFolder(const Path& folder) { return folder / "送货流水"; }
+Path deliveryLogFolder(const Path& folder) { return folder / u8"送货流水"; }
 
 Path deliveryLogPath(const Path& folder, const Text& yearMonth) {
     return dataFilePath(deliveryLogFolder(folder), yearMonth, ".csv");

@@ -1,5 +1,7 @@
 #include "platform/commit_journal.h"
 
+#include "platform/file_system.h"
+
 namespace songhuo {
 namespace {
 
@@ -54,12 +56,12 @@ std::string encodeJournal(const CommitJournal& journal) {
     std::string records;
     for (const auto& r : journal.replacements) {
         records += 'R';
-        putBytes(records, r.temporary.native(), 4);
-        putBytes(records, r.target.native(), 4);
+        putBytes(records, portableUtf8Of(r.temporary), 4);
+        putBytes(records, portableUtf8Of(r.target), 4);
     }
     for (const auto& a : journal.appends) {
         records += 'A';
-        putBytes(records, a.file.native(), 4);
+        putBytes(records, portableUtf8Of(a.file), 4);
         putNumber(records, a.sizeBefore, 8);
         putBytes(records, a.bytes, 8);
     }
@@ -85,13 +87,13 @@ std::optional<CommitJournal> decodeJournal(std::string_view bytes) {
             auto temporary = records.bytes(4);
             auto target = records.bytes(4);
             if (!temporary || !target) return std::nullopt;
-            journal.replacements.push_back({std::move(*temporary), std::move(*target)});
+            journal.replacements.push_back({pathFromUtf8(*temporary), pathFromUtf8(*target)});
         } else if (tag == 'A') {
             auto file = records.bytes(4);
             const auto sizeBefore = records.number(8);
             auto appended = records.bytes(8);
             if (!file || !sizeBefore || !appended) return std::nullopt;
-            journal.appends.push_back({std::move(*file), *sizeBefore, std::move(*appended)});
+            journal.appends.push_back({pathFromUtf8(*file), *sizeBefore, std::move(*appended)});
         } else {
             return std::nullopt;
         }

@@ -3,8 +3,9 @@
 // cut can be finished by whoever next takes the data folder's lock.
 //
 // It is the file ".songhuo-journal" in the data folder. Paths in it are
-// relative to that folder (the folder may have moved since), as the bytes of
-// their names on disk. Its bytes, integers little-endian:
+// relative to that folder (the folder may have moved since), in UTF-8 with
+// '/' between folders on every system (on Linux: the bytes of their names
+// on disk). Its bytes, integers little-endian:
 //
 //   "songhuo-journal 1\n"         the format
 //   u64 length of the records

@@ -1,7 +1,6 @@
 #include "platform/names.h"
 
 #include <array>
-#include <climits>
 
 #include "platform/csv.h"
 
@@ -29,6 +28,11 @@ bool isDeviceName(std::string_view stem) {
     return false;
 }
 
+// The longest file name, the same on both systems so that a data folder
+// moves between them whole: Linux takes 255 bytes of UTF-8, Windows 255
+// UTF-16 units, and no name of 255 UTF-8 bytes has more UTF-16 units.
+constexpr std::size_t kLongestName = 255;
+
 // The characters besides "/" and "\" that no Windows file name may hold.
 constexpr std::string_view kWindowsForbidden = "<>:\"|?*";
 
@@ -45,7 +49,7 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
     }
     if (baseName == "." || baseName == "..") return "不能是“.”或“..”"_gbk;
     if (isDeviceName(baseName)) return "不能是设备名“"_gbk + baseName.substr(0, baseName.find('.')) + "”"_gbk;
-    // On disk the name is UTF-8, up to NAME_MAX bytes. A double-byte
+    // On disk the name is UTF-8, up to kLongestName bytes. A double-byte
     // character takes at most three of them: only a name that might be too
     // long needs decoding (the member registry's cards are checked by the
     // hundred thousand at start-up).
@@ -53,7 +57,8 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
     for (std::size_t i = 0; i < baseName.size(); i += gbkCharLength(baseName, i)) {
         mostBytes += static_cast<unsigned char>(baseName[i]) < 0x80 ? 1 : 3;
     }
-    if (mostBytes + extension.size() > NAME_MAX && decodeGbk(baseName).size() + extension.size() > NAME_MAX) {
+    if (mostBytes + extension.size() > kLongestName &&
+        decodeGbk(baseName).size() + extension.size() > kLongestName) {
         return "太长，不能作为文件名"_gbk;
     }
     return std::nullopt;

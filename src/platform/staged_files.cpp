@@ -44,19 +44,30 @@
 // Should finishing fail (disk full), nothing is removed and the operation's
 // commit fails, so that nothing is written on top of an unfinished commit;
 // the next operation tries again. The operator is never asked anything.
+//
+// On Windows a folder cannot be flushed: Disk::flushFolder there only checks
+// that the folder is there. What stands for it is NTFS's own journal of the
+// file system's structure: every creation, rename and removal of a name is
+// logged in it in order, and after a power cut NTFS replays a prefix of that
+// log, never a later change without the earlier ones. A flush of a file
+// (FlushFileBuffers) forces the log up to that file's changes, and so every
+// name change logged before them; a rename with MoveFileExW and
+// MOVEFILE_WRITE_THROUGH returns only once it is on the disk. So the names of
+// 1 and 2 (the folders, the journal's file, the temporaries) are kept by the
+// flush of the journal's records in 4, logged after them; the renames of 6
+// by their write-through, which leaves 7 nothing to do; the removal of the
+// journal in 8 by the first flush of the next commit. The order the
+// guarantee rests on (every name before the journal's records, the records
+// before the first change) holds as on Linux.
 #include "platform/staged_files.h"
 
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <random>
 #include <utility>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/commit_journal.h"
+#include "platform/file_system.h"
 #include "platform/ini.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
@@ -71,33 +82,10 @@ constexpr std::string_view kTemporarySuffix = ".tmp";
 // Reads a whole file. ENOENT leaves exists false; any other failure sets
 // readError, so that the file is never replaced by what little was read.
 void load(const Path& path, bool& exists, int& readError, std::string& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            exists = true;
-            readError = errno;
-        }
-        return;
-    }
+    const int error = readWholeFile(path, content);
+    if (error == ENOENT || error == ENOTDIR) return;
     exists = true;
-    struct stat st{};
-    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    content.resize(size + 1);  // one byte more shows whether the file grew meanwhile
-    std::size_t used = 0;
-    for (;;) {
-        if (used == content.size()) content.resize(content.size() * 2);
-        const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            readError = errno;
-            used = 0;
-            break;
-        }
-        used += static_cast<std::size_t>(n);
-    }
-    content.resize(used);
-    ::close(fd);
+    readError = error;
 }
 
 // A new file in the folder of target, named so that it never exceeds a file
@@ -111,12 +99,7 @@ int createTemporary(Disk& disk, const Path& target, Path& tempPath) {
                              std::string(kTemporarySuffix));
         const int fd = disk.createFile(tempPath, 0666);
         if (fd >= 0) {
-            struct stat st{};
-            if (::stat(target.c_str(), &st) == 0) {
-                // Best effort: a file we may replace but not chown keeps our owner.
-                if (::fchmod(fd, st.st_mode & 07777) != 0 || ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                }
-            }
+            carryOverAccess(fd, target);
             return fd;
         }
         if (errno != EEXIST) return -1;
@@ -127,11 +110,6 @@ int createTemporary(Disk& disk, const Path& target, Path& tempPath) {
 bool isTemporary(std::string_view name) {
     return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() && name.starts_with(kTemporaryPrefix) &&
            name.ends_with(kTemporarySuffix);
-}
-
-bool onDisk(const Path& path) {
-    struct stat st{};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 FileError errorAt(const Path& path, int err) { return FileError{path, describeErrno(err)}; }
@@ -162,9 +140,7 @@ std::optional<FileError> makeFolders(Disk& disk, const Path& dataFolder, const P
 bool writeAt(Disk& disk, const Path& path, std::uint64_t at, std::string_view bytes) {
     const int fd = disk.openFile(path);
     if (fd < 0) return false;
-    const auto offset = static_cast<off_t>(at);
-    const bool ok = disk.truncate(fd, offset) && ::lseek(fd, offset, SEEK_SET) == offset &&
-                    disk.writeAll(fd, bytes) && disk.flush(fd);
+    const bool ok = disk.truncate(fd, at) && seekFile(fd, at) && disk.writeAll(fd, bytes) && disk.flush(fd);
     const int err = errno;
     disk.close(fd);
     errno = err;
@@ -223,23 +199,16 @@ FileError takeBack(Disk& disk, const Path& folder, const CommitJournal& journal,
 // Removes the temporaries in folder, and, depth levels down, in the folders
 // inside it. One that cannot be removed goes the next time.
 void removeStrayTemporaries(Disk& disk, const Path& folder, int depth) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    std::vector<Path> strays, subfolders;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (isTemporary(name)) {
-            strays.push_back(folder / name);
-        } else if (depth > 0 && name != "." && name != "..") {
-            struct stat st{};
-            const bool isFolder = entry->d_type == DT_DIR ||
-                                  (entry->d_type == DT_UNKNOWN && ::lstat((folder / name).c_str(), &st) == 0 &&
-                                   S_ISDIR(st.st_mode));
-            if (isFolder) subfolders.push_back(folder / name);
+    std::vector<FolderEntry> entries;
+    if (listFolder(folder, entries) != 0) return;
+    std::vector<Path> subfolders;
+    for (const FolderEntry& entry : entries) {
+        if (isTemporary(entry.name)) {
+            disk.remove(folder / pathFromUtf8(entry.name));
+        } else if (depth > 0 && entry.isFolder) {
+            subfolders.push_back(folder / pathFromUtf8(entry.name));
         }
     }
-    ::closedir(dir);
-    for (const Path& stray : strays) disk.remove(stray);
     for (const Path& subfolder : subfolders) removeStrayTemporaries(disk, subfolder, depth - 1);
 }
 
@@ -266,7 +235,10 @@ std::optional<FileError> recover(Disk& disk, const Path& folder) {
 Text describeErrno(int err) {
     switch (err) {
         case ENOSPC:
-        case EDQUOT: return "磁盘空间不足"_gbk;
+#ifdef EDQUOT  // Windows' C runtime has none: its quota errors arrive as ENOSPC
+        case EDQUOT:
+#endif
+            return "磁盘空间不足"_gbk;
         case EACCES:
         case EPERM: return "没有读写权限"_gbk;
         case EROFS: return "磁盘是只读的"_gbk;
@@ -281,7 +253,7 @@ Text describeErrno(int err) {
 }
 
 Path dataFilePath(const Path& folder, const Text& baseName, std::string_view extension) {
-    return folder / (decodeGbk(baseName) + std::string(extension));
+    return folder / pathFromUtf8(decodeGbk(baseName) + std::string(extension));
 }
 
 namespace {
@@ -289,7 +261,7 @@ namespace {
 // The file's name as the operator knows it; data file names came from GBK
 // texts, so they go back without loss.
 Text shownName(const Path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = utf8Of(path.filename());
     return encodeGbk(name).value_or(Text(name));
 }
 
@@ -321,12 +293,10 @@ StagedFiles::~StagedFiles() { unlockFolder(); }
 
 void StagedFiles::lockFolder() {
     if (lockFd_ >= 0) return;
-    lockFd_ = ::open((folder_ / kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    lockFd_ = lockFile(folder_ / kLockFileName);
     // A folder where no lock file can be made cannot be written either; the
     // reads go on without the lock and any write fails at commit.
     if (lockFd_ < 0) return;
-    while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
     // Whatever a crash left is put right before anything is read.
     if (auto error = recover(*disk_, folder_)) {
         if (!failure_) failure_ = std::move(error);
@@ -335,7 +305,7 @@ void StagedFiles::lockFolder() {
 
 void StagedFiles::unlockFolder() {
     if (lockFd_ < 0) return;
-    ::close(lockFd_);  // closing the only descriptor releases the lock
+    unlockFile(lockFd_);
     lockFd_ = -1;
 }
 
@@ -434,7 +404,7 @@ std::optional<FileError> StagedFiles::writeToDisk() {
     // A commit taken back takes the folders it made with it (the first
     // delivery of a month makes the log's folder); they are empty again.
     if (error && !error->finishedLater) {
-        for (auto f = madeFolders.rbegin(); f != madeFolders.rend(); ++f) (void)::rmdir(f->c_str());
+        for (auto f = madeFolders.rbegin(); f != madeFolders.rend(); ++f) removeEmptyFolder(*f);
     }
     return error;
 }

@@ -1,15 +1,13 @@
 #include "shell/data_folder.h"
 
-#include <pwd.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/file_system.h"
 #include "platform/host.h"
+#include "shell/console.h"
 
 namespace songhuo {
 
@@ -28,7 +26,11 @@ std::string reasonOf(int error) {
         case ENOTDIR: words = "路径中有一段是文件，不是文件夹"; break;
         case EEXIST: words = "已有同名的文件，不是文件夹"; break;
         case ENOSPC:
-        case EDQUOT: words = "磁盘已满"; break;
+#ifdef EDQUOT  // Windows' C runtime has none: its quota errors arrive as ENOSPC
+        case EDQUOT:
+#endif
+            words = "磁盘已满";
+            break;
         case ENOENT: words = "文件夹不存在"; break;
         case ENAMETOOLONG: words = "路径太长"; break;
         case ELOOP: words = "路径中的符号链接太多"; break;
@@ -38,29 +40,20 @@ std::string reasonOf(int error) {
     return words ? std::string(words) + "（" + system + "）" : system;
 }
 
-// Makes a file in the folder and removes it again: 0 where that worked, else
-// the error.
-int tryWriting(const fs::path& folder) {
-    std::string probe = (folder / ".songhuo-probe-XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) return errno;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return 0;
-}
+}  // namespace
 
-// Empty where the folder exists (made where asked and missing) and takes a
-// file; else the reason.
-std::string prepare(const fs::path& folder, bool create, bool ownerOnly) {
+std::string prepareFolder(const fs::path& folder, bool create, bool ownerOnly) {
     if (create) {
         std::error_code ec;
         const bool made = fs::create_directories(folder, ec);
-        if (ec) return reasonOf(ec.value());
+        if (ec) return reasonOf(ec.default_error_condition().value());
         if (made && ownerOnly) fs::permissions(folder, fs::perms::owner_all, ec);
     }
     if (const int error = tryWriting(folder)) return reasonOf(error);
     return {};
 }
+
+namespace {
 
 bool isSystemFolder(const fs::path& folder, const std::vector<fs::path>& systemFolders) {
     for (const fs::path& system : systemFolders) {
@@ -77,53 +70,24 @@ DataFolder chooseDataFolder(const DataFolderPlaces& places) {
         std::error_code ec;
         fs::path folder = fs::absolute(*places.requested, ec).lexically_normal();
         if (ec) folder = *places.requested;
-        return {folder, prepare(folder, true, false)};
+        return {folder, prepareFolder(folder, true, false)};
     }
 
     const fs::path& own = places.programFolder;
-    if (!own.empty() && !isSystemFolder(own, places.systemFolders) && prepare(own, false, false).empty()) {
+    if (!own.empty() && !isSystemFolder(own, places.systemFolders) && prepareFolder(own, false, false).empty()) {
         return {own, {}};
     }
-
-    // The XDG rule: a relative XDG_DATA_HOME is to be ignored.
-    fs::path base = places.xdgDataHome;
-    if (base.empty() || base.is_relative()) {
-        if (places.home.empty() || fs::path(places.home).is_relative()) {
-            return {"~/.local/share/songhuo", "找不到用户的主文件夹（HOME 未设置）"};
-        }
-        base = fs::path(places.home) / ".local" / "share";
-    }
-    const fs::path folder = (base / "songhuo").lexically_normal();
-    // Business records of one user: no one else needs to read them.
-    return {folder, prepare(folder, true, true)};
-}
-
-DataFolderPlaces placesOfThisProcess(std::optional<fs::path> requested) {
-    DataFolderPlaces places;
-    places.requested = std::move(requested);
-    std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) places.programFolder = program.parent_path();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME")) places.xdgDataHome = xdg;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        places.home = home;
-    } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
-        places.home = user->pw_dir;
-    }
-    places.systemFolders = {SONGHUO_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin",
-                            "/usr/sbin",            "/sbin",    "/usr/games"};
-    return places;
+    return userDataFolder(places);
 }
 
 std::string dataFolderMessage(const DataFolder& folder) {
-    return "无法使用数据文件夹：\n" + folder.path.string() + "\n原因：" + folder.problem;
+    return "无法使用数据文件夹：\n" + utf8Of(folder.path) + "\n原因：" + folder.problem;
 }
 
 bool dataFolderReady(Host& host, const DataFolder& folder) {
     if (folder.usable()) return true;
     const std::string message = dataFolderMessage(folder);
-    std::fprintf(stderr, "songhuo: %s\n", message.c_str());
-    std::fflush(stderr);
+    writeToConsole(ConsoleStream::Err, "songhuo: " + message + "\n");
     host.showMessage(message, 16, "错误");
     return false;
 }

@@ -6,8 +6,10 @@
 //   2. the program's own folder, where the user can write to it and it is not
 //      a system-wide folder of programs (a copy kept in a folder of its own,
 //      as shops keep it, keeps its data beside it);
-//   3. $XDG_DATA_HOME/songhuo, or ~/.local/share/songhuo where XDG_DATA_HOME
-//      is unset, empty or relative; created on first use.
+//   3. the user's own folder of program data, created on first use: on
+//      Linux $XDG_DATA_HOME/songhuo, or ~/.local/share/songhuo where
+//      XDG_DATA_HOME is unset, empty or relative; on Windows
+//      %LOCALAPPDATA%\songhuo.
 // A folder is usable only once a file has actually been made in it: the
 // permission bits say nothing to root, and a folder on a read-only disk or
 // below a regular file fails for everyone.
@@ -25,8 +27,9 @@ class Host;
 struct DataFolderPlaces {
     std::optional<std::filesystem::path> requested;  // --data-dir
     std::filesystem::path programFolder;
-    std::string xdgDataHome;  // the variable's value; empty where unset
-    std::string home;         // the user's home folder
+    std::string xdgDataHome;  // the variable's value; empty where unset (Linux)
+    std::string home;         // the user's home folder (Linux)
+    std::filesystem::path localAppData;  // the user's folder of program data (Windows); empty where unknown
     // Folders shared by installed programs: never a data folder, even where
     // writable (by root, say).
     std::vector<std::filesystem::path> systemFolders;
@@ -40,9 +43,25 @@ struct DataFolder {
 
 DataFolder chooseDataFolder(const DataFolderPlaces& places);
 
-// The places of this process: the program's folder from /proc/self/exe, the
-// environment, and the folders programs are installed in.
+// The places of this process: the program's folder (from /proc/self/exe, or
+// Windows' own name of the program file), the environment, the known
+// folders, and the folders programs are installed in.
 DataFolderPlaces placesOfThisProcess(std::optional<std::filesystem::path> requested);
+
+// The system's own part (data_folder_posix.cpp, data_folder_windows.cpp).
+// Step 3: the user's folder, made where missing.
+DataFolder userDataFolder(const DataFolderPlaces& places);
+// Makes a file in the folder and removes it again: 0 where that worked, else
+// the errno.
+int tryWriting(const std::filesystem::path& folder);
+// Empty where the folder exists (made where asked and missing; then kept to
+// its owner alone where asked and the system has such rights) and takes a
+// file; else the reason.
+std::string prepareFolder(const std::filesystem::path& folder, bool create, bool ownerOnly);
+
+// The rule above for --help, in Chinese and English (UTF-8), as it holds on
+// this system.
+std::string dataFolderNote();
 
 // The message for an unusable folder: the folder and the reason (UTF-8).
 std::string dataFolderMessage(const DataFolder& folder);

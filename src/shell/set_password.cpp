@@ -1,28 +1,14 @@
 #include "shell/set_password.h"
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 
+#include "platform/file_system.h"
 #include "platform/ini.h"
+#include "shell/console.h"
 #include "shell/password.h"
 
 namespace songhuo {
 namespace {
-
-// The terminal's settings while echo is off, for the signal handler: an
-// interrupted prompt must not leave the operator's terminal blind.
-termios savedSettings;
-volatile std::sig_atomic_t echoIsOff = 0;
-
-void restoreEchoAndDie(int signal) {
-    if (echoIsOff) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
 
 // Wipes the secrets it holds when the command ends, however it ends.
 struct Secrets {
@@ -39,50 +25,11 @@ constexpr const char* kUnchanged = "密码没有改变。(The password was not c
 
 }  // namespace
 
-std::optional<std::string> ConsoleTerminal::readSecret(std::string_view prompt) {
-    std::fwrite(prompt.data(), 1, prompt.size(), stderr);
-    std::fflush(stderr);
-    const bool quiet = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &savedSettings) == 0;
-    using Handler = void (*)(int);
-    Handler oldInt = SIG_DFL, oldTerm = SIG_DFL, oldQuit = SIG_DFL;
-    if (quiet) {
-        oldInt = std::signal(SIGINT, restoreEchoAndDie);
-        oldTerm = std::signal(SIGTERM, restoreEchoAndDie);
-        oldQuit = std::signal(SIGQUIT, restoreEchoAndDie);
-        termios silent = savedSettings;
-        silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        silent.c_lflag |= ECHONL;
-        echoIsOff = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent) == 0;
-    }
-    // Byte by byte straight from the descriptor: no stream buffer keeps a
-    // copy of the password, and the string is reserved so that growing it
-    // leaves none behind either.
-    std::string line;
-    line.reserve(256);
-    bool ended = false;
-    for (char c; !ended;) {
-        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (c == '\n') ended = true;
-        else line.push_back(c);
-    }
-    if (quiet) {
-        if (echoIsOff) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
-        echoIsOff = 0;
-        std::signal(SIGINT, oldInt);
-        std::signal(SIGTERM, oldTerm);
-        std::signal(SIGQUIT, oldQuit);
-    }
-    if (!ended && line.empty()) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();  // a password piped from a Windows text file
-    return line;
-}
+std::optional<std::string> ConsoleTerminal::readSecret(std::string_view prompt) { return readSecretLine(prompt); }
 
 void ConsoleTerminal::say(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    writeToConsole(ConsoleStream::Out, line);
+    writeToConsole(ConsoleStream::Out, "\n");
 }
 
 int setPasswordCommand(const Path& dataFolder, PasswordTerminal& terminal, Disk& disk) {
@@ -122,7 +69,8 @@ int setPasswordCommand(const Path& dataFolder, PasswordTerminal& terminal, Disk&
     if (const std::optional<FileError> failure = files.commit()) {
         return refuse(decodeGbk(saveFailureMessage(*failure)));
     }
-    terminal.say("新密码已保存到 " + vip.string() + "。(The new password is stored in " + vip.string() + ".)");
+    const std::string shown = utf8Of(vip);
+    terminal.say("新密码已保存到 " + shown + "。(The new password is stored in " + shown + ".)");
     return 0;
 }
 

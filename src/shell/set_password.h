@@ -17,7 +17,7 @@
 
 namespace songhuo {
 
-// The terminal the command talks through, in UTF-8 as Linux terminals are.
+// The terminal the command talks through, in UTF-8.
 class PasswordTerminal {
 public:
     virtual ~PasswordTerminal() = default;
@@ -28,9 +28,10 @@ public:
     virtual void say(std::string_view line) = 0;
 };
 
-// The process's own terminal: prompts on standard error, the password read
-// from standard input with echo turned off where that is a terminal (a
-// password can also be piped in), messages on standard output.
+// The process's own terminal or console (shell/console.h): prompts on
+// standard error, the password read from standard input with echo turned off
+// where that is a terminal or console (a password can also be piped in),
+// messages on standard output.
 class ConsoleTerminal : public PasswordTerminal {
 public:
     std::optional<std::string> readSecret(std::string_view prompt) override;

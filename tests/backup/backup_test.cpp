@@ -6,10 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "backup/backup_files.h"
 #include "backup/operations.h"
@@ -31,7 +27,7 @@ Files everything(const fs::path& folder) {
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().filename() != ".songhuo.lock") {
-            files[fs::relative(entry.path(), folder).string()] = readBytes(entry.path());
+            files[portableUtf8Of(fs::relative(entry.path(), folder))] = readBytes(entry.path());
         }
     }
     return files;
@@ -39,8 +35,8 @@ Files everything(const fs::path& folder) {
 
 void put(const fs::path& folder, const Files& files) {
     for (const auto& [name, bytes] : files) {
-        fs::create_directories((folder / name).parent_path());
-        writeBytes(folder / name, bytes);
+        fs::create_directories((folder / pathFromUtf8(name)).parent_path());
+        writeBytes(folder / pathFromUtf8(name), bytes);
     }
 }
 
@@ -60,7 +56,7 @@ class BackupTest : public MainWindowTest {
 protected:
     BackupTest() { host.clock = {2024, 5, 7, 14, 3, 9}; }
 
-    fs::path backups() const { return dir / "备份"; }
+    fs::path backups() const { return dir / u8"备份"; }
     static MemoryHost::Message failure(const std::string& what) {
         return {"备份失败：" + what + "数据文件没有任何改动，以前的备份都还在。", 0, "错误"};
     }
@@ -94,8 +90,7 @@ const Files kOtherFiles = {
 TEST_F(BackupTest, TheArchiveUnpacksToTheDataFilesByteForByte) {
     put(dir.path(), kDataFiles);
     put(dir.path(), kOtherFiles);
-    const struct timespec times[2] = {{1714975200, 0}, {1714975200, 0}};  // an even second, as zip keeps them
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "东街饭店.ini").c_str(), times, 0), 0);
+    setModified(dir / u8"东街饭店.ini", 1714975200);  // an even second, as zip keeps them
     const Files before = everything(dir.path());
 
     backupNow(rt);
@@ -119,9 +114,7 @@ TEST_F(BackupTest, TheArchiveUnpacksToTheDataFilesByteForByte) {
     // temporary file behind.
     after.erase(".songhuo-123.tmp");
     EXPECT_EQ(everything(dir.path()), after) << "nothing else changed, no temporary file left";
-    const int lock = ::open((dir / ".songhuo.lock").c_str(), O_RDWR);
-    EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the folder is free again";
-    ::close(lock);
+    EXPECT_TRUE(folderIsFree(dir.path())) << "the folder is free again";
 }
 
 // The archive holds the files as they stood at the click, while the
@@ -139,7 +132,7 @@ TEST_F(BackupTest, TheOperatorWorksWhileTheArchiveIsWrittenAndItHoldsTheMomentOf
     host.type(m::编辑框13, "10");
     host.click(m::按钮4);
     ASSERT_TRUE(host.messages.empty()) << host.messages[0].text;
-    ASSERT_NE(readBytes(dir / "东街饭店.ini"), kDataFiles.at("东街饭店.ini"));
+    ASSERT_NE(readBytes(dir / u8"东街饭店.ini"), kDataFiles.at("东街饭店.ini"));
 
     host.runHeldWork();
     EXPECT_EQ(unzipContents(backups() / "2024-05-07.zip"), kDataFiles);
@@ -149,9 +142,9 @@ TEST_F(BackupTest, TheOperatorWorksWhileTheArchiveIsWrittenAndItHoldsTheMomentOf
     host.holdBackgroundWork = false;
     backupNow(rt);
     Files now = kDataFiles;
-    now["东街饭店.ini"] = readBytes(dir / "东街饭店.ini");
-    now["2024年5月7日.ini"] = readBytes(dir / "2024年5月7日.ini");
-    now["送货流水/2024年5月.csv"] = readBytes(dir / "送货流水/2024年5月.csv");
+    now["东街饭店.ini"] = readBytes(dir / u8"东街饭店.ini");
+    now["2024年5月7日.ini"] = readBytes(dir / u8"2024年5月7日.ini");
+    now["送货流水/2024年5月.csv"] = readBytes(dir / u8"送货流水/2024年5月.csv");
     EXPECT_EQ(unzipContents(backups() / "2024-05-07.zip"), now);
     EXPECT_EQ(std::distance(fs::directory_iterator(backups()), fs::directory_iterator()), 1) << "one a day";
 }
@@ -186,8 +179,7 @@ TEST_F(BackupTest, OnlyTheLast30ArchivesAreKeptAndNothingElseInTheFolderIsTouche
         // An archive a crash cut off a day ago goes; one begun a moment ago
         // may be another copy's, still being written.
         put(folder.path(), {{"备份/.songhuo-backup-1.partial", "cut off"}, {"备份/.songhuo-backup-2.partial", "now"}});
-        const struct timespec dayAgo[2] = {{std::time(nullptr) - 90000, 0}, {std::time(nullptr) - 90000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / "备份/.songhuo-backup-1.partial").c_str(), dayAgo, 0), 0);
+        setModified(folder / u8"备份/.songhuo-backup-1.partial", std::time(nullptr) - 90000);
         for (int i = 0; i < c.oldCount; ++i) put(folder.path(), {{"备份/" + old[i], "old " + old[i]}});
 
         backupNow(r);
@@ -198,7 +190,7 @@ TEST_F(BackupTest, OnlyTheLast30ArchivesAreKeptAndNothingElseInTheFolderIsTouche
         expected["vip.ini"] = "[1]\r\n";
         expected["备份/.songhuo-backup-2.partial"] = "now";
         const std::string today = archiveName(c.clock);
-        expected["备份/" + today] = readBytes(folder / "备份" / today);
+        expected["备份/" + today] = readBytes(folder / u8"备份" / today);
         std::vector<std::string> others(old.begin(), old.begin() + c.oldCount);
         std::erase(others, today);
         for (std::size_t i = others.size() - c.keptOld; i < others.size(); ++i) {
@@ -269,7 +261,7 @@ TEST_F(BackupTest, TheLoginBacksUpOnceADay) {
     ASSERT_TRUE(fs::exists(may7));
     const std::string first = readBytes(may7);
 
-    writeBytes(dir / "东街饭店.ini", "changed");
+    writeBytes(dir / u8"东街饭店.ini", "changed");
     EXPECT_TRUE(logIn(dir.path(), {2024, 5, 7, 23, 59, 59}).empty());
     EXPECT_EQ(readBytes(may7), first) << "the second login of the day makes none";
 

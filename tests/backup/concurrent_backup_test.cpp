@@ -7,12 +7,7 @@
 #include <chrono>
 #include <new>
 #include <stdexcept>
-#include <csignal>
-#include <sys/prctl.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "backup/operations.h"
 #include "delivery/operations.h"
@@ -22,6 +17,7 @@
 #include "platform/runtime.h"
 #include "shell/controls.h"
 #include "shell/forms.h"
+#include "support/child_process.h"
 #include "support/files.h"
 #include "unzip.h"
 
@@ -48,9 +44,10 @@ struct Progress {
 // The other copy of the program: records deliveries through the main window
 // until told to stop, spread over the customers and days, some quantities
 // typed with a leading zero.
-[[noreturn]] void recordDeliveries(const fs::path& folder, Progress& progress) {
+void recordDeliveries(const ChildParams& params) {
+    Progress& progress = *static_cast<Progress*>(SharedMemory::attach(params.at("progress"), sizeof(Progress)));
     MemoryHost host;
-    host.folder = folder;
+    host.folder = pathFromUtf8(params.at("folder"));
     host.show(MainWindow);
     Runtime rt{host};
     host.type(m::编辑框15, "2024年5月");
@@ -67,8 +64,8 @@ struct Progress {
         progress.quantities += quantity;
         ++progress.deliveries;
     }
-    ::_exit(0);
 }
+const bool recordDeliveriesRegistered = registerChildBody("record deliveries", recordDeliveries);
 
 // The ledgers' running totals add up to the day files' day totals; each
 // ledger's running total is its month total; each customer's day entry in
@@ -107,39 +104,24 @@ struct Progress {
 // waited for however the test ends, and killed should the test die.
 class OtherProgram {
 public:
-    explicit OtherProgram(const fs::path& folder) {
-        void* memory = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw std::runtime_error("mmap failed");
-        progress_ = new (memory) Progress;
-        pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            recordDeliveries(folder, *progress_);
-        }
-    }
-    ~OtherProgram() {
-        stop();
-        ::munmap(progress_, sizeof(Progress));
-    }
+    explicit OtherProgram(const fs::path& folder)
+        : progress_(new (shared_.data()) Progress),
+          child_("record deliveries", {{"folder", utf8Of(folder)}, {"progress", shared_.name()}}) {}
+    ~OtherProgram() { stop(); }
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     Progress& progress() { return *progress_; }
     // Whether it ended by itself, with exit code 0, once told to stop.
     bool stop() {
-        if (pid_ > 0) {
-            progress_->stop = 1;
-            if (::waitpid(pid_, &status_, 0) != pid_) status_ = -1;
-            pid_ = 0;
-        }
-        return WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+        progress_->stop = 1;
+        return child_.wait() == 0;
     }
 
 private:
-    Progress* progress_ = nullptr;
-    pid_t pid_ = 0;
-    int status_ = 0;
+    SharedMemory shared_{sizeof(Progress)};
+    Progress* progress_;
+    ChildProcess child_;
 };
 
 TEST(ConcurrentBackupTest, ABackupTakenWhileAnotherProgramRecordsDeliveriesIsConsistent) {
@@ -151,7 +133,7 @@ TEST(ConcurrentBackupTest, ABackupTakenWhileAnotherProgramRecordsDeliveriesIsCon
     host.folder = dir.path();
     host.clock = {2024, 5, 7, 12, 0, 0};
     Runtime rt{host};
-    const fs::path archive = dir / "备份" / "2024-05-07.zip";
+    const fs::path archive = dir / u8"备份" / "2024-05-07.zip";
     const auto startedAt = std::chrono::steady_clock::now();
     while (progress.deliveries == 0 && !progress.failed &&
            std::chrono::steady_clock::now() - startedAt < std::chrono::seconds(30)) {

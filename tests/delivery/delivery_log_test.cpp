@@ -19,7 +19,7 @@ using namespace songhuo::testing;
 
 class DeliveryLogTest : public DeliveryTest {
 protected:
-    Files logFolder() const { return fs::exists(dir / "送货流水") ? snapshot(dir / "送货流水") : Files{}; }
+    Files logFolder() const { return fs::exists(dir / u8"送货流水") ? snapshot(dir / u8"送货流水") : Files{}; }
     std::string log(const std::string& yearMonth) const { return readBytes(dir / logPath(yearMonth)); }
 };
 
@@ -57,7 +57,7 @@ TEST_F(DeliveryLogTest, RefusedDeliveriesWriteNoLine) {
     deliver("东街/饭店", "5");          // a name no file can carry
     deliver("东街饭店", "5\r\n");       // a quantity the day file cannot hold
     EXPECT_EQ(host.messages.size(), 4u);
-    EXPECT_FALSE(fs::exists(dir / "送货流水"));
+    EXPECT_FALSE(fs::exists(dir / u8"送货流水"));
     EXPECT_EQ(folder(), toGbk(kExample));
 }
 
@@ -65,7 +65,7 @@ TEST_F(DeliveryLogTest, RefusedDeliveriesWriteNoLine) {
 // file as it was, the log included; then the delivery is recorded once.
 TEST_F(DeliveryLogTest, AFailedSaveAppendsNoLine) {
     put(kExample);
-    fs::create_directory(dir / "送货流水");
+    fs::create_directory(dir / u8"送货流水");
     writeBytes(dir / logPath("2024年5月"), readBytes(fixture("delivery-log/worked-example.csv")));
     const Files before = folder();
     int failures = 0;
@@ -101,7 +101,7 @@ TEST_F(DeliveryLogTest, ALogThatCannotBeReadStopsTheWholeDelivery) {
 }
 
 TEST_F(DeliveryLogTest, AHandEditedLogKeepsItsLinesAndGetsTheNewOneOnALineOfItsOwn) {
-    fs::create_directory(dir / "送货流水");
+    fs::create_directory(dir / u8"送货流水");
     const std::string edited = "\xEF\xBB\xBF日期,录入时间,客户,数量\n2024年5月1日,手工补记,东街饭店,7";
     writeBytes(dir / logPath("2024年5月"), edited);
 
@@ -176,7 +176,7 @@ TEST_F(DeliveryLogTest, NoCellOfTheLogIsAFormulaAndEveryNameReadsBackExactly) {
 }
 
 TEST_F(DeliveryLogTest, ReadingPassesOverLinesThatAreNoDelivery) {
-    fs::create_directory(dir / "送货流水");
+    fs::create_directory(dir / u8"送货流水");
     writeBytes(dir / logPath("2024年5月"),
                "\xEF\xBB\xBF日期,录入时间,客户,数量\r\n"
                "\r\n"

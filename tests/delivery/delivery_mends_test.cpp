@@ -182,7 +182,7 @@ TEST_F(FailedSave, AtAnyWriteChangesNoFileAndTheDisplaysShowWhatTheFilesHold) {
                     host.messages[0] == error(failure("东街饭店.ini", "磁盘空间不足")) ||
                     host.messages[0] == error(failure("2024年5月.csv", "磁盘空间不足")))
             << host.messages[0].text;
-        EXPECT_FALSE(fs::exists(dir / "送货流水")) << "the log's new folder goes with the failed save";
+        EXPECT_FALSE(fs::exists(dir / u8"送货流水")) << "the log's new folder goes with the failed save";
         expectDisplaysShowTheFiles();
         // Not recorded: the customer stays, ready to be recorded again.
         EXPECT_EQ(shown(m::编辑框1), "东街饭店");
@@ -214,7 +214,7 @@ TEST_F(FailedSave, RetryingAfterAFailureRecordsTheDeliveryOnce) {
     host.click(m::按钮4);
 
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(readBytes(dir / "东街饭店.ini"),
+    EXPECT_EQ(readBytes(dir / u8"东街饭店.ini"),
               encodeGbk("[总明细]\r\n总=18\r\n[月明细]\r\n2024年5月=18\r\n[////////2024年5月////////]\r\n"
                         "2024年5月7日=3\r\n")
                   .value());

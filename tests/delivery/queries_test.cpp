@@ -85,7 +85,7 @@ TEST_F(QueryTest, DayQueryWithBothDateBoxesEmptiedShowsTheFileNamedDotIni) {
 TEST_F(QueryTest, RightAfterADeliveryTheLedgerQueryFindsNoCustomerButTheLedgerIsShown) {
     deliver("东街饭店", "10");
     const std::string details = shown(m::编辑框5);
-    ASSERT_EQ(details, decodeGbk(readBytes(dir / "东街饭店.ini")));
+    ASSERT_EQ(details, decodeGbk(readBytes(dir / u8"东街饭店.ini")));
 
     host.click(m::按钮5);
 

@@ -10,7 +10,7 @@ using PointsLog = MembershipTest;
 
 TEST_F(PointsLog, PathIsTheKeyAndTxtInTheDataFolderNamedAsTheOperatorReadsIt) {
     EXPECT_EQ(pointsLogPath(rt, "1001"), dir / "1001.txt");
-    EXPECT_EQ(pointsLogPath(rt, gbk("会员 7")), dir / "会员 7.txt");
+    EXPECT_EQ(pointsLogPath(rt, gbk("会员 7")), dir / u8"会员 7.txt");
     host.folder = dir / "elsewhere";  // asked afresh on every call
     EXPECT_EQ(pointsLogPath(rt, "1001"), dir / "elsewhere" / "1001.txt");
 }

@@ -1,9 +1,6 @@
 // A member registered with card 1001 and 100 opening points, then one
 // redemption of 30 points for a towel: both files byte for byte after each
 // step.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "membership_test.h"
 
@@ -44,10 +41,7 @@ TEST_F(WorkedExample, RegistrationThenRedemption) {
 TEST_F(WorkedExample, TheAnswerComesAfterTheCommitWithTheFolderUnlocked) {
     std::vector<std::string> seen;
     host.onMessage = [&](const MemoryHost::Message&) {
-        const int fd = ::open((dir / ".songhuo.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        ASSERT_GE(fd, 0);
-        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the folder is still locked";
-        ::close(fd);
+        EXPECT_TRUE(folderIsFree(dir.path())) << "the folder is still locked";
         seen.push_back(fs::exists(dir / "1001.txt") ? file("1001.txt") : "");
     };
     fillMember("1001", "张三", "", "100");

@@ -13,7 +13,7 @@ using namespace songhuo::testing;
 // A redemption (vip.ini replaced, a line appended to 1001.txt) together with
 // a file replaced in a subfolder.
 CommitJournal example() {
-    return {{{".songhuo-1.tmp", "vip.ini"}, {"送货流水/.songhuo-2.tmp", "送货流水/2024年5月.txt"}},
+    return {{{".songhuo-1.tmp", "vip.ini"}, {u8"送货流水/.songhuo-2.tmp", u8"送货流水/2024年5月.txt"}},
             {{"1001.txt", 14, "-30 物品：毛巾\r\n"_gbk}}};
 }
 

@@ -278,7 +278,7 @@ std::string replay(const fs::path& script, const fs::path& folder) {
         for (std::string field; std::getline(fields, field, '\t');) f.push_back(unescape(field));
         f.resize(5);
         StagedFiles files(folder, systemDisk());
-        const Path path = folder / f[1];
+        const Path path = folder / pathFromUtf8(f[1]);
         if (f[0] == "W") {
             files.writeIniItem(path, gbk(f[2].c_str()), gbk(f[3].c_str()), gbk(f[4].c_str()));
             EXPECT_EQ(files.commit(), std::nullopt) << line;

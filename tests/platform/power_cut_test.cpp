@@ -10,13 +10,12 @@
 // the right order.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <functional>
 #include <random>
 #include <set>
 
 #include "platform/commit_journal.h"
+#include "platform/file_system.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 #include "support/files.h"
@@ -51,7 +50,7 @@ public:
     explicit RecordingDisk(Path folder) : folder_(std::move(folder)) {}
     std::vector<Step> steps;
 
-    int createFile(const Path& path, mode_t mode) override {
+    int createFile(const Path& path, unsigned mode) override {
         const int fd = Disk::createFile(path, mode);
         if (fd >= 0) {
             files_[fd] = relative(path);
@@ -65,12 +64,11 @@ public:
         return fd;
     }
     bool writeAll(int fd, std::string_view data) override {
-        const off_t at = ::lseek(fd, 0, SEEK_CUR);
-        steps.push_back({Step::Write, files_.at(fd), {}, static_cast<std::uint64_t>(at), std::string(data)});
+        steps.push_back({Step::Write, files_.at(fd), {}, filePosition(fd), std::string(data)});
         return Disk::writeAll(fd, data);
     }
-    bool truncate(int fd, off_t size) override {
-        steps.push_back({Step::Truncate, files_.at(fd), {}, static_cast<std::uint64_t>(size)});
+    bool truncate(int fd, std::uint64_t size) override {
+        steps.push_back({Step::Truncate, files_.at(fd), {}, size});
         return Disk::truncate(fd, size);
     }
     bool flush(int fd) override {
@@ -100,14 +98,14 @@ public:
 
 private:
     std::string relative(const Path& path) const {
-        const std::string r = path.lexically_relative(folder_).string();
+        const std::string r = portableUtf8Of(path.lexically_relative(folder_));
         return r == "." ? "" : r;
     }
     Path folder_;
     std::map<int, std::string> files_;
 };
 
-std::string parentOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+std::string parentOf(const std::string& path) { return portableUtf8Of(pathFromUtf8(path).parent_path()); }
 
 // What the disk holds, as the steps so far left it: the files' contents as
 // they stand and as last flushed, and the names as they stand and as the
@@ -263,8 +261,8 @@ private:
 void put(const fs::path& folder, const Files& files) {
     for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
     for (const auto& [name, bytes] : files) {
-        fs::create_directories((folder / name).parent_path());
-        writeBytes(folder / name, bytes);
+        fs::create_directories((folder / pathFromUtf8(name)).parent_path());
+        writeBytes(folder / pathFromUtf8(name), bytes);
     }
 }
 
@@ -361,7 +359,7 @@ TEST(PowerCut, EveryStateItMayLeaveRecoversToBeforeOrAfter) {
          {{"东街饭店.ini", ledger}},
          [&](StagedFiles& files, const fs::path& folder) {
              files.writeIniItem(dataFilePath(folder, "东街饭店"_gbk, ".ini"), "总明细"_gbk, "总"_gbk, "15");
-             files.writeFileBytes(folder / "送货流水" / "2024年5月.txt", "5\r\n");
+             files.writeFileBytes(folder / u8"送货流水" / u8"2024年5月.txt", "5\r\n");
          }},
     };
     for (const Operation& op : operations) {

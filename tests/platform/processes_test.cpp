@@ -3,18 +3,13 @@
 // folder.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "delivery/delivery_log.h"
 #include "platform/memory_host.h"
@@ -23,6 +18,7 @@
 #include "platform/staged_files.h"
 #include "shell/controls.h"
 #include "shell/forms.h"
+#include "support/child_process.h"
 #include "support/files.h"
 
 namespace songhuo {
@@ -79,12 +75,16 @@ struct Operator {
     Runtime rt{host};
 };
 
-// A folder in memory where there is one: a process that is killed loses
-// nothing that a flush would have saved, so these tests need no flush to
-// wait for the disk.
+// A folder in memory where there is one (Linux's /dev/shm): a process that
+// is killed loses nothing that a flush would have saved, so these tests need
+// no flush to wait for the disk. Windows has none.
 fs::path memoryFolder() {
+#ifdef _WIN32
+    return fs::temp_directory_path();
+#else
     std::error_code error;
     return fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+#endif
 }
 
 // What the working process shows its parent.
@@ -95,10 +95,10 @@ struct Progress {
 
 // Works deliveries, registrations and redemptions on the folder until
 // killed.
-[[noreturn]] void operateUntilKilled(const fs::path& folder, unsigned seed, Progress* progress) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    Operator op(folder);
-    std::mt19937 random(seed);
+void operateUntilKilled(const ChildParams& params) {
+    auto* progress = static_cast<Progress*>(SharedMemory::attach(params.at("progress"), sizeof(Progress)));
+    Operator op(pathFromUtf8(params.at("folder")));
+    std::mt19937 random(static_cast<unsigned>(std::stoul(params.at("seed"))));
     progress->started = true;
     for (;;) {
         const std::string card = std::to_string(kFirstCard + random() % kCards);
@@ -112,6 +112,20 @@ struct Progress {
         ++progress->done;
     }
 }
+const bool operateRegistered = registerChildBody("operate", operateUntilKilled);
+
+constexpr int kEach = 500;
+
+// One copy of the program delivering kEach times; exit code 1 on a failed
+// save.
+void deliverEach(const ChildParams& params) {
+    Operator op(pathFromUtf8(params.at("folder")));
+    for (int i = 0; i < kEach; ++i) {
+        op.deliver(kCustomers[i % 2], kDates[0], i % 9 + 1);
+        if (!op.host.messages.empty()) std::_Exit(1);
+    }
+}
+const bool deliverRegistered = registerChildBody("deliver", deliverEach);
 
 // An INI file of ours by section and key, GBK as on disk.
 using Ini = std::map<std::string, std::map<std::string, std::string>>;
@@ -139,7 +153,7 @@ long number(const std::string& text) { return text.empty() ? 0 : std::stol(text)
 std::vector<std::string> violations(const fs::path& folder) {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = utf8Of(entry.path().filename());
         if (name == ".songhuo-journal" || (name.starts_with(".songhuo-") && name.ends_with(".tmp"))) {
             found.push_back("left behind: " + name);
         }
@@ -148,7 +162,7 @@ std::vector<std::string> violations(const fs::path& folder) {
     long ledgerTotals = 0, dayTotals = 0;
     std::map<std::string, std::map<std::string, std::string>> ledgerEntries;  // date: customer: quantity
     for (const char* customer : kCustomers) {
-        const Ini ledger = readIni(folder / (std::string(customer) + ".ini"));
+        const Ini ledger = readIni(folder / pathFromUtf8(std::string(customer) + ".ini"));
         if (ledger.empty()) continue;
         const long total = number(ledger.count("总明细"_gbk) ? ledger.at("总明细"_gbk).at("总"_gbk) : "");
         long months = 0;
@@ -164,7 +178,7 @@ std::vector<std::string> violations(const fs::path& folder) {
     }
     for (const Date& date : kDates) {
         const std::string name = std::string(date.yearMonth) + date.day;
-        const Ini day = readIni(folder / (name + ".ini"));
+        const Ini day = readIni(folder / pathFromUtf8(name + ".ini"));
         if (!day.empty()) dayTotals += number(day.at("当日"_gbk).at("总"_gbk));
         const auto entries = day.count("明细"_gbk) ? day.at("明细"_gbk) : std::map<std::string, std::string>{};
         if (entries != ledgerEntries[encodeGbk(name).value()]) {
@@ -182,7 +196,7 @@ std::vector<std::string> violations(const fs::path& folder) {
             for (const LoggedDelivery& d : logged) {
                 if (d.customer == encodeGbk(customer).value()) sum += number(d.quantity);
             }
-            const Ini ledger = readIni(folder / (std::string(customer) + ".ini"));
+            const Ini ledger = readIni(folder / pathFromUtf8(std::string(customer) + ".ini"));
             const auto months = ledger.count("月明细"_gbk) ? ledger.at("月明细"_gbk) : std::map<std::string, std::string>{};
             const auto month = months.find(encodeGbk(yearMonth).value());
             if (sum != (month == months.end() ? 0 : number(month->second))) {
@@ -227,7 +241,7 @@ void recover(const fs::path& folder) {
 
 bool leftovers(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with(".songhuo-")) return true;
+        if (utf8Of(entry.path().filename()).starts_with(".songhuo-")) return true;
     }
     return false;
 }
@@ -245,24 +259,20 @@ TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
         static_cast<unsigned>(setting("SONGHUO_CRASH_SEED", static_cast<int>(std::random_device{}() >> 1)));
     std::mt19937 random(seed);
     TempDir dir(memoryFolder());
-    void* shared = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    auto* progress = new (shared) Progress;
+    SharedMemory shared(sizeof(Progress));
+    auto* progress = new (shared.data()) Progress;
 
     const auto start = std::chrono::steady_clock::now();
     int interrupted = 0, inconsistent = 0, kill = 0;
     for (; kill < kills && inconsistent < 5; ++kill) {
         progress->started = false;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) operateUntilKilled(dir.path(), seed + static_cast<unsigned>(kill), progress);
-        int status = 0;
-        while (!progress->started && ::waitpid(child, &status, WNOHANG) == 0) ::usleep(200);
+        ChildProcess child("operate", {{"folder", utf8Of(dir.path())},
+                                       {"seed", std::to_string(seed + static_cast<unsigned>(kill))},
+                                       {"progress", shared.name()}});
+        while (!progress->started && !child.ended()) std::this_thread::sleep_for(std::chrono::microseconds(200));
         // Somewhere in the first few operations.
-        if (progress->started) ::usleep(static_cast<useconds_t>(random() % 40000));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the operations ended on their own";
+        if (progress->started) std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        ASSERT_TRUE(child.kill()) << "the operations ended on their own";
 
         interrupted += leftovers(dir.path());
         recover(dir.path());
@@ -277,33 +287,17 @@ TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
                 "inconsistent, %.1f s\n",
                 kill, seed, progress->done.load(), interrupted, inconsistent, seconds);
     EXPECT_GT(interrupted, 0);
-    ::munmap(shared, sizeof(Progress));
 }
 
 // Two copies of the program deliver at the same time: the folder's lock
 // lets none of the 1,000 deliveries go lost.
 TEST(TwoCopies, OfTheProgramDeliveringAtOnceLoseNoDelivery) {
     TempDir dir(memoryFolder());
-    constexpr int kEach = 500;
-    const Date date = kDates[0];
-    pid_t children[2];
-    for (pid_t& child : children) {
-        child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            Operator op(dir.path());
-            for (int i = 0; i < kEach; ++i) {
-                op.deliver(kCustomers[i % 2], date, i % 9 + 1);
-                if (!op.host.messages.empty()) ::_exit(1);  // a failed save
-            }
-            ::_exit(0);
-        }
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    {
+        ChildProcess first("deliver", {{"folder", utf8Of(dir.path())}});
+        ChildProcess second("deliver", {{"folder", utf8Of(dir.path())}});
+        EXPECT_EQ(first.wait(), 0);
+        EXPECT_EQ(second.wait(), 0);
     }
     long expected[2] = {0, 0};
     for (int i = 0; i < kEach; ++i) expected[i % 2] += 2 * (i % 9 + 1);
@@ -312,7 +306,7 @@ TEST(TwoCopies, OfTheProgramDeliveringAtOnceLoseNoDelivery) {
         EXPECT_EQ(number(ledger.at("总明细"_gbk).at("总"_gbk)), expected[c]) << kCustomers[c];
         EXPECT_EQ(number(ledger.at("月明细"_gbk).at("2024年5月"_gbk)), expected[c]) << kCustomers[c];
     }
-    const Ini day = readIni(dir / "2024年5月7日.ini");
+    const Ini day = readIni(dir / u8"2024年5月7日.ini");
     EXPECT_EQ(number(day.at("当日"_gbk).at("总"_gbk)), expected[0] + expected[1]);
     EXPECT_TRUE(violations(dir.path()).empty());
 }

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include "platform/commit_journal.h"
 #include "support/failing_disk.h"
@@ -37,6 +36,9 @@ TEST_F(StagedFilesTest, ReadsSeeTheOperationsOwnWritesBeforeAnythingReachesTheDi
 }
 
 TEST_F(StagedFilesTest, ReplacingKeepsPermissionBitsAndLeavesNoTemporaryFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits: a new file takes its folder's access rules";
+#else
     writeBytes(dir / "a.ini", "[s]\r\nk=1\r\n");
     ::chmod((dir / "a.ini").c_str(), 0640);
     StagedFiles files = stage();
@@ -47,6 +49,7 @@ TEST_F(StagedFilesTest, ReplacingKeepsPermissionBitsAndLeavesNoTemporaryFile) {
     ::stat((dir / "a.ini").c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"a.ini", "[s]\r\nk=2\r\n"}}));
+#endif
 }
 
 TEST_F(StagedFilesTest, AFailedWriteAnywhereLeavesEveryFileOfTheOperationAsItWas) {
@@ -83,8 +86,9 @@ TEST_F(StagedFilesTest, AFailedWriteAnywhereLeavesEveryFileOfTheOperationAsItWas
 
 TEST_F(StagedFilesTest, AnAppendedLineIsWrittenInPlace) {
     writeBytes(dir / "log.txt", "100");
-    struct stat before{};
-    ::stat((dir / "log.txt").c_str(), &before);
+    // A second name of the same file: a file replaced by another would leave
+    // it with the old bytes.
+    fs::create_hard_link(dir / "log.txt", dir / "same-file");
     StagedFiles files = stage();
     for (const char* line : {"+100", "-30"}) {
         const std::int32_t n = files.openFile(dir / "log.txt", 3, 1);
@@ -92,9 +96,7 @@ TEST_F(StagedFilesTest, AnAppendedLineIsWrittenInPlace) {
         files.writeTextLine(n, line);
     }
     ASSERT_EQ(files.commit(), std::nullopt);
-    struct stat after{};
-    ::stat((dir / "log.txt").c_str(), &after);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readBytes(dir / "same-file"), "100+100\r\n-30\r\n");
     EXPECT_EQ(readBytes(dir / "log.txt"), "100+100\r\n-30\r\n");
 }
 
@@ -156,12 +158,7 @@ TEST_F(StagedFilesTest, ANameTooLongForTheDiskFailsTheWholeOperation) {
 }
 
 TEST_F(StagedFilesTest, TheFolderIsLockedFromTheFirstReadToTheCommit) {
-    auto lockedByOthers = [&] {
-        const int fd = ::open((dir / ".songhuo.lock").c_str(), O_RDWR | O_CREAT, 0666);
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-        ::close(fd);
-        return locked;
-    };
+    auto lockedByOthers = [&] { return !folderIsFree(dir.path()); };
     StagedFiles files = stage();
     EXPECT_FALSE(lockedByOthers());
     files.readIniItem(dir / "a.ini", "s", "k");
@@ -172,7 +169,7 @@ TEST_F(StagedFilesTest, TheFolderIsLockedFromTheFirstReadToTheCommit) {
 }
 
 TEST_F(StagedFilesTest, DataFileNamesAreUtf8OnDisk) {
-    EXPECT_EQ(dataFilePath(dir.path(), "\xB6\xAB\xBD\xD6\xB7\xB9\xB5\xEA", ".ini"), dir / "东街饭店.ini");
+    EXPECT_EQ(dataFilePath(dir.path(), "\xB6\xAB\xBD\xD6\xB7\xB9\xB5\xEA", ".ini"), dir / u8"东街饭店.ini");
 }
 
 
@@ -207,7 +204,7 @@ protected:
         const std::int32_t log = files.openFile(dir / "log.txt", 3, 1);
         files.seekToEnd(log);
         files.writeTextLine(log, "-30");
-        files.writeFileBytes(dir / "送货流水" / "2024.txt", "new");
+        files.writeFileBytes(dir / u8"送货流水" / "2024.txt", "new");
         return files.commit();
     }
     // Takes the lock, which recovers the folder; the failure of a recovery
@@ -231,7 +228,7 @@ TEST_F(CommitRecovery, ACommitMakesAMissingSubfolderAndLeavesNoFileOfItsOwn) {
     reset();
     ASSERT_EQ(operation(disk), std::nullopt);
     EXPECT_EQ(snapshot(dir.path()), after);  // no temporary, no journal
-    EXPECT_TRUE(fs::is_directory(dir / "送货流水"));
+    EXPECT_TRUE(fs::is_directory(dir / u8"送货流水"));
 }
 
 TEST_F(CommitRecovery, EveryStepFailingInTurnLeavesTheFolderBeforeOrAfter) {

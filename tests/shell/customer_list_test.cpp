@@ -35,7 +35,7 @@ protected:
         for (const char* customer : {"东街饭店", "东街饭馆", "西湖酒家"}) {
             writeBytes(dataFilePath(dir.path(), gbk(customer), ".ini"), gbk(kLedger));
         }
-        writeBytes(dir / "2024年5月7日.ini", gbk(kDayFile));
+        writeBytes(dir / u8"2024年5月7日.ini", gbk(kDayFile));
         writeBytes(dir / "vip.ini", gbk("[999999]\r\n密码=8888\r\n[1002]\r\n姓名=李四\r\n手机=\r\n积分=50\r\n"
                                         "[1003]\r\n姓名=王五\r\n积分=一百\r\n"));
         host.type(编辑框15, "2024年5月");
@@ -271,7 +271,7 @@ TEST_F(CustomerListTest, ReadsTheLedgersOfTheFolderAndNothingElse) {
                               "con.ini", "东街饭店.bak", "𠮷野家.ini", "\xff\xfe.ini"}) {
         writeBytes(dir / other, kLedger);
     }
-    fs::create_directory(dir / "文件夹.ini");
+    fs::create_directory(dir / u8"文件夹.ini");
     writeBytes(dir / "Bob's Bar.ini", kLedger);
     std::vector<Text> customers = customersWithLedgers(dir.path());
     std::sort(customers.begin(), customers.end());

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "platform/memory_host.h"
 #include "shell/data_folder.h"
@@ -18,14 +19,24 @@ namespace {
 using namespace songhuo::testing;
 using ::testing::HasSubstr;
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+bool runsAsUser() { return false; }
+#else
+constexpr bool kWindows = false;
+// Root ignores permission bits.
+bool runsAsUser() { return ::geteuid() != 0; }
+#endif
+
 class DataFolderTest : public ::testing::Test {
 protected:
     DataFolderTest() {
         fs::create_directories(program);
         writeBytes(dir / "file", "not a folder");
         places.programFolder = program;
-        places.xdgDataHome = (dir / "xdg").string();
-        places.home = (dir / "home").string();
+        places.xdgDataHome = utf8Of(dir / "xdg");
+        places.home = utf8Of(dir / "home");
+        places.localAppData = dir / "AppData" / "Local";
     }
 
     TempDir dir;
@@ -81,27 +92,46 @@ TEST_F(DataFolderTest, AProgramFolderThatCannotKeepTheDataFallsBackToTheXdgFolde
     std::vector<std::pair<std::string, fs::path>> folders = {{"below a file", underAFile},
                                                              {"a folder of programs", program}};
     places.systemFolders = {program};
-    if (::geteuid() != 0) {
+    // The user's folder: XDG on Linux, %LOCALAPPDATA% on Windows.
+    const fs::path user = kWindows ? dir / "AppData" / "Local" : dir / "xdg";
+    if (!kWindows && runsAsUser()) {
         fs::create_directories(dir / "read-only");
         fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
         folders.emplace_back("without write permission", dir / "read-only");
     }
     for (const auto& [what, folder] : folders) {
         SCOPED_TRACE(what);
-        fs::remove_all(dir / "xdg");
+        fs::remove_all(user);
         places.programFolder = folder;
         const DataFolder chosen = chooseDataFolder(places);
         EXPECT_TRUE(chosen.usable()) << chosen.problem;
-        EXPECT_EQ(chosen.path, dir / "xdg" / "songhuo");
+        EXPECT_EQ(chosen.path, user / "songhuo");
         ASSERT_TRUE(fs::is_directory(chosen.path));
-        EXPECT_EQ(fs::status(chosen.path).permissions() & fs::perms::all, fs::perms::owner_all)
-            << "one user's business records";
+        if (!kWindows) {  // Windows keeps a user's folder of program data to that user already
+            EXPECT_EQ(fs::status(chosen.path).permissions() & fs::perms::all, fs::perms::owner_all)
+                << "one user's business records";
+        }
         EXPECT_TRUE(fs::is_empty(program));
     }
-    if (::geteuid() != 0) fs::permissions(dir / "read-only", fs::perms::owner_all);
+    if (!kWindows && runsAsUser()) fs::permissions(dir / "read-only", fs::perms::owner_all);
+}
+
+TEST_F(DataFolderTest, WithoutLocalAppDataOnWindowsNoFolderIsGuessed) {
+    if (!kWindows) GTEST_SKIP() << "%LOCALAPPDATA% is Windows' folder of program data";
+    places.programFolder = underAFile;
+    places.localAppData.clear();
+    const DataFolder chosen = chooseDataFolder(places);
+    EXPECT_FALSE(chosen.usable());
+    EXPECT_THAT(chosen.problem, HasSubstr("LOCALAPPDATA"));
+    places.localAppData = dir / "file" / "Local";  // below a regular file
+    const DataFolder below = chooseDataFolder(places);
+    EXPECT_FALSE(below.usable());
+    EXPECT_EQ(below.path, dir / "file" / "Local" / "songhuo");
+    EXPECT_THAT(below.problem, HasSubstr("不是文件夹"));
 }
 
 TEST_F(DataFolderTest, WithoutAUsableXdgDataHomeTheFolderIsBelowHome) {
+    if (kWindows) GTEST_SKIP() << "the XDG folders are Linux's";
     places.programFolder = underAFile;
     for (const std::string xdg : {"", "relative/xdg"}) {
         SCOPED_TRACE(xdg);
@@ -117,8 +147,9 @@ TEST_F(DataFolderTest, WithoutAUsableXdgDataHomeTheFolderIsBelowHome) {
 }
 
 TEST_F(DataFolderTest, AnXdgFolderThatCannotBeMadeIsReportedWithTheFolderAndTheReason) {
+    if (kWindows) GTEST_SKIP() << "the XDG folders are Linux's (Windows: WithoutLocalAppDataOnWindowsNoFolderIsGuessed)";
     places.programFolder = underAFile;
-    places.xdgDataHome = (dir / "file" / "xdg").string();
+    places.xdgDataHome = utf8Of(dir / "file" / "xdg");
     const DataFolder chosen = chooseDataFolder(places);
     EXPECT_FALSE(chosen.usable());
     EXPECT_EQ(chosen.path, dir / "file" / "xdg" / "songhuo");
@@ -127,7 +158,7 @@ TEST_F(DataFolderTest, AnXdgFolderThatCannotBeMadeIsReportedWithTheFolderAndTheR
     EXPECT_FALSE(dataFolderReady(host, chosen));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].title, "错误");
-    EXPECT_EQ(host.messages[0].text, "无法使用数据文件夹：\n" + chosen.path.string() +
+    EXPECT_EQ(host.messages[0].text, "无法使用数据文件夹：\n" + utf8Of(chosen.path) +
                                          "\n原因：路径中有一段是文件，不是文件夹（Not a directory）");
 
     places.requested = dir / "ok";

@@ -66,8 +66,8 @@ const Refusal kRefusals[] = {
 TEST_P(FileNameRefusal, IsToldAndLeavesTheFolderAsItWas) {
     const Refusal& c = GetParam();
     writeBytes(dir / "vip.ini", gbk("[999999]\r\n密码=8888\r\n[1002]\r\n姓名=李四\r\n手机=\r\n积分=50\r\n"));
-    writeBytes(dir / "2024年5月7日.ini", gbk("[当日]\r\n总=10\r\n[明细]\r\n东街饭店=10\r\n"));
-    writeBytes(dir / "东街饭店.ini", gbk("[总明细]\r\n总=10\r\n[月明细]\r\n2024年5月=10\r\n"));
+    writeBytes(dir / u8"2024年5月7日.ini", gbk("[当日]\r\n总=10\r\n[明细]\r\n东街饭店=10\r\n"));
+    writeBytes(dir / u8"东街饭店.ini", gbk("[总明细]\r\n总=10\r\n[月明细]\r\n2024年5月=10\r\n"));
     const auto before = snapshot(dir.path());
     host.type(m::编辑框15, c.yearMonth);
     host.type(m::编辑框16, c.day);

@@ -66,7 +66,7 @@ TEST_F(KeyboardTest, EnterInTheCustomerBoxShowsTheDayFileOfTheDateBoxesThenMoves
     host.click(按钮4);  // the day file now exists; the details box shows the ledger
     host.type(编辑框1, "西湖酒家");
     host.pressKey(编辑框1, kEnter);
-    EXPECT_EQ(encodeGbk(shown(编辑框5)), readBytes(dir / "2024年5月7日.ini"));
+    EXPECT_EQ(encodeGbk(shown(编辑框5)), readBytes(dir / u8"2024年5月7日.ini"));
     EXPECT_EQ(host.focus(), 编辑框13);
     EXPECT_EQ(shown(编辑框1), "西湖酒家") << "the customer stays for the delivery";
 

@@ -59,9 +59,9 @@ TEST(SetPassword, ANewVipIniHoldsTheHashAloneInGbkAndOpensForThatPasswordOnly) {
     ScriptedTerminal terminal{"新密码Ab1", "新密码Ab1"};
     EXPECT_EQ(setPasswordCommand(dir.path(), terminal), 0);
     EXPECT_EQ(terminal.prompts, (std::vector<std::string>{"新密码 (new password): ", "再输入一遍 (repeat it): "}));
-    EXPECT_EQ(terminal.said, (std::vector<std::string>{"新密码已保存到 " + (dir / "vip.ini").string() +
+    EXPECT_EQ(terminal.said, (std::vector<std::string>{"新密码已保存到 " + utf8Of(dir / "vip.ini") +
                                                       "。(The new password is stored in " +
-                                                      (dir / "vip.ini").string() + ".)"}));
+                                                      utf8Of(dir / "vip.ini") + ".)"}));
     const std::string vip = readBytes(dir / "vip.ini");
     const Text hash = storedHash(vip);
     EXPECT_TRUE(hash.starts_with("$argon2id$")) << hash;

@@ -22,7 +22,7 @@ protected:
     }
     // A log of the month as written by hand: {date, customer, quantity} lines.
     void putLog(const std::vector<std::array<std::string, 3>>& lines) {
-        fs::create_directories(dir / "送货流水");
+        fs::create_directories(dir / u8"送货流水");
         writeBytes(dir / logPath("2024年5月"), newLog(lines));
     }
 };

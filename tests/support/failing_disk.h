@@ -20,7 +20,7 @@ public:
     int error = ENOSPC;
     int calls = 0;
 
-    int createFile(const Path& path, mode_t mode) override { return fails() ? -1 : Disk::createFile(path, mode); }
+    int createFile(const Path& path, unsigned mode) override { return fails() ? -1 : Disk::createFile(path, mode); }
     int openFile(const Path& path) override { return fails() ? -1 : Disk::openFile(path); }
     bool writeAll(int fd, std::string_view data) override {
         if (fails()) {
@@ -31,7 +31,7 @@ public:
         }
         return Disk::writeAll(fd, data);
     }
-    bool truncate(int fd, off_t size) override { return !fails() && Disk::truncate(fd, size); }
+    bool truncate(int fd, std::uint64_t size) override { return !fails() && Disk::truncate(fd, size); }
     bool flush(int fd) override { return !fails() && Disk::flush(fd); }
     bool rename(const Path& from, const Path& to) override { return !fails() && Disk::rename(from, to); }
     bool remove(const Path& path) override { return !fails() && Disk::remove(path); }

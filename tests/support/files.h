@@ -2,8 +2,11 @@
 // snapshot of a folder to prove that nothing in it changed.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,17 +14,25 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace songhuo::testing {
 
 namespace fs = std::filesystem;
+using songhuo::pathFromUtf8;
+using songhuo::portableUtf8Of;
+using songhuo::utf8Of;
 
 class TempDir {
 public:
     // In the system's temporary folder, or in the one given.
     explicit TempDir(const fs::path& in = fs::temp_directory_path()) {
-        std::string pattern = (in / "songhuo-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        static std::mt19937_64 random{std::random_device{}()};
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path candidate = in / ("songhuo-test-" + std::to_string(random() % 1000000000000ULL));
+            if (fs::create_directory(candidate)) path_ = candidate;
+        }
+        if (path_.empty()) throw std::runtime_error("no temporary folder could be made");
     }
     ~TempDir() {
         std::error_code ignored;
@@ -30,7 +41,10 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
+    // Names in UTF-8, as the tests write them, on both systems.
+    fs::path operator/(const char* name) const { return path_ / pathFromUtf8(name); }
+    fs::path operator/(const std::string& name) const { return path_ / pathFromUtf8(name); }
+    fs::path operator/(const fs::path& name) const { return path_ / name; }
 
 private:
     fs::path path_;
@@ -38,7 +52,7 @@ private:
 
 inline std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.string());
+    if (!in) throw std::runtime_error("cannot read " + utf8Of(path));
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -53,9 +67,9 @@ inline std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
         const fs::directory_entry& entry = *it;
-        if (entry.is_directory() && entry.path() == folder / "备份") it.disable_recursion_pending();
+        if (entry.is_directory() && entry.path() == folder / u8"备份") it.disable_recursion_pending();
         if (!entry.is_regular_file() || entry.path().filename() == ".songhuo.lock") continue;
-        files[fs::relative(entry.path(), folder).string()] = readBytes(entry.path());
+        files[portableUtf8Of(fs::relative(entry.path(), folder))] = readBytes(entry.path());
     }
     return files;
 }
@@ -64,6 +78,19 @@ inline void copyFolder(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-inline fs::path fixture(const std::string& relative) { return fs::path(SONGHUO_FIXTURES) / relative; }
+// Sets when the file's content last changed, in seconds since 1970.
+inline void setModified(const fs::path& path, std::time_t when) {
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{when}}));
+}
+
+// Whether nothing holds the folder's lock: takes it, without waiting, and
+// gives it back.
+inline bool folderIsFree(const fs::path& folder) {
+    const int lock = songhuo::lockFile(folder / ".songhuo.lock", false);
+    songhuo::unlockFile(lock);
+    return lock >= 0;
+}
+
+inline fs::path fixture(const std::string& relative) { return pathFromUtf8(SONGHUO_FIXTURES) / pathFromUtf8(relative); }
 
 }  // namespace songhuo::testing

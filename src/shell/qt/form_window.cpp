@@ -14,15 +14,13 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "shell/form_layout.h"
 #include "shell/input_modes.h"
 #include "shell/qt/fonts.h"
 #include "shell/qt/key_codes.h"
 
 namespace songhuo {
 namespace {
-
-// Room right of the outermost control, as on its left.
-constexpr int kMargin = 16;
 
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -39,10 +37,6 @@ public:
         return admitsIntegerEntry(input.toStdString()) ? Acceptable : Invalid;
     }
 };
-
-const ControlForm* parentOf(const WindowForm& form, const ControlForm& c) {
-    return c.parent.empty() ? nullptr : form.find(c.parent);
-}
 
 }  // namespace
 
@@ -86,16 +80,6 @@ private:
     }
 };
 
-int clientWidth(const WindowForm& form) {
-    int right = 0;
-    for (const ControlForm& c : form.controls) {
-        if (c.kind == ControlKind::Timer) continue;  // never shown
-        const ControlForm* parent = parentOf(form, c);
-        right = std::max(right, (parent ? parent->stored.left : 0) + c.stored.left + c.stored.width);
-    }
-    return right > form.stored.width ? right + kMargin : form.stored.width;
-}
-
 FormWindow::FormWindow(const WindowForm& form, Runtime& runtime) : form_(form), runtime_(runtime) {
     setObjectName(form.id == WindowId::Main ? "MainWindow" : "LoginWindow");
     setWindowTitle(qs(form.caption));
@@ -104,26 +88,11 @@ FormWindow::FormWindow(const WindowForm& form, Runtime& runtime) : form_(form), 
     resize(clientWidth(form), form.stored.height);
 }
 
-// Group boxes first, so that every control within one's rectangle stacks
-// above it, child or not; then labels, then the boxes and buttons, so that
-// no caption that overlaps a box hides it from the mouse.
-namespace {
-
-enum class Layer { GroupBoxes, Labels, Inputs };
-
-Layer layerOf(ControlKind kind) {
-    if (kind == ControlKind::GroupBox) return Layer::GroupBoxes;
-    if (kind == ControlKind::Label) return Layer::Labels;
-    return Layer::Inputs;
-}
-
-}  // namespace
-
+// Bottom to top, timers last: they stack nowhere.
 void FormWindow::build() {
-    for (Layer layer : {Layer::GroupBoxes, Layer::Labels, Layer::Inputs}) {
-        for (const ControlForm& c : form_.controls) {
-            if (layerOf(c.kind) == layer) add(c);
-        }
+    for (const ControlForm* c : stackingOrder(form_)) add(*c);
+    for (const ControlForm& c : form_.controls) {
+        if (c.kind == ControlKind::Timer) add(c);
     }
     chainTabOrder();
 }
@@ -232,14 +201,8 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Ascending tab-order number; equal numbers in the order of the form.
 void FormWindow::chainTabOrder() {
-    std::vector<const ControlForm*> order;
-    for (const ControlForm& c : form_.controls) {
-        if (c.tabOrder >= 0) order.push_back(&c);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const ControlForm* a, const ControlForm* b) { return a->tabOrder < b->tabOrder; });
+    const std::vector<const ControlForm*> order = tabChain(form_);
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(qobject_cast<QWidget*>(control(order[i - 1]->name)),
                              qobject_cast<QWidget*>(control(order[i]->name)));

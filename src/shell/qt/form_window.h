@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/form.h"
+#include "shell/form_layout.h"
 
 namespace songhuo {
 
@@ -63,9 +64,5 @@ private:
     std::map<QObject*, KeyHandler> keyHandlers_;
     std::map<std::string_view, ChoiceList*> choiceLists_;
 };
-
-// The client width at which every control of the form shows: the stored
-// width, widened where a control reaches beyond it.
-int clientWidth(const WindowForm& form);
 
 }  // namespace songhuo

@@ -1,7 +1,5 @@
 #include "shell/qt/month_chart_window.h"
 
-#include <algorithm>
-
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -15,15 +13,21 @@
 #include <QVBoxLayout>
 
 #include "platform/runtime.h"
-#include "shell/qt/gbk_text.h"
+#include "statement/month_chart_view.h"
 #include "statement/operations.h"
 
 namespace songhuo {
+namespace {
+
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
 
 MonthChartWindow::MonthChartWindow(Runtime& runtime, QWidget* parent)
     : QWidget(parent, Qt::Window), runtime_(runtime) {
     setObjectName("MonthChartWindow");
-    setWindowTitle("统计图");
+    namespace c = chart_captions;
+    setWindowTitle(qs(c::kWindowTitle));
     resize(960, 520);
 
     month_ = new QLineEdit;
@@ -31,13 +35,13 @@ MonthChartWindow::MonthChartWindow(Runtime& runtime, QWidget* parent)
     month_->setMaximumWidth(120);
     customer_ = new QLineEdit;
     customer_->setObjectName("customer");
-    customer_->setPlaceholderText("（不填：只看全部客户）");
-    auto* lookUpButton = new QPushButton("查看");
+    customer_->setPlaceholderText(qs(c::kCustomerHint));
+    auto* lookUpButton = new QPushButton(qs(c::kLookUp));
     lookUpButton->setObjectName("lookUp");
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(new QLabel("年月："));
+    boxes->addWidget(new QLabel(qs(c::kYearMonth)));
     boxes->addWidget(month_);
-    boxes->addWidget(new QLabel("客户："));
+    boxes->addWidget(new QLabel(qs(c::kCustomer)));
     boxes->addWidget(customer_, 1);
     boxes->addWidget(lookUpButton);
 
@@ -69,51 +73,44 @@ void MonthChartWindow::refresh() {
         return;
     }
     const LookUp& chosen = std::get<LookUp>(texts);
-    const MonthChart figures = loadMonthChart(runtime_, chosen.yearMonth, chosen.customer);
+    const MonthChartView view = monthChartView(loadMonthChart(runtime_, chosen.yearMonth, chosen.customer),
+                                               chosen.yearMonth, chosen.customer);
 
     auto* series = new QBarSeries;
-    auto addBars = [&](const QString& name, const std::vector<std::int64_t>& values) {
-        auto* bars = new QBarSet(name);
-        for (const std::int64_t v : values) bars->append(static_cast<qreal>(v));
+    for (const ChartBars& b : view.bars) {
+        auto* bars = new QBarSet(QString::fromStdString(b.name));
+        bars->setColor(QColor::fromRgb(b.colour));
+        for (const std::int64_t v : b.values) bars->append(static_cast<qreal>(v));
         series->append(bars);
-    };
-    addBars("全部客户", figures.dayTotals);
-    if (!chosen.customer.empty()) addBars(fromGbk(chosen.customer), figures.customerSums);
+    }
 
     QStringList days;
-    for (std::size_t d = 1; d <= figures.dayTotals.size(); ++d) days << QString::number(d);
+    for (const std::string& day : view.dayLabels) days << QString::fromStdString(day);
     auto* dayAxis = new QBarCategoryAxis;
     dayAxis->append(days);
-    dayAxis->setTitleText("日");
+    dayAxis->setTitleText(QString::fromStdString(view.dayAxisTitle));
     // 31 days side by side: small enough that no day's number is cut short.
     QFont small = dayAxis->labelsFont();
     small.setPixelSize(10);
     dayAxis->setLabelsFont(small);
     auto* valueAxis = new QValueAxis;
-    valueAxis->setLabelFormat("%d");
-    valueAxis->setTitleText("数量");
+    valueAxis->setLabelFormat("%.0f");
+    valueAxis->setTitleText(QString::fromStdString(view.valueAxisTitle));
 
     auto* chart = new QChart;
-    chart->setTitle(fromGbk(chosen.yearMonth) + " 每日送货数量");
+    chart->setTitle(QString::fromStdString(view.title));
     chart->addSeries(series);
     chart->addAxis(dayAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     series->attachAxis(dayAxis);
     series->attachAxis(valueAxis);
-    qreal low = 0, high = 0;
-    for (QBarSet* set : series->barSets()) {
-        for (int i = 0; i < set->count(); ++i) {
-            low = std::min(low, set->at(i));
-            high = std::max(high, set->at(i));
-        }
-    }
-    valueAxis->setRange(low, high > low ? high : low + 1);
-    valueAxis->applyNiceNumbers();
+    valueAxis->setRange(view.scale.low, view.scale.high);
+    valueAxis->setTickCount(static_cast<int>(view.scale.ticks.size()));
     chart->legend()->setAlignment(Qt::AlignBottom);
     QChart* old = view_->chart();
     view_->setChart(chart);  // the view takes the new chart and lets the old go
     delete old;
-    setWindowTitle("统计图 - " + fromGbk(chosen.yearMonth));
+    setWindowTitle(QString::fromStdString(view.windowTitle));
 }
 
 }  // namespace songhuo

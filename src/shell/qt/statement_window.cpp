@@ -20,29 +20,28 @@
 #include <QVBoxLayout>
 
 #include "platform/runtime.h"
-#include "shell/qt/gbk_text.h"
 #include "statement/operations.h"
+#include "statement/statement_view.h"
 
 namespace songhuo {
 namespace {
 
-QString rowHtml(const std::vector<Text>& cells, const char* tag) {
+QString rowHtml(const std::vector<std::string>& cells, const std::vector<bool>& rightAligned, const char* tag) {
     QString html = "<tr>";
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        // Figures to the right, as on any bill.
-        const char* align = i >= 2 ? " align=\"right\"" : "";
-        html += QString("<%1%2>%3</%1>").arg(tag, align, fromGbk(cells[i]).toHtmlEscaped());
+        const char* align = rightAligned[i] ? " align=\"right\"" : "";
+        html += QString("<%1%2>%3</%1>").arg(tag, align, QString::fromStdString(cells[i]).toHtmlEscaped());
     }
     return html + "</tr>";
 }
 
-// Why a file could not be saved, in words for the operator.
-QString describe(QFileDevice::FileError error) {
+// Why a file could not be saved, in the terms every host tells it in.
+SaveFailure saveFailure(QFileDevice::FileError error) {
     switch (error) {
-        case QFileDevice::PermissionsError: return "没有读写权限";
-        case QFileDevice::OpenError: return "无法在该文件夹中创建文件";
-        case QFileDevice::WriteError: return "写入失败，磁盘可能已满";
-        default: return "系统错误";
+        case QFileDevice::PermissionsError: return SaveFailure::NoPermission;
+        case QFileDevice::OpenError: return SaveFailure::CannotCreate;
+        case QFileDevice::WriteError: return SaveFailure::WriteFailed;
+        default: return SaveFailure::Other;
     }
 }
 
@@ -65,12 +64,15 @@ QString saveDialogFolder() {
     return QDir::homePath();
 }
 
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
 }  // namespace
 
 StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
     : QWidget(parent, Qt::Window), runtime_(runtime), printer_(new QPrinter(QPrinter::HighResolution)) {
     setObjectName("StatementWindow");
-    setWindowTitle("对账单");
+    namespace c = statement_captions;
+    setWindowTitle(qs(c::kWindowTitle));
     resize(640, 560);
 
     customer_ = new QLineEdit;
@@ -78,12 +80,12 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
     month_ = new QLineEdit;
     month_->setObjectName("yearMonth");
     month_->setMaximumWidth(120);
-    auto* lookUpButton = new QPushButton("查看");
+    auto* lookUpButton = new QPushButton(qs(c::kLookUp));
     lookUpButton->setObjectName("lookUp");
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(new QLabel("客户："));
+    boxes->addWidget(new QLabel(qs(c::kCustomer)));
     boxes->addWidget(customer_, 1);
-    boxes->addWidget(new QLabel("年月："));
+    boxes->addWidget(new QLabel(qs(c::kYearMonth)));
     boxes->addWidget(month_);
     boxes->addWidget(lookUpButton);
 
@@ -105,11 +107,11 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
-    print_ = new QPushButton("打印…");
+    print_ = new QPushButton(qs(c::kPrint));
     print_->setObjectName("print");
-    pdf_ = new QPushButton("保存为PDF…");
+    pdf_ = new QPushButton(qs(c::kSavePdf));
     pdf_->setObjectName("savePdf");
-    csv_ = new QPushButton("保存为CSV…");
+    csv_ = new QPushButton(qs(c::kSaveCsv));
     csv_->setObjectName("saveCsv");
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -130,9 +132,9 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
     connect(month_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);
     connect(print_, &QPushButton::clicked, this, &StatementWindow::print);
     connect(pdf_, &QPushButton::clicked, this,
-            [this] { askAndSave("PDF 文件 (*.pdf)", "pdf", &StatementWindow::savePdf); });
+            [this] { askAndSave(qs(c::kPdfFiles) + " (*.pdf)", "pdf", &StatementWindow::savePdf); });
     connect(csv_, &QPushButton::clicked, this,
-            [this] { askAndSave("CSV 文件 (*.csv)", "csv", &StatementWindow::saveCsv); });
+            [this] { askAndSave(qs(c::kCsvFiles) + " (*.csv)", "csv", &StatementWindow::saveCsv); });
 }
 
 StatementWindow::~StatementWindow() { delete printer_; }
@@ -154,42 +156,41 @@ void StatementWindow::refresh() {
     statement_ = loadStatement(runtime_, std::get<LookUp>(texts).customer, std::get<LookUp>(texts).yearMonth);
     shown_ = true;
 
-    const std::vector<Text> heading = statementHeading(statement_);
-    heading_->setText(fromGbk(heading[0]) + "    " + fromGbk(heading[1]) + "    " + fromGbk(heading[2]));
-    note_->setText(fromGbk(statement_.discrepancyNote));
-    note_->setVisible(!statement_.discrepancyNote.empty());
+    const StatementView view = statementView(statement_);
+    heading_->setText(QString::fromStdString(view.headingLine));
+    note_->setText(QString::fromStdString(view.note));
+    note_->setVisible(!view.note.empty());
 
-    const StatementRow columns = statementColumns();
-    const std::vector<StatementRow> rows = statementRows(statement_);
     table_->clear();
-    table_->setColumnCount(static_cast<int>(columns.size()));
-    table_->setRowCount(static_cast<int>(rows.size()));
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        table_->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(fromGbk(columns[c])));
+    table_->setColumnCount(static_cast<int>(view.columns.size()));
+    table_->setRowCount(static_cast<int>(view.rows.size()));
+    for (std::size_t c = 0; c < view.columns.size(); ++c) {
+        table_->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(QString::fromStdString(view.columns[c])));
     }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            auto* item = new QTableWidgetItem(fromGbk(rows[r][c]));
-            if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (std::size_t r = 0; r < view.rows.size(); ++r) {
+        for (std::size_t c = 0; c < view.rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(view.rows[r][c]));
+            if (view.rightAligned[c]) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
     for (QPushButton* b : {print_, pdf_, csv_}) b->setEnabled(true);
-    setWindowTitle("对账单 - " + fromGbk(statement_.customer) + " - " + fromGbk(statement_.yearMonth));
+    setWindowTitle(QString::fromStdString(view.windowTitle));
 }
 
 // The statement as a document: the heading lines, the note in red, the
 // table with a frame. Paper and PDF get the same.
 void StatementWindow::showDocument(QTextDocument& document) const {
-    const std::vector<Text> heading = statementHeading(statement_);
-    QString html = "<h2>" + fromGbk(heading[0]).toHtmlEscaped() + "</h2>";
-    for (std::size_t i = 1; i < heading.size(); ++i) {
+    const StatementView view = statementView(statement_);
+    QString html = "<h2>" + QString::fromStdString(view.headingLines[0]).toHtmlEscaped() + "</h2>";
+    for (std::size_t i = 1; i < view.headingLines.size(); ++i) {
         const bool note = i == 3;
-        html += QString("<p%1>%2</p>").arg(note ? " style=\"color:#c00000\"" : "", fromGbk(heading[i]).toHtmlEscaped());
+        html += QString("<p%1>%2</p>").arg(note ? " style=\"color:#c00000\"" : "",
+                                            QString::fromStdString(view.headingLines[i]).toHtmlEscaped());
     }
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">";
-    html += rowHtml(statementColumns(), "th");
-    for (const StatementRow& row : statementRows(statement_)) html += rowHtml(row, "td");
+    html += rowHtml(view.columns, view.rightAligned, "th");
+    for (const std::vector<std::string>& row : view.rows) html += rowHtml(row, view.rightAligned, "td");
     html += "</table>";
     QFont font = QApplication::font();
     font.setPointSize(11);
@@ -205,7 +206,7 @@ void StatementWindow::printOn(QPrinter& printer) const {
 
 void StatementWindow::print() {
     QPrintDialog dialog(printer_, this);
-    dialog.setWindowTitle("打印对账单");
+    dialog.setWindowTitle(qs(statement_captions::kPrintDialogTitle));
     if (dialog.exec() == QDialog::Accepted) printOn(*printer_);
 }
 
@@ -233,23 +234,22 @@ bool StatementWindow::saveCsv(const QString& path) {
 bool StatementWindow::saveFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    tellSaveFailed(path, describe(file.error()));
+    tellSaveFailed(path, saveFailure(file.error()));
     return false;
 }
 
-void StatementWindow::tellSaveFailed(const QString& path, const QString& reason) {
-    const QString text = "保存文件“" + QFileInfo(path).fileName() + "”失败：" + reason + "。";
-    runtime_.host().showMessage(text.toStdString(), 0, "错误");
+void StatementWindow::tellSaveFailed(const QString& path, SaveFailure why) {
+    runtime_.host().showMessage(saveFailedMessage(QFileInfo(path).fileName().toStdString(), why), 0, "错误");
 }
 
 void StatementWindow::askAndSave(const QString& filter, const QString& suffix,
                                  bool (StatementWindow::*save)(const QString&)) {
-    const QString name = "对账单-" + fromGbk(statement_.customer) + "-" + fromGbk(statement_.yearMonth) + "." + suffix;
-    QString path = QFileDialog::getSaveFileName(this, "保存对账单", QDir(saveDialogFolder()).filePath(name), filter);
+    const QString name = QString::fromStdString(statementFileName(statement_, suffix.toStdString()));
+    const QString path = QFileDialog::getSaveFileName(this, qs(statement_captions::kSaveDialogTitle),
+                                                      QDir(saveDialogFolder()).filePath(name), filter);
     if (path.isEmpty()) return;
     lastSaveFolder() = QFileInfo(path).absolutePath();
-    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0) path += "." + suffix;
-    (this->*save)(path);
+    (this->*save)(QString::fromStdString(withSuffix(path.toStdString(), suffix.toStdString())));
 }
 
 }  // namespace songhuo

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "statement/statement.h"
+#include "statement/statement_view.h"
 
 class QLabel;
 class QLineEdit;
@@ -46,7 +47,7 @@ private:
     void askAndSave(const QString& filter, const QString& suffix, bool (StatementWindow::*save)(const QString&));
     bool saveFile(const QString& path, const QByteArray& bytes);
     void showDocument(QTextDocument& document) const;
-    void tellSaveFailed(const QString& path, const QString& reason);
+    void tellSaveFailed(const QString& path, SaveFailure why);
 
     Runtime& runtime_;
     Statement statement_;

@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include "platform/runtime.h"
 #include "shell/controls.h"
@@ -313,6 +314,16 @@ TEST_F(StatementWindowTest, TheChartShowsTheMonthsDayTotalsAndTheCustomersBars) 
     EXPECT_EQ(all->at(6), 15);
     EXPECT_EQ(customer->at(6), 15);
     EXPECT_EQ(customer->at(0), 0);
+    // The colours and the value axis every host draws (statement/month_chart_view.h).
+    EXPECT_EQ(all->color(), QColor(0x209fdf));
+    EXPECT_EQ(customer->color(), QColor(0x99ca53));
+    const auto axes = window->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* values = qobject_cast<QValueAxis*>(axes[0]);
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->min(), 0);
+    EXPECT_EQ(values->max(), 40);
+    EXPECT_EQ(values->tickCount(), 5);
 
     // Drawn offscreen: both kinds of bar are there to see.
     const QImage image = window->grab().toImage();

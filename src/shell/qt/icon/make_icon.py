@@ -8,9 +8,14 @@ desktop's theme, songhuo-<size>.png, show the same drawing at 16 to 256
 pixels: each pixel takes the colours of the part of the 32-pixel drawing it
 covers, so the multiples of 32 stay sharp and the smaller sizes are smoothed.
 
+The Windows program's icon resource, songhuo.ico, holds the same drawing at
+16 to 48 pixels as 32-bit bitmaps and at 256 pixels as PNG, the way Windows
+keeps icons; it is made while building the Windows program.
+
 Run it again after changing the picture:
     python3 make_icon.py > songhuo.xpm
     python3 make_icon.py --png .
+    python3 make_icon.py --ico songhuo.ico
 """
 
 import os
@@ -21,6 +26,8 @@ import zlib
 SIZE = 32
 # The sizes of the hicolor theme that menus and launchers ask for.
 PNG_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+# The sizes Windows asks for: title bar, taskbar, desktop, Explorer's views.
+ICO_SIZES = [16, 24, 32, 48, 256]
 
 # The 16-colour palette, one XPM character each.
 PALETTE = [
@@ -128,15 +135,39 @@ def png(size):
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def dib(size):
+    """The drawing at size x size pixels as an icon's bitmap: a header of
+    twice the height (the colours, then the mask), 32-bit BGRA rows bottom
+    up, then an all-clear 1-bit mask, its rows padded to 32 bits."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    colours = b"".join(bytes((b, g, r, 255)) for row in reversed(scaled(size)) for (r, g, b) in row)
+    mask = bytes(((size + 31) // 32) * 4 * size)
+    return header + colours + mask
+
+
+def ico():
+    """The icon file: its directory, then each image, PNG at 256 pixels."""
+    images = [png(size) if size == 256 else dib(size) for size in ICO_SIZES]
+    offset = 6 + 16 * len(images)
+    entries = b""
+    for size, image in zip(ICO_SIZES, images):
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+    return struct.pack("<HHH", 0, 1, len(images)) + entries + b"".join(images)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--png":
         for size in PNG_SIZES:
             with open(os.path.join(sys.argv[2], f"songhuo-{size}.png"), "wb") as out:
                 out.write(png(size))
+    elif len(sys.argv) == 3 and sys.argv[1] == "--ico":
+        with open(sys.argv[2], "wb") as out:
+            out.write(ico())
     elif len(sys.argv) == 1:
         sys.stdout.write(xpm())
     else:
-        sys.exit("usage: make_icon.py > songhuo.xpm  |  make_icon.py --png FOLDER")
+        sys.exit("usage: make_icon.py > songhuo.xpm  |  make_icon.py --png FOLDER  |  make_icon.py --ico FILE")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Takes docs/windows-statement.png and docs/windows-chart.png again: the Win32
+# window suite shows both windows with the worked example (its disabled test
+# ShownForPictures) under Wine on a virtual screen, and their frames are cut
+# from a picture of the screen. Wine runs unmanaged, drawing its own frames,
+# as no window manager runs there.
+#   docs/windows-report-pictures.sh build-windows/tests/shell/win32/songhuo_win32_tests.exe
+# Needs wine, xvfb-run and imagemagick.
+set -eu
+tests=$(realpath "$1")
+docs=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null; wineserver -w; rm -rf "$work"' EXIT
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wineserver -w
+cd "$work"
+cat > take.sh <<'INNER'
+#!/bin/sh
+wine "$1" --gtest_also_run_disabled_tests --gtest_filter='*ShownForPictures' > frames.txt 2>&1 &
+sleep 12
+import -window root screen.png
+wait
+INNER
+xvfb-run -a -s "-screen 0 1280x1280x24" sh take.sh "$tests"
+frames=$(grep -E '^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' frames.txt | tr -d '\r')
+convert screen.png -crop "$(echo "$frames" | sed -n 1p)" +repage "$docs/windows-statement.png"
+convert screen.png -crop "$(echo "$frames" | sed -n 2p)" +repage "$docs/windows-chart.png"
+echo "$docs/windows-statement.png $docs/windows-chart.png"

@@ -1,0 +1,77 @@
+// What the program asks of the file system besides the changes that go
+// through a Disk: names as UTF-8, whole-file reads, folder listings, file
+// times, the data folder's lock. One implementation per system
+// (file_system_posix.cpp, file_system_windows.cpp); everything above this
+// header is the same on both.
+//
+// Names: a Path is built from UTF-8 and read back as UTF-8 on both systems,
+// only through these functions. On Linux a name's bytes are its UTF-8; on
+// Windows the name is UTF-16, converted here. std::filesystem's own narrow
+// strings are never used for a name: on Windows they would go through the
+// ANSI code page, or byte by byte, and garble every Chinese name.
+//
+// Errors are errno values (ENOENT, EACCES, ENOSPC ...) on both systems, so
+// that one description (describeErrno) serves both.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace songhuo {
+
+using Path = std::filesystem::path;
+
+// The path that the UTF-8 text names.
+Path pathFromUtf8(std::string_view utf8);
+// The path in UTF-8, with the system's own separators.
+std::string utf8Of(const Path& path);
+// The path in UTF-8 with '/' between folders on both systems: for what is
+// stored, so that it reads the same on the other system.
+std::string portableUtf8Of(const Path& path);
+
+// Reads a whole file into content: 0, or the errno (ENOENT or ENOTDIR where
+// nothing of that name exists); content is then empty.
+int readWholeFile(const Path& path, std::string& content);
+
+// Whether anything (a file, a folder, a link even to nothing) has the name.
+bool onDisk(const Path& path);
+
+struct FolderEntry {
+    std::string name;  // UTF-8
+    bool isFolder = false;  // a folder itself, not a link to one
+    bool isFile = false;    // a regular file, or a link to one
+};
+// The entries of a folder, without "." and "..": 0, or the errno (ENOENT or
+// ENOTDIR where there is no such folder).
+int listFolder(const Path& folder, std::vector<FolderEntry>& entries);
+
+// When the file's content last changed; 0 where that cannot be told.
+std::time_t modificationTime(const Path& path);
+
+// Opens (creating where missing) the file and locks it for this process
+// alone, waiting for whoever holds it where wait is set; -1 with errno set
+// on failure (EWOULDBLOCK where another holds it and wait is not set). The
+// lock is released by unlockFile, or when the process ends however it ends.
+// It also holds between two computers that share the folder over the
+// network.
+int lockFile(const Path& path, bool wait = true);
+void unlockFile(int lock);
+
+// Puts the file position of a descriptor from a Disk at offset; tells it.
+bool seekFile(int fd, std::uint64_t offset);
+std::uint64_t filePosition(int fd);
+
+// Gives a new file what an existing one had besides its bytes, where the
+// system knows such things (on Linux: its permission bits and owner), so
+// that a file replaced by a save stays readable by the same people. Best
+// effort.
+void carryOverAccess(int fd, const Path& from);
+
+// Removes an empty folder; nothing happens where it is not empty.
+void removeEmptyFolder(const Path& folder);
+
+}  // namespace songhuo

@@ -1,0 +1,119 @@
+// The file system on Linux (and other POSIX systems): names are bytes, and
+// the data files' names are UTF-8 bytes.
+#include "platform/file_system.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace songhuo {
+
+Path pathFromUtf8(std::string_view utf8) { return Path(std::string(utf8)); }
+
+std::string utf8Of(const Path& path) { return path.native(); }
+
+std::string portableUtf8Of(const Path& path) { return path.native(); }
+
+int readWholeFile(const Path& path, std::string& content) {
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st{};
+    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    content.resize(size + 1);  // one byte more shows whether the file grew meanwhile
+    std::size_t used = 0;
+    int error = 0;
+    for (;;) {
+        if (used == content.size()) content.resize(content.size() * 2);
+        const ssize_t n = ::read(fd, content.data() + used, content.size() - used);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            used = 0;
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    content.resize(used);
+    ::close(fd);
+    return error;
+}
+
+bool onDisk(const Path& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+int listFolder(const Path& folder, std::vector<FolderEntry>& entries) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return errno;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry e{std::string(name)};
+        struct stat st{};
+        const Path path = folder / name;
+        if (::lstat(path.c_str(), &st) == 0) {
+            e.isFolder = S_ISDIR(st.st_mode);
+            e.isFile = S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 &&
+                                               S_ISREG(st.st_mode));
+        }
+        entries.push_back(std::move(e));
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    return error;
+}
+
+std::time_t modificationTime(const Path& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+}
+
+int lockFile(const Path& path, bool wait) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    int locked;
+    while ((locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+void unlockFile(int lock) {
+    if (lock >= 0) ::close(lock);  // closing the only descriptor releases the lock
+}
+
+bool seekFile(int fd, std::uint64_t offset) {
+    const auto at = static_cast<off_t>(offset);
+    return ::lseek(fd, at, SEEK_SET) == at;
+}
+
+std::uint64_t filePosition(int fd) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at < 0 ? 0 : static_cast<std::uint64_t>(at);
+}
+
+void carryOverAccess(int fd, const Path& from) {
+    struct stat st{};
+    if (::stat(from.c_str(), &st) == 0) {
+        // Best effort: a file we may replace but not chown keeps our owner.
+        if (::fchmod(fd, st.st_mode & 07777) != 0 || ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        }
+    }
+}
+
+void removeEmptyFolder(const Path& folder) { (void)::rmdir(folder.c_str()); }
+
+}  // namespace songhuo

@@ -1,0 +1,181 @@
+// The file system on Windows: names are UTF-16 and go through the wide
+// functions only; files are opened sharing reading, writing and deleting, as
+// on Linux, so that a save may replace a file that another program is
+// reading.
+#include "platform/file_system.h"
+
+#include <io.h>
+#include <fcntl.h>
+
+#include <algorithm>
+
+#include "platform/windows_errors.h"
+
+namespace songhuo {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::string utf8FromWide(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
+
+// A descriptor for the handle; -1, with the handle closed, where none is left.
+int descriptorOf(HANDLE handle) {
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        errno = EMFILE;
+    }
+    return fd;
+}
+
+}  // namespace
+
+Path pathFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return Path(std::move(wide));
+}
+
+std::string utf8Of(const Path& path) { return utf8FromWide(path.native()); }
+
+std::string portableUtf8Of(const Path& path) {
+    std::string name = utf8Of(path);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+int readWholeFile(const Path& path, std::string& content) {
+    content.clear();
+    // Some file systems (Wine's on Linux among them) say only that such a
+    // name is not there; NTFS takes no name longer either.
+    if (path.filename().native().size() > 255) return ENAMETOOLONG;
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // A folder cannot be opened as a file at all: say what Linux says.
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return EISDIR;
+        }
+        return errnoOf(error);
+    }
+    LARGE_INTEGER size{};
+    const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
+                                     ? static_cast<std::size_t>(size.QuadPart) : 0;
+    content.resize(expected + 1);  // one byte more shows whether the file grew meanwhile
+    std::size_t used = 0;
+    int error = 0;
+    for (;;) {
+        if (used == content.size()) content.resize(content.size() * 2);
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(content.size() - used, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(file, content.data() + used, want, &got, nullptr)) {
+            error = errnoOf(::GetLastError());
+            used = 0;
+            break;
+        }
+        if (got == 0) break;
+        used += got;
+    }
+    content.resize(used);
+    ::CloseHandle(file);
+    return error;
+}
+
+bool onDisk(const Path& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+int listFolder(const Path& folder, std::vector<FolderEntry>& entries) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileExW((folder / L"*").c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return 0;  // a drive's empty root
+        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ENOTDIR;
+        return errnoOf(error);
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const bool directory = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        const bool link = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+        entries.push_back({utf8FromWide(name), directory && !link, !directory});
+    } while (::FindNextFileW(search, &found));
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    return error == ERROR_NO_MORE_FILES ? 0 : errnoOf(error);
+}
+
+std::time_t modificationTime(const Path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    ULARGE_INTEGER t;
+    t.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    t.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    // 100-nanosecond steps since 1601-01-01, to seconds since 1970-01-01.
+    constexpr std::uint64_t k1970 = 116444736000000000ULL;
+    return t.QuadPart < k1970 ? 0 : static_cast<std::time_t>((t.QuadPart - k1970) / 10000000ULL);
+}
+
+// LockFileEx: the whole file's range, held by this handle alone; another
+// handle, in this process or another, or on another computer through a
+// shared folder, waits for it. Windows releases it when the process ends.
+int lockFile(const Path& path, bool wait) {
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        setErrnoFromLastError();
+        return -1;
+    }
+    OVERLAPPED at{};
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (!::LockFileEx(file, flags, 0, MAXDWORD, MAXDWORD, &at)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        errno = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? EWOULDBLOCK : errnoOf(error);
+        return -1;
+    }
+    return descriptorOf(file);
+}
+
+void unlockFile(int lock) {
+    if (lock < 0) return;
+    OVERLAPPED at{};
+    ::UnlockFileEx(handleOf(lock), 0, MAXDWORD, MAXDWORD, &at);
+    ::_close(lock);
+}
+
+bool seekFile(int fd, std::uint64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (::SetFilePointerEx(handleOf(fd), to, nullptr, FILE_BEGIN)) return true;
+    setErrnoFromLastError();
+    return false;
+}
+
+std::uint64_t filePosition(int fd) {
+    LARGE_INTEGER zero{}, at{};
+    return ::SetFilePointerEx(handleOf(fd), zero, &at, FILE_CURRENT) ? static_cast<std::uint64_t>(at.QuadPart) : 0;
+}
+
+// A new file takes the access rules of its folder, as the file it replaces
+// mostly did: nothing to carry over.
+void carryOverAccess(int, const Path&) {}
+
+void removeEmptyFolder(const Path& folder) { ::RemoveDirectoryW(folder.c_str()); }
+
+}  // namespace songhuo

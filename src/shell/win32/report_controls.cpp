@@ -1,0 +1,45 @@
+#include "shell/win32/report_controls.h"
+
+#include <commctrl.h>
+
+#include "shell/win32/wide_text.h"
+
+namespace songhuo {
+namespace {
+
+LRESULT CALLBACK enterProcedure(HWND box, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR lookUpId) {
+    if (message == WM_KEYDOWN && w == VK_RETURN) {
+        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(lookUpId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(GetParent(box), static_cast<int>(lookUpId))));
+        return 0;
+    }
+    // The character of that Enter: swallowed, or the box would beep.
+    if (message == WM_CHAR && (w == L'\r' || w == L'\n')) return 0;
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(box, enterProcedure, 1);
+    return DefSubclassProc(box, message, w, l);
+}
+
+}  // namespace
+
+HWND createControl(HWND parent, const wchar_t* kind, std::string_view captionUtf8, DWORD style, int id, HFONT font,
+                   DWORD extendedStyle) {
+    HWND control = CreateWindowExW(extendedStyle, kind, widen(captionUtf8).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
+                                   0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
+std::string controlText(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return narrow(text);
+}
+
+void setControlText(HWND control, std::string_view utf8) { SetWindowTextW(control, widen(utf8).c_str()); }
+
+void enterLooksUp(HWND box, int lookUpId) {
+    SetWindowSubclass(box, enterProcedure, 1, static_cast<DWORD_PTR>(lookUpId));
+}
+
+}  // namespace songhuo

@@ -1,0 +1,22 @@
+// The statement and month-chart windows of the Windows program: opened, or
+// brought to the front with these texts, by the host's showStatement and
+// showMonthChart. Not modal: the operator works on. One of each.
+#pragma once
+
+#include <string_view>
+
+#include <windows.h>
+
+namespace songhuo {
+
+class Runtime;
+
+void showStatementWindow(Runtime& runtime, std::string_view customerUtf8, std::string_view yearMonthUtf8);
+void showMonthChartWindow(Runtime& runtime, std::string_view yearMonthUtf8, std::string_view customerUtf8);
+
+// Tab, Shift+Tab and Enter among the controls of an open statement or chart
+// window: true where msg was one of theirs and has been handled, so that
+// the message loop neither translates nor dispatches it.
+bool handleReportWindowKeys(MSG& msg);
+
+}  // namespace songhuo
