@@ -9,8 +9,9 @@ file of the data folder byte for byte as the worked examples.
     xvfb-run -a end_to_end.py WINE SONGHUO_EXE FIXTURES [SCREENSHOTS]
 
 Without wine, xdotool or a display it says so and ends with 77 (skipped).
-With SCREENSHOTS, the login, the list of choices and the main window after
-a delivery are saved there as PNG (ImageMagick's import).
+With SCREENSHOTS, the login, the main window after the deliveries and the
+list of choices offering the card just registered are saved there as PNG
+(ImageMagick's import).
 """
 
 import os
@@ -84,8 +85,27 @@ def keys(*names):
     settle()
 
 
+# Every Chinese character the operator types below.
+TYPED = "2024年5月7日东街饭店西湖酒家张三老客户毛巾"
+
+
+def map_chinese_keys():
+    """Gives each Chinese character typed a key of its own in the X keyboard
+    map before Wine reads the map at its start. Otherwise xdotool maps a
+    spare key to each character as it types it, and a busy machine lets the
+    key come before Wine has seen the new map: the character is lost."""
+    spare = 255
+    for ch in sorted({c for c in TYPED if ord(c) > 0x7F}):
+        subprocess.run(["xmodmap", "-e", f"keycode {spare} = U{ord(ch):04X}"], check=True)
+        spare -= 1
+
+
 def type_text(text):
-    xdotool("type", "--delay", "80", text)
+    """A key at a time, as a hand types, so that no key comes before the
+    window has taken the one before."""
+    for ch in text:
+        xdotool("type", ch)
+        time.sleep(0.12)
     settle()
 
 
@@ -103,10 +123,11 @@ def answer(title):
     gone(title)
 
 
-def shot(folder, name):
+def shot(folder, name, win):
+    """The window as it is on the screen, as a PNG."""
     if folder:
         time.sleep(1.0)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True)
+        subprocess.run(["import", "-window", win, os.path.join(folder, name)], check=True)
 
 
 def snapshot(folder):
@@ -133,8 +154,8 @@ def main():
         sys.exit(__doc__)
     wine, exe, fixtures = sys.argv[1:4]
     screenshots = sys.argv[4] if len(sys.argv) > 4 else None
-    if not shutil.which("xdotool"):
-        skip("xdotool is missing")
+    if not shutil.which("xdotool") or not shutil.which("xmodmap"):
+        skip("xdotool or xmodmap is missing")
     if not shutil.which(wine):
         skip("wine is missing")
     if not os.environ.get("DISPLAY"):
@@ -143,6 +164,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="songhuo-e2e-")
     shutil.copy(os.path.join(fixtures, "end-to-end", "vip.ini"), folder)
     vip_before = open(os.path.join(folder, "vip.ini"), "rb").read()
+    map_chinese_keys()
     program = subprocess.Popen([wine, exe, "--data-dir", "Z:" + folder.replace("/", "\\")])
     try:
         login = window("请输入管理密码", 120)
@@ -152,7 +174,7 @@ def main():
         type_text("1234")
         click(login, LOGIN["按钮1"])
         answer("提示")
-        shot(screenshots, "windows-login.png")
+        shot(screenshots, "windows-login.png", login)
         click(login, LOGIN["编辑框1"])
         retype(PASSWORD)
         click(login, LOGIN["按钮1"])
@@ -169,12 +191,10 @@ def main():
         click(main_window, MAIN["编辑框1"])
         for customer, quantity in (("东街饭店", "10"), ("西湖酒家", "05")):
             type_text(customer)
-            if customer == "西湖酒家":
-                shot(screenshots, "windows-choices.png")
             keys("Return")
             type_text(quantity)
             keys("Return")
-        shot(screenshots, "windows-main.png")
+        shot(screenshots, "windows-main.png", main_window)
 
         # A member registered by keyboard alone.
         click(main_window, MAIN["编辑框9"])
@@ -187,6 +207,7 @@ def main():
         # A redemption by clicks, once the clock shows the time.
         click(main_window, MAIN["编辑框1"])
         type_text("1001")
+        shot(screenshots, "windows-choices.png", main_window)  # the card just registered, offered
         for box, text in (("编辑框6", "100"), ("编辑框7", "30"), ("编辑框8", "毛巾")):
             click(main_window, MAIN[box])
             retype(text)
