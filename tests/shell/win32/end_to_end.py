@@ -6,7 +6,7 @@ xdotool's keys and clicks at the forms' positions: a wrong password and its
 redemption, then the main window closed; the exit code must be 0 and every
 file of the data folder byte for byte as the worked examples.
 
-    xvfb-run -a end_to_end.py WINE SONGHUO_EXE FIXTURES [SCREENSHOTS]
+    xvfb-run -a end_to_end.py WINE SONGHUO_EXE FIXTURES IME_COMMIT_EXE [SCREENSHOTS]
 
 Without wine, xdotool or a display it says so and ends with 77 (skipped).
 With SCREENSHOTS, the login, the main window after the deliveries and the
@@ -85,27 +85,25 @@ def keys(*names):
     settle()
 
 
-# Every Chinese character the operator types below.
-TYPED = "2024年5月7日东街饭店西湖酒家张三老客户毛巾"
-
-
-def map_chinese_keys():
-    """Gives each Chinese character typed a key of its own in the X keyboard
-    map before Wine reads the map at its start. Otherwise xdotool maps a
-    spare key to each character as it types it, and a busy machine lets the
-    key come before Wine has seen the new map: the character is lost."""
-    spare = 255
-    for ch in sorted({c for c in TYPED if ord(c) > 0x7F}):
-        subprocess.run(["xmodmap", "-e", f"keycode {spare} = U{ord(ch):04X}"], check=True)
-        spare -= 1
+IME_COMMIT = None  # songhuo_ime_commit.exe
+WINE = "wine"
 
 
 def type_text(text):
-    """A key at a time, as a hand types, so that no key comes before the
-    window has taken the one before."""
-    for ch in text:
-        xdotool("type", ch)
-        time.sleep(0.12)
+    """Types as the operator does: keys for what the keyboard has, and runs
+    of Chinese characters as an input method commits them (WM_CHAR to the
+    focused box)."""
+    run = ""
+    for ch in text + "\0":
+        if ord(ch) > 0x7F:
+            run += ch
+            continue
+        if run:
+            subprocess.run([WINE, IME_COMMIT, run], check=True)
+            run = ""
+        if ch != "\0":
+            xdotool("type", ch)
+            time.sleep(0.05)
     settle()
 
 
@@ -150,12 +148,14 @@ def any_clock_time(log):
 
 
 def main():
-    if len(sys.argv) < 4:
+    global IME_COMMIT, WINE
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    wine, exe, fixtures = sys.argv[1:4]
-    screenshots = sys.argv[4] if len(sys.argv) > 4 else None
-    if not shutil.which("xdotool") or not shutil.which("xmodmap"):
-        skip("xdotool or xmodmap is missing")
+    wine, exe, fixtures, IME_COMMIT = sys.argv[1:5]
+    WINE = wine
+    screenshots = sys.argv[5] if len(sys.argv) > 5 else None
+    if not shutil.which("xdotool"):
+        skip("xdotool is missing")
     if not shutil.which(wine):
         skip("wine is missing")
     if not os.environ.get("DISPLAY"):
@@ -164,7 +164,6 @@ def main():
     folder = tempfile.mkdtemp(prefix="songhuo-e2e-")
     shutil.copy(os.path.join(fixtures, "end-to-end", "vip.ini"), folder)
     vip_before = open(os.path.join(folder, "vip.ini"), "rb").read()
-    map_chinese_keys()
     program = subprocess.Popen([wine, exe, "--data-dir", "Z:" + folder.replace("/", "\\")])
     try:
         login = window("请输入管理密码", 120)
