@@ -1,26 +1,8 @@
-# What the Windows program links and how its tests run, in the cross build
-# (cmake/mingw-w64-x86_64.cmake). Debian packages for MinGW-w64 only zlib and
-# libgcrypt, as static libraries in /usr/x86_64-w64-mingw32, and GoogleTest as
-# source; everything is linked statically, so that the programs need nothing
-# but Windows' own DLLs.
-
-# Static libraries only: the import libraries (.dll.a) beside them would make
-# the program need the MinGW DLLs.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
-find_library(SONGHUO_GCRYPT_LIBRARY NAMES libgcrypt.a REQUIRED)
-find_library(SONGHUO_GPG_ERROR_LIBRARY NAMES libgpg-error.a REQUIRED)
-find_library(SONGHUO_ZLIB_LIBRARY NAMES libz.a REQUIRED)
-find_path(SONGHUO_GCRYPT_INCLUDE_DIR gcrypt.h REQUIRED)
-find_path(SONGHUO_ZLIB_INCLUDE_DIR zlib.h REQUIRED)
-
-# libgcrypt as the password hash's library; libgpg-error below it needs
-# Windows' sockets library.
-add_library(songhuo_gcrypt INTERFACE)
-target_include_directories(songhuo_gcrypt INTERFACE ${SONGHUO_GCRYPT_INCLUDE_DIR})
-target_link_libraries(songhuo_gcrypt INTERFACE ${SONGHUO_GCRYPT_LIBRARY} ${SONGHUO_GPG_ERROR_LIBRARY} ws2_32)
-add_library(songhuo_zlib INTERFACE)
-target_include_directories(songhuo_zlib INTERFACE ${SONGHUO_ZLIB_INCLUDE_DIR})
-target_link_libraries(songhuo_zlib INTERFACE ${SONGHUO_ZLIB_LIBRARY})
+# The Windows build's own needs and how its tests run, in the cross build
+# (cmake/mingw-w64-x86_64.cmake). The libraries both programs link are in
+# cmake/libraries.cmake; GoogleTest comes as Debian's source, built here.
+# Everything is linked statically, so that the programs need nothing but
+# Windows' own DLLs.
 
 # The system layer's own needs: the known folders (shell32, ole32, uuid).
 add_library(songhuo_windows_system INTERFACE)

@@ -5,7 +5,9 @@
 //   - bytes that decode without a replacement character are valid GBK, and
 //     encoding what they decoded to gives the same bytes back;
 //   - read as UTF-8, the same bytes either fail to encode or encode to GBK
-//     that decodes to them again: encoding never substitutes a character.
+//     that decodes to them again: encoding never substitutes a character;
+//   - both ways, the result is what ICU's converter gives, from which the
+//     codec's tables are made.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "platform/text.h"
+#include "support/icu_codec.h"
 
 namespace {
 
@@ -61,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<songhuo::Text> encoded = songhuo::encodeGbk(bytes);
     if (encoded && songhuo::decodeGbk(*encoded) != bytes) fail("encoding substituted a character");
     if (encoded && !isUtf8(bytes)) fail("malformed UTF-8 was encoded");
+
+    if (unicode != songhuo::icu::decodeGbk(bytes)) fail("decoding differs from ICU");
+    if (encoded != songhuo::icu::encodeGbk(bytes)) fail("encoding differs from ICU");
     return 0;
 }

@@ -7,17 +7,14 @@
 // which is converted whole on every use.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
-#include <unicode/ucnv.h>
-
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/staged_files.h"
 
@@ -30,9 +27,9 @@ struct DataFolder {
     fs::path path;
     fs::path registry, ledger, day, unicodeRegistry;
     DataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
+        std::random_device random;
+        path = fs::temp_directory_path() / ("songhuo-bench-" + std::to_string(random()));
+        if (!fs::create_directory(path)) std::abort();
         registry = path / "vip.ini";
         ledger = dataFilePath(path, "东街饭店"_gbk, ".ini");
         std::ofstream(registry, std::ios::binary) << makeRegistry();
@@ -44,12 +41,24 @@ struct DataFolder {
     }
 
     static std::string toUtf16Le(const std::string& utf8) {
-        std::string out(utf8.size() * 2 + 2, '\0');
-        UErrorCode err = U_ZERO_ERROR;
-        const int32_t n = ucnv_convert("UTF-16LE", "UTF-8", out.data(), static_cast<int32_t>(out.size()), utf8.data(),
-                                       static_cast<int32_t>(utf8.size()), &err);
-        if (U_FAILURE(err)) std::abort();
-        out.resize(static_cast<std::size_t>(n));
+        std::string out;
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto b = static_cast<unsigned char>(utf8[i]);
+            const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            char32_t c = n == 1 ? b : b & (0x3F >> (n - 1));
+            for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            i += static_cast<std::size_t>(n);
+            const auto unit = [&](char32_t u) {
+                out += static_cast<char>(u & 0xFF);
+                out += static_cast<char>(u >> 8);
+            };
+            if (c < 0x10000) {
+                unit(c);
+            } else {
+                unit(0xD800 + ((c - 0x10000) >> 10));
+                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            }
+        }
         return out;
     }
     ~DataFolder() { fs::remove_all(path); }
@@ -59,8 +68,9 @@ struct DataFolder {
         const Text name = "姓名="_gbk + "欧阳明月\r\n"_gbk, phone = "手机=13800138000\r\n"_gbk,
                    points = "积分="_gbk;
         for (int card = 100000; card < 200000; ++card) {
-            ini += "[" + std::to_string(card) + "]\r\n" + name + phone + points + std::to_string(card % 90000 + 10000) +
-                   "\r\n";
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about "[" + string.
+            ini.append("[").append(std::to_string(card)).append("]\r\n").append(name).append(phone).append(points);
+            ini.append(std::to_string(card % 90000 + 10000)).append("\r\n");
         }
         return ini;
     }
@@ -160,19 +170,16 @@ void OneReadThreeWritesOnUtf16Registry(benchmark::State& state) {
 BENCHMARK(OneReadThreeWritesOnUtf16Registry)->Unit(benchmark::kMillisecond);
 
 // Reads a file once and writes it once atomically: temporary file, flush,
-// rename, flush the folder.
+// rename, flush the folder (each as the system's Disk does it).
 void readOnceWriteOnceAtomically(const fs::path& folder, const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), {});
+    std::string content;
+    if (readWholeFile(file, content) != 0) std::abort();
     const fs::path temp = folder / ".floor.tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (::write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) std::abort();
-    ::fsync(fd);
-    ::close(fd);
-    ::rename(temp.c_str(), file.c_str());
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    ::fsync(dir);
-    ::close(dir);
+    Disk& disk = systemDisk();
+    const int fd = disk.createFile(temp, 0666);
+    if (fd < 0 || !disk.writeAll(fd, content) || !disk.flush(fd)) std::abort();
+    disk.close(fd);
+    if (!disk.rename(temp, file) || !disk.flushFolder(folder)) std::abort();
 }
 
 // The floor of a registry operation: the registry read once and written

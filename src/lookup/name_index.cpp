@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "lookup/spelling.h"
 
 namespace songhuo {
@@ -35,10 +32,14 @@ char32_t fold(char32_t c) {
 std::u32string foldedCharacters(const Text& gbk) {
     const std::string utf8 = decodeGbk(gbk);
     std::u32string out;
-    for (std::int32_t i = 0, n = static_cast<std::int32_t>(utf8.size()); i < n;) {
-        UChar32 c;
-        U8_NEXT(utf8.data(), i, n, c);
-        if (c >= 0) out.push_back(fold(static_cast<char32_t>(c)));
+    // decodeGbk gives well-formed UTF-8 of the Basic Multilingual Plane.
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+        char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : b & 0x0F;
+        for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
+        out.push_back(fold(c));
+        i += n;
     }
     return out;
 }
@@ -83,9 +84,7 @@ void NameIndex::addCustomer(const Text& name) {
         const std::string_view spelling = isHanRange(c) ? spellingOf(c) : std::string_view();
         // Blanks and punctuation, and characters without a known reading
         // (no one can type those in pinyin), may be passed over.
-        const auto u = static_cast<UChar32>(c);
-        const bool skippable = c < 0x80 ? !u_isalnum(u)
-                                        : u_ispunct(u) || u_isUWhiteSpace(u) || (isHanRange(c) && spelling.empty());
+        const bool skippable = isBlankOrPunctuation(c) || (c >= 0x80 && isHanRange(c) && spelling.empty());
         units_.push_back({c, skippable, spelling});
         customer.letters |= letterBit(c);
         for (char s : spelling) {

@@ -22,4 +22,10 @@ std::string_view spellingOf(char32_t c) {
     return at != end && at->c == c ? kSpellings[at->spelling] : std::string_view();
 }
 
+bool isBlankOrPunctuation(char32_t c) {
+    if (c < 0x80) return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+    return c <= 0xFFFF && std::binary_search(std::begin(kBlanksAndPunctuation), std::end(kBlanksAndPunctuation),
+                                             static_cast<char16_t>(c));
+}
+
 }  // namespace songhuo

@@ -13,4 +13,8 @@ namespace songhuo {
 // character ICU knows no reading of).
 std::string_view spellingOf(char32_t c);
 
+// Whether the character is a blank or punctuation: not a letter or digit in
+// ASCII; beyond it, as ICU's u_ispunct or u_isUWhiteSpace says.
+bool isBlankOrPunctuation(char32_t c);
+
 }  // namespace songhuo

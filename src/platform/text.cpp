@@ -1,115 +1,97 @@
 #include "platform/text.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-#include <unicode/ucnv_err.h>
-
-#include <cstdlib>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
 
 namespace songhuo {
 namespace {
 
-struct ConverterCloser {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+// kSingleBytes, kPairs and kEncoding: see make_gbk_table.cpp.
+#include "gbk_table.inc"
 
-// Invalid GBK for display: always U+FFFD, whatever substitution character
-// the converter table carries.
-void toUnicodeReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
-                          UConverterCallbackReason reason, UErrorCode* err) {
-    if (reason > UCNV_IRREGULAR) return;  // reset, close, clone: nothing to write
-    static const UChar replacement = 0xFFFD;
-    *err = U_ZERO_ERROR;
-    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, err);
-}
+constexpr char32_t kReplacement = 0xFFFD;
 
-// A character that code page 936 lacks fails the conversion. ICU's own stop
-// callback does not stop for the characters Unicode calls default ignorable
-// (zero-width space, variation selectors, U+FEFF ...): it drops them without
-// a word, and the text stored would not be the text typed.
-void fromUnicodeStop(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
-                     UConverterCallbackReason, UErrorCode*) {
-    // err keeps the failure the converter set.
-}
-
-UConverter* gbkConverter() {
-    thread_local Converter converter = [] {
-        UErrorCode err = U_ZERO_ERROR;
-        Converter c(ucnv_open("windows-936-2000", &err));
-        if (U_FAILURE(err)) {
-            std::fprintf(stderr, "ICU has no windows-936 converter: %s\n", u_errorName(err));
-            std::abort();
-        }
-        ucnv_setFallback(c.get(), false);
-        ucnv_setFromUCallBack(c.get(), fromUnicodeStop, nullptr, nullptr, nullptr, &err);
-        ucnv_setToUCallBack(c.get(), toUnicodeReplacement, nullptr, nullptr, nullptr, &err);
-        return c;
-    }();
-    ucnv_reset(converter.get());
-    return converter.get();
-}
-
-UConverter* utf8Converter() {
-    thread_local Converter converter = [] {
-        UErrorCode err = U_ZERO_ERROR;
-        Converter c(ucnv_open("UTF-8", &err));
-        ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-        ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-        return c;
-    }();
-    ucnv_reset(converter.get());
-    return converter.get();
-}
-
-// One conversion from the charset of `from` to that of `to` through UTF-16.
-std::optional<std::string> convert(UConverter* to, UConverter* from, std::string_view input) {
-    // ucnv_convertEx keeps the callbacks set above; ucnv_convert would open
-    // fresh converters with their default substitution.
-    std::string out(input.size() * 2 + 16, '\0');
-    const char* src = input.data();
-    const char* srcEnd = src + input.size();
-    char* target = out.data();
-    UChar pivot[1024];
-    UChar* pivotSource = pivot;
-    UChar* pivotTarget = pivot;
-    for (;;) {
-        UErrorCode err = U_ZERO_ERROR;
-        char* targetEnd = out.data() + out.size();
-        ucnv_convertEx(to, from, &target, targetEnd, &src, srcEnd, pivot, &pivotSource, &pivotTarget,
-                       pivot + 1024, false, true, &err);
-        if (err == U_BUFFER_OVERFLOW_ERROR) {
-            const auto used = static_cast<std::size_t>(target - out.data());
-            out.resize(out.size() * 2);
-            target = out.data() + used;
-            continue;
-        }
-        if (U_FAILURE(err)) return std::nullopt;
-        break;
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {  // the table holds nothing beyond the Basic Multilingual Plane
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    out.resize(static_cast<std::size_t>(target - out.data()));
-    return out;
+}
+
+// The code point at s[i] of well-formed UTF-8 (shortest form, no
+// surrogates, at most U+10FFFF), stepping i over it; -1 for anything else.
+std::int32_t nextUtf8(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    std::size_t n;
+    std::int32_t c;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 1, c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 2, c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 3, c = b & 0x07;
+    } else {
+        return -1;
+    }
+    if (s.size() - i < n) return -1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto t = static_cast<unsigned char>(s[i++]);
+        if ((t & 0xC0) != 0x80) return -1;
+        c = c << 6 | (t & 0x3F);
+    }
+    const bool shortest = n == 1 || (n == 2 && c >= 0x800) || (n == 3 && c >= 0x10000);
+    if (!shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
+    return c;
 }
 
 }  // namespace
 
-// ICU maps the lone byte 0xFF to U+F8F5, where Windows knows no character.
-constexpr std::string_view kIcuOnlyCharacter = "\uF8F5";
-constexpr std::string_view kReplacementCharacter = "\uFFFD";
-
 std::optional<Text> encodeGbk(std::string_view utf8) {
-    if (utf8.find(kIcuOnlyCharacter) != utf8.npos) return std::nullopt;
-    return convert(gbkConverter(), utf8Converter(), utf8);
+    Text out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::int32_t c = nextUtf8(utf8, i);
+        if (c == 0) {
+            out += '\0';
+            continue;
+        }
+        if (c < 0 || c > 0xFFFF || kEncoding[c] == 0) return std::nullopt;
+        const unsigned bytes = kEncoding[c];
+        if (bytes < 0x200) {
+            out += static_cast<char>(bytes & 0xFF);
+        } else {
+            out += static_cast<char>(bytes >> 8);
+            out += static_cast<char>(bytes & 0xFF);
+        }
+    }
+    return out;
 }
 
 std::string decodeGbk(std::string_view gbk) {
-    std::string unicode = convert(utf8Converter(), gbkConverter(), gbk).value_or(std::string());
-    for (std::size_t at; (at = unicode.find(kIcuOnlyCharacter)) != unicode.npos;) {
-        unicode.replace(at, kIcuOnlyCharacter.size(), kReplacementCharacter);
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2);
+    for (std::size_t i = 0; i < gbk.size();) {
+        const auto b = static_cast<unsigned char>(gbk[i++]);
+        if (b < 0x81 || b > 0xFE) {
+            appendUtf8(out, kSingleBytes[b]);
+        } else if (i == gbk.size()) {
+            appendUtf8(out, kReplacement);  // a lead byte at the end
+        } else {
+            const char16_t c = kPairs[(b - 0x81) * 256 + static_cast<unsigned char>(gbk[i])];
+            // 0: the lead byte alone is invalid, the byte after it starts anew.
+            if (c != 0) ++i;
+            appendUtf8(out, c != 0 ? c : kReplacement);
+        }
     }
-    return unicode;
+    return out;
 }
 
 Text operator""_gbk(const char* utf8, std::size_t length) {

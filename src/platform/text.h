@@ -6,9 +6,11 @@
 // host), file names on disk (UTF-8, the Linux convention).
 //
 // The codec is ICU's "windows-936" (windows-936-2000), which decodes every
-// byte sequence the way Windows does. Encoding never substitutes: a character
-// that code page 936 lacks makes the conversion fail, so that the caller can
-// refuse the input instead of storing a "?".
+// byte sequence the way Windows does, as tables made from it while building
+// (tools/make_gbk_table.cpp): neither program needs ICU to run. Encoding
+// never substitutes: a character that code page 936 lacks makes the
+// conversion fail, so that the caller can refuse the input instead of
+// storing a "?".
 #pragma once
 
 #include <cstddef>

@@ -3,14 +3,13 @@
 // program showed and at vip.ini.
 #include <gtest/gtest.h>
 
-#include <sodium.h>
-
 #include "platform/ini.h"
 #include "platform/memory_host.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
 #include "shell/handlers.h"
 #include "shell/password.h"
+#include "shell/password_samples.h"
 #include "support/failing_disk.h"
 #include "support/files.h"
 #include "support/unicode.h"
@@ -26,16 +25,9 @@ const MemoryHost::Message kWrongPassword{"密码错误", 48, "提示"};
 // "[999999]" CR LF "密码=" value CR LF, GBK.
 std::string adminSection(const std::string& value) { return "[999999]\r\n" + "密码="_gbk + value + "\r\n"; }
 
-// A hash as an administrator might put it into vip.ini by hand; the least
-// work libsodium allows keeps the tests quick.
-std::string quickHash(const std::string& password) {
-    char out[crypto_pwhash_STRBYTES];
-    EXPECT_EQ(sodium_init() >= 0, true);
-    EXPECT_EQ(crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
-                                crypto_pwhash_MEMLIMIT_MIN),
-              0);
-    return out;
-}
+// A hash as an administrator might put it into vip.ini by hand, made by
+// libsodium with the least work it allows, which keeps the tests quick.
+const std::string kQuickHash = testing::kPasswordSamples[1].hash;
 
 // One run of the program on a fresh folder holding this vip.ini, with one
 // try of this password (the login window closed if it stays): whether the
@@ -182,7 +174,7 @@ TEST_F(LoginTest, APlainPasswordIsReplacedByItsHashAndNothingElseInVipIniChanges
     ASSERT_TRUE(after.ends_with(kAfter));
     const std::string entry = after.substr(kBefore.size(), after.size() - kBefore.size() - kAfter.size());
     EXPECT_TRUE(entry.starts_with("$argon2id$")) << entry;
-    EXPECT_EQ(crypto_pwhash_str_verify(entry.c_str(), password.data(), password.size()), 0);
+    EXPECT_TRUE(passwordMatches(entry, password));
     EXPECT_EQ(snapshot(dir.path()).size(), 1u) << "no other file";
 
     // The next run logs in against the hash and leaves the file alone.
@@ -211,7 +203,7 @@ struct HashCase {
 };
 
 TEST_F(LoginTest, AHashEntryOpensForItsPasswordOnlyAndIsNeverRewritten) {
-    const std::string hash = quickHash("Secret"_gbk + "管理"_gbk);
+    const std::string hash = kQuickHash;  // of "Secret管理"
     const HashCase cases[] = {
         {"its password", "Secret管理", true},
         {"letter case", "secret管理", false},

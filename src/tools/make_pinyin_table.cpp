@@ -1,8 +1,10 @@
-// Writes the pinyin table that the completion list matches by: for every
+// Writes the tables that the completion list matches by: for every
 // character that code page 936 holds, its reading as ICU's Han-Latin
 // transliteration gives it, without tones and in lower case (ü written as
 // v, as pinyin input methods type it), and for the Latin letters with marks
-// and the full-width letters and digits, the plain ASCII letter or digit.
+// and the full-width letters and digits, the plain ASCII letter or digit;
+// and the blanks and punctuation of the Basic Multilingual Plane beyond
+// ASCII, so that the program needs no ICU for them either.
 //
 // Creating the Han-Latin transliterator takes about a second, and each
 // character some 60 µs after that: far too slow for start-up. So the
@@ -100,6 +102,14 @@ int main(int argc, char* argv[]) {
     for (std::size_t i = 0; i < readings.size(); ++i) {
         std::fprintf(out, "%s{0x%04X,%d},", i % 8 ? "" : "\n", static_cast<unsigned>(readings[i].first),
                     syllables[readings[i].second]);
+    }
+    // Blanks and punctuation, which the completion may pass over: ICU's
+    // u_ispunct and u_isUWhiteSpace beyond ASCII.
+    std::fprintf(out, "};\nconstexpr char16_t kBlanksAndPunctuation[] = {");
+    int count = 0;
+    for (UChar32 c = 0x80; c <= 0xFFFF; ++c) {
+        if (!u_ispunct(c) && !u_isUWhiteSpace(c)) continue;
+        std::fprintf(out, "%s0x%04X,", count++ % 12 ? "" : "\n", static_cast<unsigned>(c));
     }
     std::fprintf(out, "};\n");
     ucnv_close(gbk);
