@@ -55,10 +55,20 @@ std::string prepareFolder(const fs::path& folder, bool create, bool ownerOnly) {
 
 namespace {
 
-bool isSystemFolder(const fs::path& folder, const std::vector<fs::path>& systemFolders) {
-    for (const fs::path& system : systemFolders) {
+bool isSystemFolder(const fs::path& folder, const DataFolderPlaces& places) {
+    for (const fs::path& system : places.systemFolders) {
         std::error_code ec;
         if (fs::equivalent(folder, system, ec)) return true;
+    }
+    // An installer's folder below Program Files can be written by an
+    // administrator's copy, but its data would then be out of reach of the
+    // user's next, ordinary start.
+    for (fs::path above = folder; !above.empty(); above = above.parent_path()) {
+        for (const fs::path& tree : places.programTrees) {
+            std::error_code ec;
+            if (fs::equivalent(above, tree, ec)) return true;
+        }
+        if (above == above.parent_path()) break;
     }
     return false;
 }
@@ -74,7 +84,7 @@ DataFolder chooseDataFolder(const DataFolderPlaces& places) {
     }
 
     const fs::path& own = places.programFolder;
-    if (!own.empty() && !isSystemFolder(own, places.systemFolders) && prepareFolder(own, false, false).empty()) {
+    if (!own.empty() && !isSystemFolder(own, places) && prepareFolder(own, false, false).empty()) {
         return {own, {}};
     }
     return userDataFolder(places);

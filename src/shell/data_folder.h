@@ -33,6 +33,9 @@ struct DataFolderPlaces {
     // Folders shared by installed programs: never a data folder, even where
     // writable (by root, say).
     std::vector<std::filesystem::path> systemFolders;
+    // Folders whose whole tree is installed programs' (Windows: Program
+    // Files): no folder inside them is a data folder either.
+    std::vector<std::filesystem::path> programTrees;
 };
 
 struct DataFolder {

@@ -82,9 +82,13 @@ DataFolderPlaces placesOfThisProcess(std::optional<fs::path> requested) {
         places.localAppData = fs::path(variable);
     }
     ::CoTaskMemFree(known);
-    // No shared folder of programs is named: a copy installed below
-    // Program Files cannot make the probe file there without an
-    // administrator's rights, and so keeps its data in %LOCALAPPDATA%.
+    // The installed program keeps its data in %LOCALAPPDATA% even when it
+    // runs with an administrator's rights, who could write beside it.
+    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_Windows}) {
+        PWSTR tree = nullptr;
+        if (::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &tree) == S_OK) places.programTrees.emplace_back(tree);
+        ::CoTaskMemFree(tree);
+    }
     return places;
 }
 

@@ -89,9 +89,13 @@ TEST_F(DataFolderTest, AWritableProgramFolderKeepsTheData) {
 // everyone, a shared folder of programs (root could write there), and a
 // folder without write permission where the tests do not run as root.
 TEST_F(DataFolderTest, AProgramFolderThatCannotKeepTheDataFallsBackToTheXdgFolder) {
-    std::vector<std::pair<std::string, fs::path>> folders = {{"below a file", underAFile},
-                                                             {"a folder of programs", program}};
+    fs::create_directories(dir / "Program Files" / "Songhuo");
+    std::vector<std::pair<std::string, fs::path>> folders = {
+        {"below a file", underAFile},
+        {"a folder of programs", program},
+        {"an installer's folder inside a tree of programs", dir / "Program Files" / "Songhuo"}};
     places.systemFolders = {program};
+    places.programTrees = {dir / "Program Files"};
     // The user's folder: XDG on Linux, %LOCALAPPDATA% on Windows.
     const fs::path user = kWindows ? dir / "AppData" / "Local" : dir / "xdg";
     if (!kWindows && runsAsUser()) {
