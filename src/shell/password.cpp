@@ -93,13 +93,15 @@ std::optional<unsigned long> number(std::string_view field, std::string_view nam
     if (!field.starts_with(name) || field.size() <= name.size() + 1 || field[name.size()] != '=') return std::nullopt;
     field.remove_prefix(name.size() + 1);
     if (field[0] == '0' || field.size() > 10) return std::nullopt;
-    unsigned long value = 0;
+    // Ten digits in 64 bits: unsigned long has only 32 on Windows, where
+    // m=4294967304 would wrap round to m=8.
+    std::uint64_t value = 0;
     for (char c : field) {
         if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<unsigned long>(c - '0');
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (value < 1 || value > max) return std::nullopt;
-    return value;
+    return static_cast<unsigned long>(value);
 }
 
 struct Entry {
