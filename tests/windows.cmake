@@ -16,6 +16,9 @@ foreach(part platform delivery membership lookup statement backup shell)
   # against Windows' own code page 936 instead, the password hashes against
   # fixed ones libsodium made.
   list(FILTER PART_TESTS EXCLUDE REGEX "(_icu|password_sodium)_test\\.cpp$")
+  # The zip writer is held against readers that are Linux programs; the
+  # Windows build reads the backups with the tests' own reader over zlib.
+  list(FILTER PART_TESTS EXCLUDE REGEX "zip_readers_test\\.cpp$")
   # The kill and two-copies tests start the test program again as a child.
   if(part STREQUAL "platform" OR part STREQUAL "backup")
     list(APPEND PART_TESTS support/child_process_windows.cpp)
@@ -26,6 +29,9 @@ foreach(part platform delivery membership lookup statement backup shell)
   target_compile_definitions(songhuo_${part}_tests PRIVATE SONGHUO_FIXTURES="${SONGHUO_WINE_FIXTURES}"
     SONGHUO_VERSION="${PROJECT_VERSION}")
   target_include_directories(songhuo_${part}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(part STREQUAL "backup")
+    target_link_libraries(songhuo_backup_tests PRIVATE ZLIB::ZLIB)
+  endif()
   add_test(NAME windows_${part} COMMAND songhuo_${part}_tests --gtest_brief=1)
   set_tests_properties(windows_${part} PROPERTIES FIXTURES_REQUIRED wine
     ENVIRONMENT "${SONGHUO_WINE_ENVIRONMENT}" TIMEOUT 900)

@@ -68,8 +68,9 @@ struct DataFolder {
         const Text name = "姓名="_gbk + "欧阳明月\r\n"_gbk, phone = "手机=13800138000\r\n"_gbk,
                    points = "积分="_gbk;
         for (int card = 100000; card < 200000; ++card) {
-            ini += "[" + std::to_string(card) + "]\r\n" + name + phone + points + std::to_string(card % 90000 + 10000) +
-                   "\r\n";
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about "[" + string.
+            ini.append("[").append(std::to_string(card)).append("]\r\n").append(name).append(phone).append(points);
+            ini.append(std::to_string(card % 90000 + 10000)).append("\r\n");
         }
         return ini;
     }
@@ -171,8 +172,8 @@ BENCHMARK(OneReadThreeWritesOnUtf16Registry)->Unit(benchmark::kMillisecond);
 // Reads a file once and writes it once atomically: temporary file, flush,
 // rename, flush the folder (each as the system's Disk does it).
 void readOnceWriteOnceAtomically(const fs::path& folder, const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), {});
+    std::string content;
+    if (readWholeFile(file, content) != 0) std::abort();
     const fs::path temp = folder / ".floor.tmp";
     Disk& disk = systemDisk();
     const int fd = disk.createFile(temp, 0666);

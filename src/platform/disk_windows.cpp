@@ -78,6 +78,12 @@ bool Disk::flush(int fd) {
 void Disk::close(int fd) { ::_close(fd); }
 
 bool Disk::rename(const Path& from, const Path& to) {
+    // A folder of the name is never replaced: say so, as Linux does.
+    const DWORD attributes = ::GetFileAttributesW(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = EISDIR;
+        return false;
+    }
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     setErrnoFromLastError();
     return false;

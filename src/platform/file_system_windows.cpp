@@ -60,6 +60,9 @@ int readWholeFile(const Path& path, std::string& content) {
     // Some file systems (Wine's on Linux among them) say only that such a
     // name is not there; NTFS takes no name longer either.
     if (path.filename().native().size() > 255) return ENAMETOOLONG;
+    // A folder is no file to read, whatever a file system lets open.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
     const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

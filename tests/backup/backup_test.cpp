@@ -64,19 +64,26 @@ protected:
 
 // The data files of every kind, with contents that a text conversion or a
 // line-end change would alter; and what is no data file.
-const Files kDataFiles = {
-    {"vip.ini", gbk("[999999]\r\n密码=8888\r\n[1001]\r\n姓名=张三\r\n积分=70\r\n")},
-    {"东街饭店.ini", gbk("[总明细]\r\n总=15\r\n[月明细]\r\n2024年5月=15\r\n[////////2024年5月////////]\r\n"
-                       "2024年5月7日=5\r\n")},
-    {"2024年5月7日.ini", gbk("[当日]\r\n总=15\r\n[明细]\r\n东街饭店=05\n")},
-    {"1001.txt", gbk("100+100积分 \r\n-30 物品：毛巾当前时间：2024年5月7日 14:03:09\r\n")},
-    {"送货流水/2024年5月.csv", "\xEF\xBB\xBF日期,时间,客户,数量\r\n2024-05-07,14:03:09,东街饭店,05\r\n"},
-    {"空.txt", ""},
-    {"binary.ini", std::string("\0\xFF\r\r\n\x80", 6)},
-    {"OLD.INI", "copied from Windows"},
+Files dataFiles() {
+    Files files = {
+        {"vip.ini", gbk("[999999]\r\n密码=8888\r\n[1001]\r\n姓名=张三\r\n积分=70\r\n")},
+        {"东街饭店.ini", gbk("[总明细]\r\n总=15\r\n[月明细]\r\n2024年5月=15\r\n[////////2024年5月////////]\r\n"
+                           "2024年5月7日=5\r\n")},
+        {"2024年5月7日.ini", gbk("[当日]\r\n总=15\r\n[明细]\r\n东街饭店=05\n")},
+        {"1001.txt", gbk("100+100积分 \r\n-30 物品：毛巾当前时间：2024年5月7日 14:03:09\r\n")},
+        {"送货流水/2024年5月.csv", "\xEF\xBB\xBF日期,时间,客户,数量\r\n2024-05-07,14:03:09,东街饭店,05\r\n"},
+        {"空.txt", ""},
+        {"binary.ini", std::string("\0\xFF\r\r\n\x80", 6)},
+        {"OLD.INI", "copied from Windows"},
+    };
     // A name in GBK bytes, no UTF-8: copied by hand from another system.
-    {gbk("西湖.ini"), "[s]\r\nk=1\r\n"},
-};
+    // Linux only: a Windows name is Unicode and holds no such bytes.
+#ifndef _WIN32
+    files[gbk("西湖.ini")] = "[s]\r\nk=1\r\n";
+#endif
+    return files;
+}
+const Files kDataFiles = dataFiles();
 const Files kOtherFiles = {
     {".songhuo-123.tmp", "a save cut off"},
     {".hidden.ini", "dot file"},
@@ -96,7 +103,8 @@ TEST_F(BackupTest, TheArchiveUnpacksToTheDataFilesByteForByte) {
     backupNow(rt);
 
     EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{
-                                 {"备份完成：9 个数据文件已保存到“备份/2024-05-07.zip”。", 0, "成功"}}));
+                                 {"备份完成：" + std::to_string(kDataFiles.size()) +
+                                      " 个数据文件已保存到“备份/2024-05-07.zip”。", 0, "成功"}}));
     const std::map<std::string, Entry> entries = unzip(backups() / "2024-05-07.zip");
     Files unpacked;
     for (const auto& [name, entry] : entries) unpacked[name] = entry.bytes;

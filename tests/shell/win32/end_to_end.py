@@ -6,11 +6,12 @@ xdotool's keys and clicks at the forms' positions: a wrong password and its
 redemption, then the main window closed; the exit code must be 0 and every
 file of the data folder byte for byte as the worked examples.
 
-    xvfb-run -a end_to_end.py WINE SONGHUO_EXE FIXTURES [SCREENSHOTS]
+    xvfb-run -a end_to_end.py WINE SONGHUO_EXE FIXTURES IME_COMMIT_EXE [SCREENSHOTS]
 
 Without wine, xdotool or a display it says so and ends with 77 (skipped).
-With SCREENSHOTS, the login, the list of choices and the main window after
-a delivery are saved there as PNG (ImageMagick's import).
+With SCREENSHOTS, the login, the main window after the deliveries and the
+list of choices offering the card just registered are saved there as PNG
+(ImageMagick's import).
 """
 
 import os
@@ -84,8 +85,25 @@ def keys(*names):
     settle()
 
 
+IME_COMMIT = None  # songhuo_ime_commit.exe
+WINE = "wine"
+
+
 def type_text(text):
-    xdotool("type", "--delay", "80", text)
+    """Types as the operator does: keys for what the keyboard has, and runs
+    of Chinese characters as an input method commits them (WM_CHAR to the
+    focused box)."""
+    run = ""
+    for ch in text + "\0":
+        if ord(ch) > 0x7F:
+            run += ch
+            continue
+        if run:
+            subprocess.run([WINE, IME_COMMIT, run], check=True)
+            run = ""
+        if ch != "\0":
+            xdotool("type", ch)
+            time.sleep(0.05)
     settle()
 
 
@@ -103,10 +121,11 @@ def answer(title):
     gone(title)
 
 
-def shot(folder, name):
+def shot(folder, name, win):
+    """The window as it is on the screen, as a PNG."""
     if folder:
         time.sleep(1.0)
-        subprocess.run(["import", "-window", "root", os.path.join(folder, name)], check=True)
+        subprocess.run(["import", "-window", win, os.path.join(folder, name)], check=True)
 
 
 def snapshot(folder):
@@ -129,10 +148,12 @@ def any_clock_time(log):
 
 
 def main():
-    if len(sys.argv) < 4:
+    global IME_COMMIT, WINE
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    wine, exe, fixtures = sys.argv[1:4]
-    screenshots = sys.argv[4] if len(sys.argv) > 4 else None
+    wine, exe, fixtures, IME_COMMIT = sys.argv[1:5]
+    WINE = wine
+    screenshots = sys.argv[5] if len(sys.argv) > 5 else None
     if not shutil.which("xdotool"):
         skip("xdotool is missing")
     if not shutil.which(wine):
@@ -152,7 +173,7 @@ def main():
         type_text("1234")
         click(login, LOGIN["按钮1"])
         answer("提示")
-        shot(screenshots, "windows-login.png")
+        shot(screenshots, "windows-login.png", login)
         click(login, LOGIN["编辑框1"])
         retype(PASSWORD)
         click(login, LOGIN["按钮1"])
@@ -169,12 +190,10 @@ def main():
         click(main_window, MAIN["编辑框1"])
         for customer, quantity in (("东街饭店", "10"), ("西湖酒家", "05")):
             type_text(customer)
-            if customer == "西湖酒家":
-                shot(screenshots, "windows-choices.png")
             keys("Return")
             type_text(quantity)
             keys("Return")
-        shot(screenshots, "windows-main.png")
+        shot(screenshots, "windows-main.png", main_window)
 
         # A member registered by keyboard alone.
         click(main_window, MAIN["编辑框9"])
@@ -187,6 +206,7 @@ def main():
         # A redemption by clicks, once the clock shows the time.
         click(main_window, MAIN["编辑框1"])
         type_text("1001")
+        shot(screenshots, "windows-choices.png", main_window)  # the card just registered, offered
         for box, text in (("编辑框6", "100"), ("编辑框7", "30"), ("编辑框8", "毛巾")):
             click(main_window, MAIN[box])
             retype(text)

@@ -87,12 +87,24 @@ private:
         return answerer;
     }
 
+    // The box is read once its own loop runs, when it has been filled in
+    // whatever order the system activates and fills it.
     static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam) {
         if (code == HCBT_ACTIVATE && current()) {
             HWND box = reinterpret_cast<HWND>(wParam);
-            if (classOf(box) == L"#32770") current()->answer(box);
+            if (classOf(box) == L"#32770" && box != current()->answering_) {
+                current()->answering_ = box;
+                SetTimer(nullptr, 0, 1, &MessageAnswerer::answerNow);
+            }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static void CALLBACK answerNow(HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        MessageAnswerer* self = current();
+        if (self && IsWindow(self->answering_)) self->answer(self->answering_);
+        if (self) self->answering_ = nullptr;
     }
 
     void answer(HWND box) {
@@ -114,6 +126,7 @@ private:
     }
 
     HHOOK hook_ = nullptr;
+    HWND answering_ = nullptr;
 };
 
 // The operator's hands and eyes on one window.
