@@ -4,6 +4,10 @@
 // them.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -228,8 +232,26 @@ struct OtherCopy {
 // The folder as if its last change were long past, so that the change time
 // the list sees is one it can trust.
 void settle(const fs::path& folder) {
+#ifdef _WIN32
+    // std::filesystem sets no folder's time on Windows: a folder opens only
+    // with backup semantics.
+    const HANDLE handle = ::CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 3600ULL * 10000000ULL;  // an hour, in 100 ns
+    const FILETIME longAgo{time.LowPart, time.HighPart};
+    EXPECT_TRUE(::SetFileTime(handle, nullptr, nullptr, &longAgo));
+    ::CloseHandle(handle);
+#else
     static const fs::file_time_type longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     fs::last_write_time(folder, longAgo);
+#endif
 }
 
 TEST_F(CustomerListTest, OffersTheLedgersAnotherCopyMakesOnTheSameFolder) {
