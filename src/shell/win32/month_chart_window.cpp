@@ -201,17 +201,9 @@ LRESULT MonthChartWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 return 0;
             }
             break;
-        case WM_DPICHANGED: {
-            const auto* suggested = reinterpret_cast<const RECT*>(l);
-            Font font(kDefaultFont, HIWORD(w));
-            for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-            }
-            font_ = std::move(font);
-            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        case WM_DPICHANGED:
+            followDpiChange(window_, w, l, font_);
             return 0;
-        }
         default: break;
     }
     return DefWindowProcW(window_, message, w, l);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "shell/win32/wide_text.h"
 
 namespace songhuo {
@@ -40,6 +42,17 @@ void setControlText(HWND control, std::string_view utf8) { SetWindowTextW(contro
 
 void enterLooksUp(HWND box, int lookUpId) {
     SetWindowSubclass(box, enterProcedure, 1, static_cast<DWORD_PTR>(lookUpId));
+}
+
+void followDpiChange(HWND window, WPARAM w, LPARAM l, Font& font) {
+    const auto* suggested = reinterpret_cast<const RECT*>(l);
+    Font scaled(kDefaultFont, HIWORD(w));
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(scaled.get()), FALSE);
+    }
+    font = std::move(scaled);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace songhuo
