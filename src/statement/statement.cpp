@@ -17,7 +17,8 @@ Text number(std::int64_t n) { return numberToText(n); }
 
 StatementDay ledgerDay(const Text& date, const Text& entry) {
     const std::int64_t amount = wholeNumber(entry);
-    return {date, true, {{{}, entry, amount}}, amount};
+    return {.date = date, .fromLedger = true, .deliveries = {{.time = {}, .quantity = entry, .amount = amount, .unitPrice = {}, .money = {}}},
+            .sum = amount};
 }
 
 // By day of the month; dates that name no day (typed by hand) after them.
@@ -52,37 +53,34 @@ int dayOfMonth(const Text& date, const Text& yearMonth) {
     return day <= 31 ? day : 0;
 }
 
-Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth) {
+Statement reconcileStatement(const Text& customer, const Text& yearMonth, const LedgerMonth& ledger,
+                             const std::vector<LoggedDelivery>& logged) {
     Statement s;
     s.customer = customer;
     s.yearMonth = yearMonth;
-    const Text ledger = wholeFileText(files, customerLedgerPath(folder, customer));
-    const std::int64_t ledgerTotal = wholeNumber(readIniValue(ledger, monthTotalSection(), yearMonth));
-    s.runningTotal = readIniValue(ledger, runningTotalSection(), totalKey());
+    const std::int64_t ledgerTotal = ledger.total;
 
     // The customer's logged deliveries by date, in the order recorded.
-    std::map<Text, StatementDay> logged;
+    std::map<Text, StatementDay> byDate;
     std::int64_t logSum = 0;
-    for (const LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth, customer)) {
-        StatementDay& day = logged[d.date];
+    for (const LoggedDelivery& d : logged) {
+        StatementDay& day = byDate[d.date];
         day.date = d.date;
         const std::int64_t amount = toInteger(d.quantity);  // as the ledger adds it
-        day.deliveries.push_back({d.time, d.quantity, amount});
+        day.deliveries.push_back({.time = d.time, .quantity = d.quantity, .amount = amount, .unitPrice = {}, .money = {}});
         day.sum += amount;
         logSum += amount;
     }
 
     if (logSum == ledgerTotal) {
-        for (auto& [date, day] : logged) s.days.push_back(std::move(day));
+        for (auto& [date, day] : byDate) s.days.push_back(std::move(day));
         s.monthTotal = logSum;
     } else {
         s.discrepancyNote = discrepancyNote(logSum, ledgerTotal);
-        const Text section = monthSection(yearMonth);
         std::int64_t shown = 0;
-        for (const Text& date : readIniKeys(ledger, section)) {
-            const Text entry = readIniValue(ledger, section, date);
-            auto log = logged.find(date);
-            const bool logMatches = log != logged.end() &&
+        for (const auto& [date, entry] : ledger.days) {
+            auto log = byDate.find(date);
+            const bool logMatches = log != byDate.end() &&
                                     toInteger(log->second.deliveries.back().quantity) == wholeNumber(entry);
             s.days.push_back(logMatches ? std::move(log->second) : ledgerDay(date, entry));
             shown += s.days.back().sum;
@@ -91,6 +89,24 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
         s.unlisted = ledgerTotal - shown;
     }
     sortByDay(s.days, yearMonth);
+    return s;
+}
+
+LedgerMonth ledgerMonth(const Text& ledgerText, const Text& yearMonth) {
+    LedgerMonth month;
+    month.total = wholeNumber(readIniValue(ledgerText, monthTotalSection(), yearMonth));
+    const Text section = monthSection(yearMonth);
+    for (const Text& date : readIniKeys(ledgerText, section)) {
+        month.days.emplace_back(date, readIniValue(ledgerText, section, date));
+    }
+    return month;
+}
+
+Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth) {
+    const Text ledger = wholeFileText(files, customerLedgerPath(folder, customer));
+    Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(ledger, yearMonth),
+                                     readDeliveryLog(files, folder, yearMonth, customer));
+    s.runningTotal = readIniValue(ledger, runningTotalSection(), totalKey());
     return s;
 }
 

@@ -22,8 +22,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "accounts/money.h"
+#include "accounts/payment_log.h"
+#include "delivery/delivery_log.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 
@@ -32,7 +36,11 @@ namespace songhuo {
 struct StatementDelivery {
     Text time;      // the clock when it was recorded; empty for a ledger day entry
     Text quantity;  // as typed (log) or as stored (ledger)
-    std::int64_t amount = 0;
+    std::int64_t amount = 0;  // the quantity as a number
+    // The price that holds on the day and the quantity times it, where the
+    // accounts price the statement and a price holds; nothing otherwise.
+    std::optional<Fen> unitPrice;
+    std::optional<Fen> money;
 };
 
 struct StatementDay {
@@ -40,6 +48,8 @@ struct StatementDay {
     bool fromLedger = false;  // the ledger's day entry stands for the day
     std::vector<StatementDelivery> deliveries;
     std::int64_t sum = 0;
+    Fen money = 0;          // of the priced deliveries
+    bool allPriced = true;  // every delivery of the day has its money
 };
 
 struct Statement {
@@ -52,7 +62,35 @@ struct Statement {
     std::int64_t monthTotal = 0;
     Text runningTotal;       // the ledger's, as stored
     Text discrepancyNote;    // one line; empty where the log and ledger agree
+
+    // Money, added by the accounts (accounts/account_book.h). Where the
+    // month has no calendar date (a year-month typed by hand), hasMoney
+    // stays false and the statement counts quantities only.
+    bool hasMoney = false;
+    // The unlisted part is priced only where one price holds all month.
+    std::optional<Fen> unlistedMoney;
+    Fen deliveredMoney = 0;  // the month's priced deliveries, the unlisted part included
+    int unpriced = 0;        // deliveries (and an unlisted part) without a price
+    std::vector<PaymentEntry> payments;  // the month's payments and opening entries, by date
+    Fen broughtForward = 0;  // owed at the end of the month before
+    Fen openingInMonth = 0;  // opening balances dated in the month
+    Fen paidInMonth = 0;
+    Fen monthMoney = 0;      // deliveredMoney + openingInMonth
+    Fen owedAtEnd = 0;       // broughtForward + monthMoney - paidInMonth
 };
+
+// A month of a customer's ledger: the month total and the day entries in
+// file order.
+struct LedgerMonth {
+    std::int64_t total = 0;
+    std::vector<std::pair<Text, Text>> days;  // 2024年5月7日, the entry as stored
+};
+LedgerMonth ledgerMonth(const Text& ledgerText, const Text& yearMonth);
+
+// The statement of the month from its ledger month and the customer's
+// lines of the month's log, reconciled as above. No running total.
+Statement reconcileStatement(const Text& customer, const Text& yearMonth, const LedgerMonth& ledger,
+                             const std::vector<LoggedDelivery>& logged);
 
 // Reads the month's delivery log and the customer's ledger.
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth);

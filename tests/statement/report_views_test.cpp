@@ -17,8 +17,12 @@ Statement disagreeingMonth() {
     Statement s;
     s.customer = "东街饭店"_gbk;
     s.yearMonth = "2024年5月"_gbk;
-    s.days.push_back({"2024年5月7日"_gbk, false, {{"09:30:00", "10", 10}, {"11:00:00", "05", 5}}, 15});
-    s.days.push_back({"2024年5月9日"_gbk, true, {{{}, "7", 7}}, 7});
+    s.days.push_back({.date = "2024年5月7日"_gbk,
+                      .deliveries = {{.time = "09:30:00", .quantity = "10", .amount = 10, .unitPrice = {}, .money = {}},
+                                     {.time = "11:00:00", .quantity = "05", .amount = 5, .unitPrice = {}, .money = {}}},
+                      .sum = 15});
+    s.days.push_back({.date = "2024年5月9日"_gbk, .fromLedger = true,
+                      .deliveries = {{.time = {}, .quantity = "7", .amount = 7, .unitPrice = {}, .money = {}}}, .sum = 7});
     s.unlisted = 3;
     s.monthTotal = 25;
     s.runningTotal = "40";

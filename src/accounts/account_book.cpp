@@ -1,0 +1,208 @@
+#include "accounts/account_book.h"
+
+#include <algorithm>
+#include <set>
+
+#include "delivery/delivery_files.h"
+#include "delivery/delivery_log.h"
+#include "platform/ini.h"
+#include "platform/numbers.h"
+
+namespace songhuo {
+
+struct AccountBook::Ledger {
+    Text runningTotal;
+    std::vector<std::pair<Text, std::int64_t>> monthTotals;  // [月明细], in file order
+    std::unordered_map<Text, LedgerMonth> months;
+};
+
+namespace {
+
+constexpr std::string_view kSlashes = "////////";
+
+const std::vector<PaymentEntry> kNoEntries;
+
+}  // namespace
+
+AccountBook::AccountBook(StagedFiles& files, Path folder)
+    : files_(&files), folder_(std::move(folder)), prices_(readPriceBook(files, folder_)) {
+    for (const YearMonth& ym : paymentMonths(files, folder_)) {
+        for (PaymentEntry& e : readPaymentLog(files, folder_, yearMonthText(ym))) {
+            entries_[e.customer].push_back(std::move(e));
+        }
+    }
+    for (auto& [customer, entries] : entries_) {
+        std::stable_sort(entries.begin(), entries.end(), [](const PaymentEntry& a, const PaymentEntry& b) {
+            return *parseDate(a.date) < *parseDate(b.date);
+        });
+    }
+}
+
+AccountBook::~AccountBook() = default;
+
+const std::vector<PaymentEntry>& AccountBook::entriesOf(const Text& customer) const {
+    auto it = entries_.find(customer);
+    return it == entries_.end() ? kNoEntries : it->second;
+}
+
+bool AccountBook::hasAccounts(const Text& customer) const {
+    return !prices_.defaults.empty() || prices_.customers.contains(customer) || entries_.contains(customer);
+}
+
+const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
+    std::unique_ptr<Ledger>& slot = ledgers_[customer];
+    if (slot) return *slot;
+    slot = std::make_unique<Ledger>();
+    Ledger& l = *slot;
+    const Text text = wholeFileText(*files_, customerLedgerPath(folder_, customer));
+    forEachIniValue(text, [&](std::string_view section, std::string_view key, std::string_view value) {
+        if (section == monthTotalSection()) {
+            l.monthTotals.emplace_back(Text(key), wholeNumber(Text(value)));
+            l.months[Text(key)].total = l.monthTotals.back().second;
+        } else if (section == runningTotalSection()) {
+            if (key == totalKey()) l.runningTotal = value;
+        } else if (section.size() > 2 * kSlashes.size() && section.starts_with(kSlashes) &&
+                   section.ends_with(kSlashes)) {
+            const Text yearMonth(section.substr(kSlashes.size(), section.size() - 2 * kSlashes.size()));
+            l.months[yearMonth].days.emplace_back(Text(key), Text(value));
+        }
+    });
+    return l;
+}
+
+const std::vector<LoggedDelivery>& AccountBook::logged(const Text& yearMonth, const Text& customer) {
+    auto month = logs_.find(yearMonth);
+    if (month == logs_.end()) {
+        // The month's log once, every customer's lines: the receivables ask
+        // for many customers of the same month.
+        std::unordered_map<Text, std::vector<LoggedDelivery>> byCustomer;
+        for (LoggedDelivery& d : readDeliveryLog(*files_, folder_, yearMonth)) {
+            byCustomer[d.customer].push_back(std::move(d));
+        }
+        month = logs_.emplace(yearMonth, std::move(byCustomer)).first;
+    }
+    static const std::vector<LoggedDelivery> kNone;
+    auto it = month->second.find(customer);
+    return it == month->second.end() ? kNone : it->second;
+}
+
+Fen AccountBook::price(Statement& s, Date upTo, bool wholeMonth) {
+    Fen money = 0;
+    for (StatementDay& day : s.days) {
+        const std::optional<Date> date = parseDate(day.date);
+        if (date && *date > upTo) continue;
+        const std::optional<Fen> price = date ? prices_.priceOn(s.customer, *date) : std::nullopt;
+        day.money = 0;
+        day.allPriced = true;
+        for (StatementDelivery& d : day.deliveries) {
+            if (!price) {
+                day.allPriced = false;
+                ++s.unpriced;
+                continue;
+            }
+            d.unitPrice = *price;
+            d.money = d.amount * *price;
+            day.money += *d.money;
+        }
+        money += day.money;
+    }
+    if (s.unlisted != 0 && wholeMonth) {
+        const std::optional<YearMonth> ym = parseYearMonth(s.yearMonth);
+        const std::optional<Fen> price =
+            ym ? prices_.onePriceBetween(s.customer, firstDay(*ym), lastDay(*ym)) : std::nullopt;
+        if (price) {
+            s.unlistedMoney = s.unlisted * *price;
+            money += *s.unlistedMoney;
+        } else {
+            ++s.unpriced;
+        }
+    }
+    s.deliveredMoney = money;
+    return money;
+}
+
+Owed AccountBook::owedAt(const Text& customer, Date date) {
+    Owed result;
+    const Ledger& l = ledger(customer);
+    for (const auto& [yearMonth, total] : l.monthTotals) {
+        const std::optional<YearMonth> ym = parseYearMonth(yearMonth);
+        if (!ym) {
+            // A month typed by hand has no date to price it by.
+            if (total != 0) ++result.unpriced;
+            continue;
+        }
+        if (firstDay(*ym) > date) continue;
+        const bool wholeMonth = lastDay(*ym) <= date;
+        if (wholeMonth) {
+            if (auto price = prices_.onePriceBetween(customer, firstDay(*ym), lastDay(*ym))) {
+                result.owed += total * *price;
+                continue;
+            }
+        }
+        Statement s = reconcileStatement(customer, yearMonth, l.months.at(yearMonth), logged(yearMonth, customer));
+        result.owed += price(s, date, wholeMonth);
+        result.unpriced += s.unpriced;
+    }
+    for (const PaymentEntry& e : entriesOf(customer)) {
+        const Date when = *parseDate(e.date);
+        if (when > date) break;
+        if (e.isOpening()) {
+            result.owed += e.amount;
+        } else {
+            result.owed -= e.amount;
+            result.lastPayment = when;
+        }
+    }
+    return result;
+}
+
+void AccountBook::addMoney(Statement& s) {
+    const std::optional<YearMonth> ym = parseYearMonth(s.yearMonth);
+    if (!ym) return;
+    s.hasMoney = true;
+    s.broughtForward = owedAt(s.customer, lastDay(previousMonth(*ym))).owed;
+    s.unpriced = 0;
+    price(s, lastDay(*ym), true);
+    for (const PaymentEntry& e : entriesOf(s.customer)) {
+        if (monthOf(*parseDate(e.date)) != *ym) continue;
+        s.payments.push_back(e);
+        (e.isOpening() ? s.openingInMonth : s.paidInMonth) += e.amount;
+    }
+    s.monthMoney = s.deliveredMoney + s.openingInMonth;
+    s.owedAtEnd = s.broughtForward + s.monthMoney - s.paidInMonth;
+}
+
+std::vector<Text> AccountBook::customers() {
+    std::set<Text> all;
+    for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));
+    for (const auto& [customer, entries] : entries_) all.insert(customer);
+    return {all.begin(), all.end()};
+}
+
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
+                                const Text& yearMonth) {
+    Statement s = buildStatement(files, folder, customer, yearMonth);
+    AccountBook book(files, folder);
+    book.addMoney(s);
+    return s;
+}
+
+Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) {
+    Receivables r;
+    r.date = date;
+    AccountBook book(files, folder);
+    for (const Text& customer : book.customers()) {
+        const Owed owed = book.owedAt(customer, date);
+        Receivable row{customer, owed.owed, owed.unpriced, owed.lastPayment, std::nullopt};
+        if (owed.lastPayment) row.daysSincePayment = dayNumber(date) - dayNumber(*owed.lastPayment);
+        r.total += owed.owed;
+        r.unpriced += owed.unpriced;
+        r.rows.push_back(std::move(row));
+    }
+    std::sort(r.rows.begin(), r.rows.end(), [](const Receivable& a, const Receivable& b) {
+        return a.owed != b.owed ? a.owed > b.owed : a.customer < b.customer;
+    });
+    return r;
+}
+
+}  // namespace songhuo

@@ -1,0 +1,106 @@
+// The accounts of the data folder, read once for any number of questions:
+// what a customer owes at a date, a month's statement with money, the
+// receivables of every customer.
+//
+//   owed at a date = opening balances + amounts of the deliveries booked up
+//                    to that date - payments up to that date
+//
+// A delivery's amount is its quantity times the price that holds on its
+// booked date (price_book.h); a delivery without a price has no amount and
+// is counted as unpriced, never as 0. Deliveries are the ledger's, as the
+// statement reconciles them with the log (statement/statement.h): a month
+// that one price covers from its first day to its last is its ledger month
+// total times that price, which is what its reconciled days add up to, so
+// the month's log is read only where the price changes inside a month or
+// the date falls inside it. The part of a month total that no day shows is
+// priced only where one price holds all month.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "accounts/calendar.h"
+#include "accounts/money.h"
+#include "accounts/payment_log.h"
+#include "accounts/price_book.h"
+#include "platform/staged_files.h"
+#include "statement/statement.h"
+
+namespace songhuo {
+
+struct Owed {
+    Fen owed = 0;
+    int unpriced = 0;                  // deliveries up to the date without a price
+    std::optional<Date> lastPayment;   // the latest payment (not an opening entry) up to the date
+};
+
+class AccountBook {
+public:
+    // Reads the prices and every payment file, under the operation's lock.
+    AccountBook(StagedFiles& files, Path folder);
+    AccountBook(const AccountBook&) = delete;
+    AccountBook& operator=(const AccountBook&) = delete;
+    ~AccountBook();
+
+    const PriceBook& prices() const { return prices_; }
+
+    // What the customer owes at the end of the date.
+    Owed owedAt(const Text& customer, Date date);
+    // Whether anything of money concerns the customer: a price of its own or
+    // a default one, or an entry in the payment files.
+    bool hasAccounts(const Text& customer) const;
+
+    // Prices the statement's deliveries and adds the month's payments and
+    // balances (Statement's money fields). A month with no calendar date is
+    // left as it is.
+    void addMoney(Statement& s);
+
+    // Every customer with a ledger or an entry in the payment files.
+    std::vector<Text> customers();
+
+    // The customer's entries, by date (file order within a day).
+    const std::vector<PaymentEntry>& entriesOf(const Text& customer) const;
+
+private:
+    struct Ledger;
+    const Ledger& ledger(const Text& customer);
+    const std::vector<LoggedDelivery>& logged(const Text& yearMonth, const Text& customer);
+    // Prices the statement's days up to the date; adds the money and the
+    // unpriced to the statement and returns the money.
+    Fen price(Statement& s, Date upTo, bool wholeMonth);
+
+    StagedFiles* files_;
+    Path folder_;
+    PriceBook prices_;
+    std::unordered_map<Text, std::vector<PaymentEntry>> entries_;
+    std::unordered_map<Text, std::unique_ptr<Ledger>> ledgers_;
+    std::unordered_map<Text, std::unordered_map<Text, std::vector<LoggedDelivery>>> logs_;
+};
+
+// A customer's statement of a month with its money, as the statement
+// window, its print-out and its CSV show it.
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
+                                const Text& yearMonth);
+
+struct Receivable {
+    Text customer;
+    Fen owed = 0;
+    int unpriced = 0;
+    std::optional<Date> lastPayment;
+    std::optional<long> daysSincePayment;
+};
+
+struct Receivables {
+    Date date;
+    std::vector<Receivable> rows;  // largest first; equal amounts by name
+    Fen total = 0;
+    int unpriced = 0;
+};
+
+// What every customer owes at the end of the date.
+Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date);
+
+}  // namespace songhuo
