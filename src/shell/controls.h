@@ -58,6 +58,12 @@ inline constexpr ControlId 分组框4{WindowId::Main, "分组框4"};
 inline constexpr ControlId 按钮6{WindowId::Main, "按钮6"};
 inline constexpr ControlId 按钮7{WindowId::Main, "按钮7"};
 inline constexpr ControlId 按钮8{WindowId::Main, "按钮8"};
+inline constexpr ControlId 标签21{WindowId::Main, "标签21"};
+inline constexpr ControlId 分组框5{WindowId::Main, "分组框5"};
+inline constexpr ControlId 按钮9{WindowId::Main, "按钮9"};
+inline constexpr ControlId 按钮10{WindowId::Main, "按钮10"};
+inline constexpr ControlId 按钮11{WindowId::Main, "按钮11"};
+inline constexpr ControlId 按钮12{WindowId::Main, "按钮12"};
 }  // namespace main_window
 
 namespace login_window {

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "accounts/operations.h"
 #include "backup/operations.h"
 #include "delivery/operations.h"
 #include "membership/operations.h"
@@ -59,6 +60,7 @@ constexpr std::string_view kInfo = m::分组框1.name;
 constexpr std::string_view kRedeem = m::分组框2.name;
 constexpr std::string_view kMember = m::分组框3.name;
 constexpr std::string_view kReports = m::分组框4.name;
+constexpr std::string_view kAccounts = m::分组框5.name;
 
 const std::array kMainControls{
     // Delivery area.
@@ -144,6 +146,17 @@ const std::array kMainControls{
     button(m::按钮6, kReports, {16, 26, 104, 24}, "对账单", 1112, openStatement),
     button(m::按钮7, kReports, {169, 26, 104, 24}, "统计图", 1112, openMonthChart),
     button(m::按钮8, kReports, {322, 26, 104, 24}, "立即备份", 1112, backupNow),
+
+    // Accounts: in the free strip between the information and redemption
+    // areas. What the customer owes after a delivery shows beside the
+    // totals 编辑框3 and 编辑框4; below it the group of the accounts'
+    // windows and the delivery note. Tab reaches them last.
+    label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
+    groupBox(m::分组框5, {344, 264, 118, 168}, "账款"),
+    button(m::按钮9, kAccounts, {11, 24, 96, 24}, "收款…", 1112, openPaymentWindow),
+    button(m::按钮10, kAccounts, {11, 58, 96, 24}, "单价…", 1112, openPriceWindow),
+    button(m::按钮11, kAccounts, {11, 92, 96, 24}, "应收款", 1112, openReceivables),
+    button(m::按钮12, kAccounts, {11, 126, 96, 24}, "送货单…", 1112, printDeliveryNote),
 };
 
 namespace l = login_window;

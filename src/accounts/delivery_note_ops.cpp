@@ -1,0 +1,7 @@
+#include "accounts/operations.h"
+
+namespace songhuo {
+
+void printDeliveryNote(Runtime&) {}  // not built yet
+
+}  // namespace songhuo
