@@ -58,9 +58,11 @@ Text yuan(Fen fen, bool grouped) {
     // Below kMostFen times any sum the accounts make, the magnitude fits.
     const unsigned long long magnitude =
         negative ? 0ULL - static_cast<unsigned long long>(fen) : static_cast<unsigned long long>(fen);
-    std::string whole = std::to_string(magnitude / 100);
-    if (grouped) {
-        for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, ",");
+    const std::string digits = std::to_string(magnitude / 100);
+    std::string whole;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (grouped && i > 0 && (digits.size() - i) % 3 == 0) whole += ',';
+        whole += digits[i];
     }
     const unsigned cents = static_cast<unsigned>(magnitude % 100);
     Text out = negative ? "-" : "";
