@@ -1,7 +1,7 @@
 #!/bin/sh
 # The Windows program's two packages, made by CPack from a Windows build:
 # the zip holds songhuo.exe and 使用说明.txt and nothing else, the installer
-# is a Windows program, and songhuo.exe needs no DLL but Windows' own.
+# is a 64-bit Windows program, and songhuo.exe needs no DLL but Windows' own.
 #   windows_packages_test.sh BUILD_DIR VERSION OBJDUMP
 set -eu
 build=$1 version=$2 objdump=$3
@@ -15,7 +15,9 @@ zip=songhuo-$version-windows-x64.zip setup=songhuo-$version-windows-x64-setup.ex
 unzip -tq "$zip" >/dev/null || fail "$zip does not test whole"
 listing=$(unzip -Z1 "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
 [ "$listing" = "songhuo.exe 使用说明.txt " ] || fail "$zip holds: $listing"
-file "$setup" | grep -q 'PE32+\? executable' || fail "$setup is no Windows program: $(file "$setup")"
+# A 64-bit installer, as the program is (and as Wine without its 32-bit
+# part runs).
+file "$setup" | grep -q 'PE32+ executable.*x86-64' || fail "$setup is no 64-bit Windows program: $(file "$setup")"
 exe=$(find _CPack_Packages -name songhuo.exe -path '*ZIP*' | head -n 1)
 [ -n "$exe" ] || fail "no songhuo.exe among CPack's files"
 # Windows' own DLLs: the system's, the C runtime every Windows has, and the

@@ -28,8 +28,12 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY songhuo)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "送货明细")
 set(CPACK_NSIS_PACKAGE_NAME "送货明细")
-# Chinese names in the installer, the shortcut and the uninstaller.
-set(CPACK_NSIS_DEFINES "Unicode true")
+# A 64-bit installer for a 64-bit program: it sees the 64-bit Program
+# Files and registry as they are, and it runs where only 64-bit Windows
+# programs run (Wine's wine64 without wine32, as on the build machine).
+# Unicode for the Chinese names in the installer, the shortcut and the
+# uninstaller.
+set(CPACK_NSIS_DEFINES "Unicode true\nTarget amd64-unicode")
 set(CPACK_NSIS_MUI_ICON ${SONGHUO_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${SONGHUO_ICO})
 set(CPACK_NSIS_INSTALLED_ICON_NAME songhuo.exe)

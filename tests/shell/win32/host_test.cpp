@@ -218,6 +218,9 @@ TEST_F(HostTest, TheClockLabelChangesAfterATick) {
 TEST_F(HostTest, GeometryTextsAndFocusReachTheControls) {
     FormWindow* w = host.show(MainWindow);
     const UINT dpi = w->dpi();
+    if (const auto expected = expectedDpi()) {
+        ASSERT_EQ(dpi, *expected) << "the window is not at the screen's DPI";
+    }
     host.setGeometry(WindowId::Main, Geometry::Height, 600);
     host.setGeometry(WindowId::Main, Geometry::Left, 0);
     host.setGeometry(WindowId::Main, Geometry::Top, 25);

@@ -7,9 +7,10 @@
 # or on a screen already gone would leave the windows nowhere: so the
 # windows' tests have a prefix of their own (WINEPREFIX), each begins once
 # the last session has ended and ends its own before it returns.
+# The screen is 1280×1024 unless SONGHUO_SCREEN gives another (WIDTHxHEIGHTxDEPTH).
 set -u
 wineserver -w
-xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+xvfb-run -a -s "-screen 0 ${SONGHUO_SCREEN:-1280x1024x24}" "$@"
 status=$?
 wineserver -w
 exit $status

@@ -66,6 +66,9 @@ TEST(ProgramTest, TheLoginComesFirstAndAMatchingPasswordSetsUpTheMainWindow) {
     EXPECT_TRUE(IsWindowVisible(main->handle()));
     EXPECT_TRUE(IsWindowEnabled(main->handle()));
     const UINT dpi = main->dpi();
+    if (const auto expected = expectedDpi()) {
+        ASSERT_EQ(dpi, *expected) << "the window is not at the screen's DPI";
+    }
     const int screen = host.screenHeight();
     RECT frame, client;
     GetWindowRect(main->handle(), &frame);

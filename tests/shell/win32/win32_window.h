@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -28,6 +30,16 @@ public:
         return folder.empty() ? Win32Host::runDirectory() : folder;
     }
 };
+
+// The DPI the windows must stand at where the suite has set Wine's screen
+// to one (SONGHUO_EXPECTED_DPI: the geometry tests run again at 120 and 144
+// DPI, tests/shell/win32/CMakeLists.txt); none otherwise. A test of scaled
+// places that ran at 96 after all would prove nothing about the scaling.
+inline std::optional<UINT> expectedDpi() {
+    const char* value = std::getenv("SONGHUO_EXPECTED_DPI");
+    if (!value || !*value) return std::nullopt;
+    return static_cast<UINT>(std::strtoul(value, nullptr, 10));
+}
 
 // Runs the window events for about this long.
 inline void pump(int milliseconds = 0) {

@@ -57,6 +57,9 @@ Drawn drawnColours(HWND window, HWND control, bool asStatic) {
 
 void expectMatchesForm(const WindowForm& form, const FormWindow& w) {
     const UINT dpi = w.dpi();
+    if (const auto expected = expectedDpi()) {
+        ASSERT_EQ(dpi, *expected) << "the window is not at the screen's DPI";
+    }
     EXPECT_EQ(textOf(w.handle()), form.caption);
     RECT client;
     GetClientRect(w.handle(), &client);
