@@ -2,9 +2,16 @@
 // group 账款.
 #pragma once
 
+#include "platform/text.h"
+
 namespace songhuo {
 
 class Runtime;
+
+// What the customer owes after a delivery booked on the date (2024年5月7日),
+// for the label beside the totals: "应收：52.50", at the later of today and
+// that date; empty where the customer has no price on that date.
+Text owedAfterDelivery(Runtime& rt, const Text& customer, const Text& bookedDate);
 
 // 收款…: the window that records a payment or an opening balance.
 void openPaymentWindow(Runtime& rt);

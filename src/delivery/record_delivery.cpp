@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "accounts/operations.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_input.h"
 #include "delivery/delivery_log.h"
@@ -115,6 +116,7 @@ void rejectEmptyBox(Runtime& rt, const Text& message) {
 }  // namespace
 
 void recordDelivery(Runtime& rt) {
+    rt.setText(m::标签21, {});  // what the customer owes shows after a delivery recorded, and only then
     if (isEmptyBox(rt, m::编辑框13)) return rejectEmptyBox(rt, "貌似你什么也没填写哦~"_gbk);
     if (isEmptyBox(rt, m::编辑框1)) return rejectEmptyBox(rt, "客户都没填，怎么加数量！"_gbk);
 
@@ -138,6 +140,7 @@ void recordDelivery(Runtime& rt) {
         return;
     }
     if (rt.names) rt.names->addCustomer(in.customer);  // a new ledger joins the customer box's list
+    rt.setText(m::标签21, owedAfterDelivery(rt, in.customer, in.yearMonth + in.day));
     rt.setFocus(m::编辑框1);
     rt.setText(m::编辑框1, {});
 }

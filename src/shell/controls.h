@@ -1,4 +1,4 @@
-// The controls of the two windows by their form names. Every operation
+// The controls of the windows by their form names. Every operation
 // names a control this way, for example main_window::编辑框1, the customer
 // box; the forms (shell/forms.cpp) give each its place, caption and settings.
 #pragma once
@@ -71,5 +71,43 @@ inline constexpr ControlId 编辑框1{WindowId::Login, "编辑框1"};
 inline constexpr ControlId 按钮1{WindowId::Login, "按钮1"};
 inline constexpr ControlId 标签1{WindowId::Login, "标签1"};
 }  // namespace login_window
+
+// 收款…: 编辑框1 客户, 编辑框2 日期, 编辑框3 金额, 编辑框4 方式, 编辑框5 备注,
+// 按钮1 确定收款, 编辑框6 the result.
+namespace payment_window {
+inline constexpr ControlId 标签1{WindowId::Payment, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Payment, "编辑框1"};
+inline constexpr ControlId 标签2{WindowId::Payment, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Payment, "编辑框2"};
+inline constexpr ControlId 标签3{WindowId::Payment, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Payment, "编辑框3"};
+inline constexpr ControlId 标签4{WindowId::Payment, "标签4"};
+inline constexpr ControlId 编辑框4{WindowId::Payment, "编辑框4"};
+inline constexpr ControlId 标签5{WindowId::Payment, "标签5"};
+inline constexpr ControlId 编辑框5{WindowId::Payment, "编辑框5"};
+inline constexpr ControlId 按钮1{WindowId::Payment, "按钮1"};
+inline constexpr ControlId 编辑框6{WindowId::Payment, "编辑框6"};
+}  // namespace payment_window
+
+// 单价…: 编辑框1 客户 (empty: the default price), 编辑框2 起始日期, 编辑框3
+// 单价, 按钮1 保存单价, 编辑框4 the prices in the file, 编辑框5 商家名称,
+// 编辑框6 电话, 按钮2 保存商家信息, 编辑框7 the result.
+namespace price_window {
+inline constexpr ControlId 标签1{WindowId::Price, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Price, "编辑框1"};
+inline constexpr ControlId 标签7{WindowId::Price, "标签7"};
+inline constexpr ControlId 标签2{WindowId::Price, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Price, "编辑框2"};
+inline constexpr ControlId 标签3{WindowId::Price, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Price, "编辑框3"};
+inline constexpr ControlId 按钮1{WindowId::Price, "按钮1"};
+inline constexpr ControlId 编辑框4{WindowId::Price, "编辑框4"};
+inline constexpr ControlId 标签5{WindowId::Price, "标签5"};
+inline constexpr ControlId 编辑框5{WindowId::Price, "编辑框5"};
+inline constexpr ControlId 标签6{WindowId::Price, "标签6"};
+inline constexpr ControlId 编辑框6{WindowId::Price, "编辑框6"};
+inline constexpr ControlId 按钮2{WindowId::Price, "按钮2"};
+inline constexpr ControlId 编辑框7{WindowId::Price, "编辑框7"};
+}  // namespace price_window
 
 }  // namespace songhuo

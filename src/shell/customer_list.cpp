@@ -25,32 +25,71 @@ constexpr std::int32_t kEnter = 13, kEscape = 27, kUp = 38, kDown = 40;
 // Rows the list shows at most.
 constexpr std::size_t kRows = 10;
 
-std::vector<Choice> choicesFor(const Runtime& rt) {
-    const std::optional<Text> typed = rt.getText(m::编辑框1);
+std::vector<Choice> choicesFor(const Runtime& rt, ControlId box) {
+    const std::optional<Text> typed = rt.getText(box);
     if (!typed || !rt.names) return {};
     return rt.names->match(*typed, kRows);
 }
 
-void showList(Runtime& rt, const std::vector<Choice>& choices, int highlighted) {
+void closeList(Runtime& rt, ControlId box) { rt.host().showChoices(box, {}, -1); }
+
+constexpr CustomerBox kMainCustomer{m::编辑框1, enterCustomer};
+
+}  // namespace
+
+void showChoiceList(Runtime& rt, ControlId box, const std::vector<Choice>& choices, int highlighted) {
     std::vector<std::string> rows;
     rows.reserve(choices.size());
     for (const Choice& c : choices) rows.push_back(decodeGbk(c.row));
-    rt.host().showChoices(m::编辑框1, rows, highlighted);
+    rt.host().showChoices(box, rows, highlighted);
 }
 
-void closeList(Runtime& rt) { rt.host().showChoices(m::编辑框1, {}, -1); }
+ListKey choiceListKey(Runtime& rt, ControlId box, const std::vector<Choice>& choices, std::int32_t key) {
+    const std::optional<int> highlighted = rt.host().shownChoice(box);
+    if (!highlighted) return {};
+    switch (key) {
+        case kDown:
+        case kUp: {
+            const int last = static_cast<int>(choices.size()) - 1;
+            // Up from the first row goes back to the text as typed.
+            const int row = key == kDown ? std::min(*highlighted + 1, last) : std::max(*highlighted - 1, -1);
+            showChoiceList(rt, box, choices, row);
+            return {true};
+        }
+        case kEscape: closeList(rt, box); return {true};
+        case kEnter:
+            if (*highlighted >= 0) return {true, *highlighted};
+            closeList(rt, box);
+            return {};
+        default: return {};
+    }
+}
+
+// The folder is listed again only where it changed since the last look
+// (another copy of the program made a ledger).
+void offerCustomers(Runtime& rt, ControlId box) {
+    const std::optional<Text> typed = rt.getText(box);
+    if (typed && !typed->empty()) takeNewLedgers(rt);
+    showChoiceList(rt, box, choicesFor(rt, box), -1);
+}
 
 // The name of the row goes into the box exactly as it stands, and Enter
 // goes on with it at once.
-void take(Runtime& rt, int row) {
-    const std::vector<Choice> choices = choicesFor(rt);
+void takeCustomer(Runtime& rt, const CustomerBox& box, int row) {
+    const std::vector<Choice> choices = choicesFor(rt, box.box);
     if (row < 0 || static_cast<std::size_t>(row) >= choices.size()) return;
-    rt.setText(m::编辑框1, choices[static_cast<std::size_t>(row)].text);
-    closeList(rt);
-    enterCustomer(rt);
+    rt.setText(box.box, choices[static_cast<std::size_t>(row)].text);
+    closeList(rt, box.box);
+    box.enter(rt);
 }
 
-}  // namespace
+bool customerListKey(Runtime& rt, const CustomerBox& box, std::int32_t key) {
+    // The names are matched again only for the keys that move the highlight.
+    const bool moves = key == kUp || key == kDown;
+    const ListKey done = choiceListKey(rt, box.box, moves ? choicesFor(rt, box.box) : std::vector<Choice>{}, key);
+    if (done.take >= 0) takeCustomer(rt, box, done.take);
+    return done.handled;
+}
 
 std::optional<std::vector<Text>> LedgerListing::customersIfChanged(const Path& folder) {
     // A change made while the folder is listed moves the time past what is
@@ -97,35 +136,10 @@ void customerChanged(Runtime& rt) {
     if (typed && !typed->empty()) takeNewLedgers(rt);
     const bool isNew = !typed || (!typed->empty() && !rt.names->hasCustomer(*typed));
     rt.setText(m::标签20, isNew ? "新客户"_gbk : Text());
-    showList(rt, choicesFor(rt), -1);
+    showChoiceList(rt, m::编辑框1, choicesFor(rt, m::编辑框1), -1);
 }
 
-void customerChosen(Runtime& rt, int row) { take(rt, row); }
-
-bool customerListKey(Runtime& rt, std::int32_t key) {
-    const std::optional<int> highlighted = rt.host().shownChoice(m::编辑框1);
-    if (!highlighted) return false;
-    switch (key) {
-        case kDown:
-        case kUp: {
-            const std::vector<Choice> choices = choicesFor(rt);
-            const int last = static_cast<int>(choices.size()) - 1;
-            // Up from the first row goes back to the text as typed.
-            const int row = key == kDown ? std::min(*highlighted + 1, last) : std::max(*highlighted - 1, -1);
-            showList(rt, choices, row);
-            return true;
-        }
-        case kEscape: closeList(rt); return true;
-        case kEnter:
-            if (*highlighted >= 0) {
-                take(rt, *highlighted);
-                return true;
-            }
-            closeList(rt);
-            return false;
-        default: return false;
-    }
-}
+void customerChosen(Runtime& rt, int row) { takeCustomer(rt, kMainCustomer, row); }
 
 void enterCustomer(Runtime& rt) {
     queryDayFile(rt);

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lookup/name_index.h"
+#include "platform/form.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 
@@ -47,11 +49,35 @@ void loadCustomerNames(Runtime& rt);
 // them from then on. Called before the list is offered.
 void takeNewLedgers(Runtime& rt);
 
-// A key in the customer box while the list is up: Down and Up move the
+// A box that offers the customers' names as they are typed: MainWindow's
+// 编辑框1, and the customer boxes of the accounts' windows. enter: what
+// Enter does there, also once a row has been taken.
+struct CustomerBox {
+    ControlId box;
+    void (*enter)(Runtime&);
+};
+
+// The list of the names that match the box's text, none highlighted: on
+// every change of the text.
+void offerCustomers(Runtime& rt, ControlId box);
+// A click on a row: that name goes into the box, and on as Enter goes.
+void takeCustomer(Runtime& rt, const CustomerBox& box, int row);
+
+// A key in a customer box while the list is up: Down and Up move the
 // highlight, Esc closes the list and keeps the text, Enter on a highlighted
 // row takes that name and goes on as Enter does. Whether the key was the
 // list's; any other key, and every key while no list is up, is not.
-bool customerListKey(Runtime& rt, std::int32_t key);
+bool customerListKey(Runtime& rt, const CustomerBox& box, std::int32_t key);
+
+// The same keys for any list of choices under a box (choices: what the
+// list shows for the box's text): whether the key was the list's, and the
+// row that Enter takes, if any, for the caller to take.
+struct ListKey {
+    bool handled = false;
+    int take = -1;
+};
+void showChoiceList(Runtime& rt, ControlId box, const std::vector<Choice>& choices, int highlighted);
+ListKey choiceListKey(Runtime& rt, ControlId box, const std::vector<Choice>& choices, std::int32_t key);
 
 // Enter in the customer box: the day's record in the details box, the
 // stored balance of a card, then on to the quantity box.

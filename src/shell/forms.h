@@ -1,4 +1,4 @@
-// The form data of the program's two windows.
+// The form data of the program's windows.
 #pragma once
 
 #include "platform/form.h"
@@ -7,5 +7,8 @@ namespace songhuo {
 
 extern const WindowForm MainWindow;
 extern const WindowForm LoginWindow;
+// The accounts' modal windows: 收款… and 单价….
+extern const WindowForm PaymentWindow;
+extern const WindowForm PriceWindow;
 
 }  // namespace songhuo

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <thread>
 
+#include "accounts/payment_log.h"
 #include "delivery/delivery_log.h"
 #include "platform/memory_host.h"
 #include "platform/numbers.h"
@@ -26,6 +28,7 @@ namespace {
 
 using namespace songhuo::testing;
 namespace m = main_window;
+namespace p = payment_window;
 
 const char* const kCustomers[] = {"东街饭店", "西湖酒家", "Shop 7"};
 struct Date {
@@ -71,6 +74,21 @@ struct Operator {
         host.type(m::编辑框8, "毛巾");
         host.click(m::按钮2);
     }
+    // A payment through the 收款 window, its remark numbering it.
+    void pay(const char* customer, const Date& date, std::mt19937& random, long number) {
+        const std::string amount = std::to_string(1 + random() % 9999) + "." + std::to_string(10 + random() % 90);
+        const char* way = random() % 2 ? "现金" : "微信";
+        host.whileModal = [&](MemoryHost& h) {
+            h.type(p::编辑框1, customer);
+            h.type(p::编辑框2, std::string(date.yearMonth) + date.day);
+            h.type(p::编辑框3, amount);
+            h.type(p::编辑框4, way);
+            h.type(p::编辑框5, "第" + std::to_string(number) + "笔");
+            h.click(p::按钮1);
+            h.requestClose(WindowId::Payment);
+        };
+        host.click(m::按钮9);
+    }
     MemoryHost host;
     Runtime rt{host};
 };
@@ -102,10 +120,11 @@ void operateUntilKilled(const ChildParams& params) {
     progress->started = true;
     for (;;) {
         const std::string card = std::to_string(kFirstCard + random() % kCards);
-        switch (random() % 4) {
+        switch (random() % 5) {
             case 0:
             case 1: op.deliver(kCustomers[random() % 3], kDates[random() % 3], 1 + random() % 99); break;
             case 2: op.registerCard(card); break;
+            case 3: op.pay(kCustomers[random() % 3], kDates[random() % 3], random, progress->done); break;
             default: op.redeem(card, random); break;
         }
         op.host.messages.clear();
@@ -209,6 +228,35 @@ std::vector<std::string> violations(const fs::path& folder) {
         found.push_back("the ledgers' totals (" + std::to_string(ledgerTotals) + ") differ from the day totals (" +
                         std::to_string(dayTotals) + ")");
     }
+    // Payments: each month file its header and whole lines, each a payment
+    // as the window wrote it, every one of them read back.
+    const fs::path payments = folder / u8"账款" / u8"收款流水";
+    if (fs::exists(payments)) {
+        for (const auto& entry : fs::directory_iterator(payments)) {
+            const std::string name = utf8Of(entry.path().filename());
+            if (name.starts_with(".songhuo-")) continue;
+            const std::string bytes = readBytes(entry.path());
+            const std::string header = "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n";
+            if (!bytes.starts_with(header) || !bytes.ends_with("\r\n")) {
+                found.push_back(name + ": not a whole payment file");
+                continue;
+            }
+            std::size_t lines = 0;
+            for (std::size_t at = header.size(); at < bytes.size(); ++lines) {
+                const std::size_t end = bytes.find("\r\n", at);
+                const std::string line = bytes.substr(at, end - at);
+                at = end + 2;
+                const std::regex whole(R"(2024年[56]月[0-9]+日,[-0-9: ]+,(东街饭店|西湖酒家|Shop 7),[0-9]+\.[0-9]{2},(现金|微信),第[0-9]+笔)");
+                if (!std::regex_match(line, whole)) found.push_back(name + ": not a payment's line: " + line);
+            }
+            StagedFiles files(folder, systemDisk());
+            const Text yearMonth = encodeGbk(name.substr(0, name.size() - 4)).value();
+            if (readPaymentLog(files, folder, yearMonth).size() != lines) {
+                found.push_back(name + ": lines the program does not read back");
+            }
+            (void)files.commit();
+        }
+    }
     // Members: each card with its log, each balance its opening less its costs.
     const Ini registry = readIni(folder / "vip.ini");
     for (int n = kFirstCard; n < kFirstCard + kCards; ++n) {
@@ -287,6 +335,7 @@ TEST(CrashTest, KilledAtRandomMomentsTheOperationsLeaveTheFolderWhole) {
                 "inconsistent, %.1f s\n",
                 kill, seed, progress->done.load(), interrupted, inconsistent, seconds);
     EXPECT_GT(interrupted, 0);
+    EXPECT_TRUE(fs::exists(dir / u8"账款" / u8"收款流水")) << "payments were recorded among the operations";
 }
 
 // Two copies of the program deliver at the same time: the folder's lock

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "shell/controls.h"
 
 namespace songhuo {
@@ -49,6 +53,41 @@ TEST(MainWindowFormTest, TheReportButtonsLieInFreeSpaceBelowTheOtherGroups) {
             << button.name;
     }
     EXPECT_LE(reports.bottom, MainWindow.stored.height) << "seen even at the window's stored height";
+}
+
+// The accounts' windows have no group boxes: every control lies inside the
+// window's stored client area, none over another, and Tab walks the boxes
+// in the order Enter does, the button that saves right after them.
+TEST(AccountsFormsTest, EveryControlShowsWholeAndTabFollowsTheEnterChain) {
+    const struct {
+        const WindowForm* form;
+        std::vector<std::string_view> tabs;
+    } windows[] = {
+        {&PaymentWindow, {"编辑框1", "编辑框2", "编辑框3", "编辑框4", "编辑框5", "按钮1", "编辑框6"}},
+        {&PriceWindow, {"编辑框1", "编辑框2", "编辑框3", "按钮1", "编辑框5", "编辑框6", "按钮2", "编辑框4", "编辑框7"}},
+    };
+    for (const auto& [form, tabs] : windows) {
+        SCOPED_TRACE(form->caption);
+        std::vector<std::pair<int, std::string_view>> chain;
+        for (const ControlForm& c : form->controls) {
+            EXPECT_TRUE(c.parent.empty()) << c.name;
+            const Box b{c.stored.left, c.stored.top, c.stored.left + c.stored.width, c.stored.top + c.stored.height};
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= form->stored.width && b.bottom <= form->stored.height)
+                << c.name;
+            for (const ControlForm& o : form->controls) {
+                if (&o == &c) continue;
+                const Box other{o.stored.left, o.stored.top, o.stored.left + o.stored.width,
+                                o.stored.top + o.stored.height};
+                EXPECT_FALSE(b.meets(other)) << c.name << " over " << o.name;
+            }
+            if (c.tabOrder >= 0) chain.emplace_back(c.tabOrder, c.name);
+        }
+        std::stable_sort(chain.begin(), chain.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string_view> names;
+        for (const auto& [order, name] : chain) names.push_back(name);
+        EXPECT_EQ(names, tabs);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,17 @@
 namespace songhuo {
 namespace {
 
+// The window's object name, as the forms name it.
+QString windowName(WindowId id) {
+    switch (id) {
+        case WindowId::Main: return "MainWindow";
+        case WindowId::Login: return "LoginWindow";
+        case WindowId::Payment: return "PaymentWindow";
+        case WindowId::Price: return "PriceWindow";
+    }
+    return {};
+}
+
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -81,7 +92,7 @@ private:
 };
 
 FormWindow::FormWindow(const WindowForm& form, Runtime& runtime) : form_(form), runtime_(runtime) {
-    setObjectName(form.id == WindowId::Main ? "MainWindow" : "LoginWindow");
+    setObjectName(windowName(form.id));
     setWindowTitle(qs(form.caption));
     build();
     move(form.stored.left, form.stored.top);

@@ -225,7 +225,7 @@ std::optional<int> QtHost::shownChoice(ControlId id) const {
 
 QWidget* QtHost::messageParent() const {
     if (QWidget* active = QApplication::activeWindow()) return active;
-    for (WindowId id : {WindowId::Login, WindowId::Main}) {
+    for (WindowId id : {WindowId::Payment, WindowId::Price, WindowId::Login, WindowId::Main}) {
         FormWindow* w = window(id);
         if (w && w->isVisible()) return w;
     }

@@ -231,7 +231,7 @@ std::optional<int> Win32Host::shownChoice(ControlId id) const {
 HWND Win32Host::messageOwner() const {
     HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active)) return active;
-    for (WindowId id : {WindowId::Login, WindowId::Main}) {
+    for (WindowId id : {WindowId::Payment, WindowId::Price, WindowId::Login, WindowId::Main}) {
         FormWindow* w = window(id);
         if (w && IsWindowVisible(w->handle())) return w->handle();
     }

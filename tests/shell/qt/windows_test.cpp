@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -135,6 +136,17 @@ TEST_F(WindowsTest, TheLoginWindowIsBuiltFromItsForm) {
     expectMatchesForm(LoginWindow, *window);
 }
 
+TEST_F(WindowsTest, TheAccountsWindowsAreBuiltFromTheirForms) {
+    for (const auto& [form, title, name] : {std::tuple{&PaymentWindow, "收款", "PaymentWindow"},
+                                            std::tuple{&PriceWindow, "单价", "PriceWindow"}}) {
+        FormWindow* window = host.show(*form);
+        EXPECT_EQ(window->windowTitle(), title);
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_EQ(window->size(), QSize(form->stored.width, form->stored.height));
+        expectMatchesForm(*form, *window);
+    }
+}
+
 // The layout as the operator knows it: where each child of a group box
 // lands in the window.
 TEST_F(WindowsTest, GroupBoxChildrenLandAtTheirWindowPositions) {
@@ -211,7 +223,7 @@ TEST_F(WindowsTest, TabFollowsTheTabOrderNumbersThenTheFormOrder) {
         "编辑框16",                   // 3
         "按钮5", "按钮4", "按钮1",    // 4
         "编辑框2", "编辑框3", "编辑框4", "编辑框5",  // 1111
-        "按钮6", "按钮7", "按钮8",    // 1112
+        "按钮6", "按钮7", "按钮8", "按钮9", "按钮10", "按钮11", "按钮12",  // 1112
         "编辑框1",                    // round again
     };
     EXPECT_EQ(tabWalk(window, "编辑框1", expected.size() - 1), expected);
@@ -291,7 +303,7 @@ TEST_F(WindowsTest, CaptionsAreShownAsTextNeverAsMarkup) {
 // 宋体 is not installed here: it must come out as a Chinese face that holds
 // every character of the captions, never as boxes.
 TEST_F(WindowsTest, EveryCaptionRendersInAFaceThatHoldsItsCharacters) {
-    for (const WindowForm* form : {&MainWindow, &LoginWindow}) {
+    for (const WindowForm* form : {&MainWindow, &LoginWindow, &PaymentWindow, &PriceWindow}) {
         FormWindow* window = host.show(*form);
         for (const ControlForm& c : form->controls) {
             if (c.caption.empty()) continue;

@@ -138,6 +138,18 @@ TEST_F(WindowsTest, TheLoginWindowIsBuiltFromItsForm) {
     EXPECT_EQ(frame.top, scaled(LoginWindow.stored.top, w->dpi()));
 }
 
+TEST_F(WindowsTest, TheAccountsWindowsAreBuiltFromTheirForms) {
+    for (const WindowForm* form : {&PaymentWindow, &PriceWindow}) {
+        FormWindow* w = host.show(*form);
+        ASSERT_TRUE(w);
+        expectMatchesForm(*form, *w);
+        RECT frame;
+        GetWindowRect(w->handle(), &frame);
+        EXPECT_EQ(frame.left, scaled(form->stored.left, w->dpi()));
+        EXPECT_EQ(frame.top, scaled(form->stored.top, w->dpi()));
+    }
+}
+
 // Group boxes lie lowest, then labels, then the boxes and buttons: what the
 // mouse finds at a point of a box inside a group box is the box.
 TEST_F(WindowsTest, EveryControlWithinAGroupBoxStaysAboveIt) {
@@ -185,7 +197,7 @@ TEST_F(WindowsTest, TheLoginWindowOpensWithThePasswordBoxFocusedAndTabsToTheButt
 // Every character of every caption is in the face the control draws with:
 // none shows as a box, on Windows and under Wine alike.
 TEST_F(WindowsTest, EveryCaptionRendersInAFaceThatHoldsItsCharacters) {
-    for (const WindowForm* form : {&MainWindow, &LoginWindow}) {
+    for (const WindowForm* form : {&MainWindow, &LoginWindow, &PaymentWindow, &PriceWindow}) {
         FormWindow* w = host.show(*form);
         for (const ControlForm& c : form->controls) {
             if (c.caption.empty() || c.kind == ControlKind::Timer) continue;

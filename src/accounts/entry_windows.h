@@ -1,0 +1,41 @@
+// The handlers of the accounts' two entry windows, 收款… and 单价…, as the
+// forms bind them (shell/forms.cpp). Enter leads from box to box; the last
+// Enter of a chain saves, as its button does.
+#pragma once
+
+#include <cstdint>
+
+namespace songhuo {
+
+class Runtime;
+
+// 收款…: 客户, 日期, 金额, 方式, 备注, then recordPayment.
+void onPaymentWindowCreated(Runtime& rt);
+void paymentCustomerChanged(Runtime& rt);
+void paymentCustomerChosen(Runtime& rt, int row);
+void paymentCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void paymentDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void paymentAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+// The way box offers the ways under it, those that begin with its text.
+void paymentWayChanged(Runtime& rt);
+void paymentWayChosen(Runtime& rt, int row);
+void paymentWayKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void paymentRemarkKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+// 确定收款: the payment or opening balance as one line of the month's
+// payment file, through the journaled commit.
+void recordPayment(Runtime& rt);
+
+// 单价…: 客户, 起始日期, 单价, then savePrice; 商家名称, 电话, then
+// saveBusiness.
+void onPriceWindowCreated(Runtime& rt);
+void priceCustomerChanged(Runtime& rt);
+void priceCustomerChosen(Runtime& rt, int row);
+void priceCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void priceDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void priceAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void savePrice(Runtime& rt);
+void businessNameKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void businessPhoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void saveBusiness(Runtime& rt);
+
+}  // namespace songhuo

@@ -1,0 +1,19 @@
+#include <algorithm>
+#include <optional>
+
+#include "accounts/account_book.h"
+#include "accounts/operations.h"
+#include "platform/runtime.h"
+
+namespace songhuo {
+
+Text owedAfterDelivery(Runtime& rt, const Text& customer, const Text& bookedDate) {
+    const std::optional<Date> booked = parseDate(bookedDate);
+    if (!booked) return {};
+    StagedFiles files = rt.stageFiles();
+    AccountBook book(files, rt.runDirectory());
+    if (!book.prices().priceOn(customer, *booked)) return {};
+    return "应收："_gbk + yuanText(book.owedAt(customer, std::max(dateOf(rt.now()), *booked)).owed);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,355 @@
+// The 收款… and 单价… windows as the operator works them: typing into their
+// boxes, Enter from box to box, their buttons; and what the customer owes
+// beside the main window's totals after a delivery. The files byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accounts/entry_windows.h"
+#include "delivery/delivery_test.h"
+#include "shell/customer_list.h"
+#include "shell/forms.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace p = payment_window;
+namespace r = price_window;
+
+constexpr int kEnter = 13, kDown = 40;
+
+std::string gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
+
+const std::string kPayments = "账款/收款流水/2024年5月.csv";
+const std::string kPaymentHeader = "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n";
+
+class EntryWindowsTest : public DeliveryTest {
+protected:
+    // Today is the day of the worked example.
+    EntryWindowsTest() { host.clock = {2024, 5, 7, 17, 2, 11}; }
+
+    // The operator's work in a modal window opened by its button in the
+    // main window; the window is closed afterwards, as the operator does.
+    void inWindow(ControlId button, WindowId window, const std::function<void()>& work) {
+        host.whileModal = [&](MemoryHost& h) {
+            work();
+            h.requestClose(window);
+        };
+        host.click(button);
+        host.whileModal = nullptr;
+    }
+    // A payment typed box by box, Enter after each; the last Enter records.
+    void typePayment(const std::string& customer, const std::string& amount, const std::string& way = "现金",
+                     const std::string& remark = "") {
+        host.type(p::编辑框1, customer);
+        host.pressKey(p::编辑框1, kEnter);
+        host.pressKey(p::编辑框2, kEnter);
+        host.type(p::编辑框3, amount);
+        host.pressKey(p::编辑框3, kEnter);
+        host.type(p::编辑框4, way);
+        host.pressKey(p::编辑框4, kEnter);
+        host.type(p::编辑框5, remark);
+        host.pressKey(p::编辑框5, kEnter);
+    }
+    void payThroughWindow(const std::string& customer, const std::string& amount, const std::string& way = "现金") {
+        inWindow(m::按钮9, WindowId::Payment, [&] { typePayment(customer, amount, way); });
+    }
+    void priceThroughWindow(const std::string& customer, const std::string& from, const std::string& price) {
+        inWindow(m::按钮10, WindowId::Price, [&] {
+            host.type(r::编辑框1, customer);
+            host.pressKey(r::编辑框1, kEnter);
+            host.type(r::编辑框2, from);
+            host.pressKey(r::编辑框2, kEnter);
+            host.type(r::编辑框3, price);
+            host.pressKey(r::编辑框3, kEnter);
+        });
+    }
+    std::string paymentLine(const std::string& customer, const std::string& amount, const std::string& way,
+                            const std::string& remark = "") {
+        return "2024年5月7日,2024-05-07 17:02:11," + customer + "," + amount + "," + way + "," + remark + "\r\n";
+    }
+};
+
+TEST_F(EntryWindowsTest, TheWorkedExampleOwesFiftyTwoFiftyAfterTheDeliveriesThenTwoFiftyAfterPayingFifty) {
+    priceThroughWindow("东街饭店", "2024年5月1日", "3.50");
+    deliver("东街饭店", "10");
+    EXPECT_EQ(shown(m::标签21), "应收：35.00");
+    deliver("东街饭店", "05");
+    EXPECT_EQ(shown(m::标签21), "应收：52.50");
+
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        EXPECT_EQ(shown(p::编辑框2), "2024年5月7日");
+        EXPECT_EQ(shown(p::编辑框4), "现金");
+        EXPECT_EQ(host.focus(), p::编辑框1);
+        typePayment("东街饭店", "50.00");
+        EXPECT_EQ(shown(p::编辑框6), "已记录：东街饭店 现金 50.00。应收：2.50");
+        EXPECT_EQ(shown(p::编辑框3), "");
+        EXPECT_EQ(shown(p::编辑框5), "");
+        EXPECT_EQ(shown(p::编辑框1), "东街饭店");
+        EXPECT_EQ(host.focus(), p::编辑框1);
+    });
+    EXPECT_TRUE(host.messages.empty());
+    const Files files = folder();
+    EXPECT_EQ(files.at("账款/单价.ini"), gbk("[2024年5月1日]\r\n东街饭店=3.50\r\n"));
+    EXPECT_EQ(files.at(kPayments), kPaymentHeader + paymentLine("东街饭店", "50.00", "现金"));
+    EXPECT_EQ(files.at("东街饭店.ini"), gbk(kExampleLedger));
+
+    deliver("东街饭店", "1");
+    EXPECT_EQ(shown(m::标签21), "应收：6.00");
+}
+
+TEST_F(EntryWindowsTest, TheOwedLabelShowsOnlyForAPricedDeliveryJustRecorded) {
+    deliver("东街饭店", "10");
+    EXPECT_EQ(shown(m::标签21), "") << "no price on the booked date";
+    priceThroughWindow("东街饭店", "2024年5月8日", "3.50");
+    deliver("东街饭店", "1");
+    EXPECT_EQ(shown(m::标签21), "") << "the price holds from the next day only";
+    priceThroughWindow("", "2024年5月1日", "2.00");
+    deliver("东街饭店", "1");
+    EXPECT_EQ(shown(m::标签21), "应收：24.00") << "the default price, on all twelve";
+    deliver("东街饭店", "");
+    EXPECT_EQ(shown(m::标签21), "") << "a refused delivery";
+    deliver("东街饭店", "1");
+    disk.calls = 0;
+    disk.failAt = 1;
+    deliver("东街饭店", "1");
+    EXPECT_EQ(shown(m::标签21), "") << "a failed save";
+}
+
+struct RefusedPayment {
+    std::string customer, date, amount, way, remark;
+    std::string message;
+    ControlId box;
+};
+
+void PrintTo(const RefusedPayment& c, std::ostream* os) { *os << c.message; }
+
+class RefusedPaymentTest : public EntryWindowsTest, public ::testing::WithParamInterface<RefusedPayment> {};
+
+const RefusedPayment kRefusedPayments[] = {
+    {"", "2024年5月7日", "50", "现金", "", "客户不能为空。", p::编辑框1},
+    {"西街饭店", "2024年5月7日", "50", "现金", "",
+     "客户“西街饭店”还没有送货、单价或收款记录；新客户只能先录入期初欠款。", p::编辑框1},
+    {"sub/东街饭店", "2024年5月7日", "50", "现金", "", "客户不能含有“/”或“\\”。", p::编辑框1},
+    {"东街=饭店", "2024年5月7日", "50", "现金", "", "客户不能含有“=”。", p::编辑框1},
+    {"@东街饭店", "2024年5月7日", "50", "期初欠款", "", "客户不能以“@”开头（电子表格会把它当作公式）。", p::编辑框1},
+    {"东街饭店𠮷", "2024年5月7日", "50", "现金", "", "客户含有不能保存的字符（如生僻字或表情符号）。", p::编辑框1},
+    {"东街饭店", "2024年2月30日", "50", "现金", "", "日期不是日历上的日期，请写成 2024年5月7日 这样。", p::编辑框2},
+    {"东街饭店", "5月7日", "50", "现金", "", "日期不是日历上的日期，请写成 2024年5月7日 这样。", p::编辑框2},
+    {"东街饭店", "2024年5月7日", "", "现金", "",
+     "金额须是元，最多两位小数，且小于 100,000,000.00，例如 50.00。", p::编辑框3},
+    {"东街饭店", "2024年5月7日", "50.005", "现金", "",
+     "金额须是元，最多两位小数，且小于 100,000,000.00，例如 50.00。", p::编辑框3},
+    {"东街饭店", "2024年5月7日", "100000000.00", "现金", "",
+     "金额须是元，最多两位小数，且小于 100,000,000.00，例如 50.00。", p::编辑框3},
+    {"东街饭店", "2024年5月7日", "1e3", "现金", "",
+     "金额须是元，最多两位小数，且小于 100,000,000.00，例如 50.00。", p::编辑框3},
+    {"东街饭店", "2024年5月7日", "0.00", "现金", "", "金额不能为 0。", p::编辑框3},
+    {"东街饭店", "2024年5月7日", "50", "银行", "",
+     "方式只能是 现金、微信、支付宝、转账、其他 或 期初欠款。", p::编辑框4},
+    {"东街饭店", "2024年5月7日", "50", "", "", "方式只能是 现金、微信、支付宝、转账、其他 或 期初欠款。",
+     p::编辑框4},
+    {"东街饭店", "2024年5月7日", "50", "现金", "第一行\r\n第二行", "备注不能含有换行或控制字符。", p::编辑框5},
+    {"东街饭店", "2024年5月7日", "50", "现金", "=1+1", "备注不能以“=”开头（电子表格会把它当作公式）。",
+     p::编辑框5},
+    {"东街饭店", "2024年5月7日", "50", "现金", "😀", "备注含有不能保存的字符（如生僻字或表情符号）。", p::编辑框5},
+};
+
+TEST_P(RefusedPaymentTest, NamesTheBoxPutsTheFocusThereAndWritesNothing) {
+    const RefusedPayment& c = GetParam();
+    deliver("东街饭店", "10");
+    const Files before = folder();
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        for (const auto& [box, text] : {std::pair{p::编辑框1, c.customer}, std::pair{p::编辑框2, c.date},
+                                        std::pair{p::编辑框3, c.amount}, std::pair{p::编辑框4, c.way},
+                                        std::pair{p::编辑框5, c.remark}}) {
+            host.type(box, text);
+        }
+        host.click(p::按钮1);
+        EXPECT_EQ(host.focus(), c.box);
+        EXPECT_EQ(shown(p::编辑框3), c.amount) << "the boxes keep their texts";
+    });
+    EXPECT_EQ(host.messages, std::vector{error(c.message)});
+    EXPECT_EQ(folder(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RefusedPaymentTest, ::testing::ValuesIn(kRefusedPayments));
+
+TEST_F(EntryWindowsTest, AnOpeningBalanceStartsANewCustomerAndIsEnteredOnceCorrectionsWithAMinusSign) {
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        typePayment("北街面馆", "100.00", "期初欠款", "2023年底的账");
+        EXPECT_EQ(shown(p::编辑框6), "已记录：北街面馆 期初欠款 100.00。应收：100.00");
+        typePayment("北街面馆", "80", "期初欠款");
+        EXPECT_EQ(host.focus(), p::编辑框3);
+        EXPECT_EQ(shown(p::编辑框3), "80") << "the refused amount stays to correct";
+        typePayment("北街面馆", "-100", "期初欠款", "更正");
+        EXPECT_EQ(shown(p::编辑框6), "已记录：北街面馆 期初欠款 -100.00。应收：0.00");
+        typePayment("北街面馆", "80", "期初欠款");
+        typePayment("北街面馆", "30", "微信");
+        EXPECT_EQ(shown(p::编辑框6), "已记录：北街面馆 微信 30.00。应收：50.00");
+    });
+    EXPECT_EQ(host.messages, std::vector{error("北街面馆已有期初欠款 100.00；更正请输入负数金额。")});
+    EXPECT_EQ(folder().at(kPayments),
+              kPaymentHeader + paymentLine("北街面馆", "100.00", "期初欠款", "2023年底的账") +
+                  paymentLine("北街面馆", "-100.00", "期初欠款", "更正") + paymentLine("北街面馆", "80.00", "期初欠款") +
+                  paymentLine("北街面馆", "30.00", "微信"));
+}
+
+TEST_F(EntryWindowsTest, APaymentDatedAheadCountsAtItsDate) {
+    priceThroughWindow("东街饭店", "2024年5月1日", "3.50");
+    deliver("东街饭店", "10");
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        host.type(p::编辑框2, "2024年6月1日");
+        typePayment("东街饭店", "5");
+        EXPECT_EQ(shown(p::编辑框6), "已记录：东街饭店 现金 5.00。应收：30.00");
+    });
+    EXPECT_TRUE(fs::exists(dir / "账款/收款流水/2024年6月.csv"));
+}
+
+TEST_F(EntryWindowsTest, AFailedSaveAtAnyStepKeepsTheBoxesAndChangesNoFile) {
+    deliver("东街饭店", "10");
+    // An earlier payment: the next one appends to its file.
+    inWindow(m::按钮9, WindowId::Payment, [&] { typePayment("东街饭店", "1"); });
+    const Files before = folder();
+    for (disk.failAt = 1;; ++disk.failAt) {
+        SCOPED_TRACE(disk.failAt);
+        host.messages.clear();
+        disk.calls = 0;
+        inWindow(m::按钮9, WindowId::Payment, [&] {
+            typePayment("东街饭店", "50", "微信", "五月");
+            if (host.messages.empty()) return;
+            EXPECT_EQ(shown(p::编辑框3), "50");
+            EXPECT_EQ(shown(p::编辑框5), "五月");
+            EXPECT_EQ(shown(p::编辑框6), "");
+        });
+        if (host.messages.empty()) break;  // no step failed: saved
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].title, "错误");
+        EXPECT_NE(host.messages[0].text.find("失败"), std::string::npos) << host.messages[0].text;
+        EXPECT_EQ(folder(), before);
+    }
+    EXPECT_GT(disk.failAt, 3);
+    EXPECT_EQ(folder().at(kPayments), kPaymentHeader + paymentLine("东街饭店", "1.00", "现金") +
+                                           paymentLine("东街饭店", "50.00", "微信", "五月"));
+}
+
+TEST_F(EntryWindowsTest, TheWayBoxOffersTheWaysUnderIt) {
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        EXPECT_EQ(host.choices(p::编辑框4), std::nullopt) << "现金 is one of them";
+        host.setFocus(p::编辑框4);
+        host.pressKey(p::编辑框4, kDown);
+        ASSERT_TRUE(host.choices(p::编辑框4));
+        EXPECT_EQ(host.choices(p::编辑框4)->rows,
+                  (std::vector<std::string>{"现金", "微信", "支付宝", "转账", "其他", "期初欠款"}));
+        host.pressKey(p::编辑框4, kDown);
+        host.pressKey(p::编辑框4, kEnter);
+        EXPECT_EQ(shown(p::编辑框4), "微信");
+        EXPECT_EQ(host.focus(), p::编辑框5);
+
+        host.type(p::编辑框4, "期");
+        EXPECT_EQ(host.choices(p::编辑框4)->rows, std::vector<std::string>{"期初欠款"});
+        host.chooseRow(p::编辑框4, 0);
+        EXPECT_EQ(shown(p::编辑框4), "期初欠款");
+        EXPECT_EQ(host.focus(), p::编辑框5);
+    });
+}
+
+TEST_F(EntryWindowsTest, TheCustomerBoxesOfferTheMainWindowsList) {
+    deliver("东街饭店", "10");
+    deliver("东门小吃", "3");
+    loadCustomerNames(rt);
+    host.type(m::编辑框1, "东");
+    const auto mainList = host.choices(m::编辑框1);
+    ASSERT_TRUE(mainList);
+    host.type(m::编辑框1, "");
+    for (const auto& [button, window, box, next] :
+         {std::tuple{m::按钮9, WindowId::Payment, p::编辑框1, p::编辑框2},
+          std::tuple{m::按钮10, WindowId::Price, r::编辑框1, r::编辑框2}}) {
+        inWindow(button, window, [&] {
+            host.type(box, "东");
+            ASSERT_TRUE(host.choices(box));
+            EXPECT_EQ(host.choices(box)->rows, mainList->rows);
+            host.pressKey(box, kDown);
+            host.pressKey(box, kEnter);
+            EXPECT_EQ(shown(box), mainList->rows[0]);
+            EXPECT_EQ(host.focus(), next);
+        });
+    }
+}
+
+struct RefusedPrice {
+    std::string customer, from, price;
+    std::string message;
+    ControlId box;
+};
+
+void PrintTo(const RefusedPrice& c, std::ostream* os) { *os << c.message; }
+
+class RefusedPriceTest : public EntryWindowsTest, public ::testing::WithParamInterface<RefusedPrice> {};
+
+const std::string kPricePhrase = "单价不能为负数，须是元，最多两位小数，且小于 1,000,000.00，例如 50.00。";
+
+const RefusedPrice kRefusedPrices[] = {
+    {"东街=饭店", "2024年5月1日", "3.50", "客户不能含有“=”。", r::编辑框1},
+    {"[东街饭店]", "2024年5月1日", "3.50", "客户不能以“[”开头。", r::编辑框1},
+    {"a/b", "2024年5月1日", "3.50", "客户不能含有“/”或“\\”。", r::编辑框1},
+    {"东街饭店", "2024年5月32日", "3.50", "起始日期不是日历上的日期，请写成 2024年5月1日 这样。", r::编辑框2},
+    {"东街饭店", "2024年5月1日", "-0.01", kPricePhrase, r::编辑框3},
+    {"东街饭店", "2024年5月1日", "1000000.00", kPricePhrase, r::编辑框3},
+    {"东街饭店", "2024年5月1日", "3.5.0", kPricePhrase, r::编辑框3},
+    {"", "2024年5月1日", "", kPricePhrase, r::编辑框3},
+};
+
+TEST_P(RefusedPriceTest, NamesTheBoxPutsTheFocusThereAndWritesNothing) {
+    const RefusedPrice& c = GetParam();
+    inWindow(m::按钮10, WindowId::Price, [&] {
+        host.type(r::编辑框1, c.customer);
+        host.type(r::编辑框2, c.from);
+        host.type(r::编辑框3, c.price);
+        host.click(r::按钮1);
+        EXPECT_EQ(host.focus(), c.box);
+    });
+    EXPECT_EQ(host.messages, std::vector{error(c.message)});
+    EXPECT_FALSE(fs::exists(dir / "账款"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RefusedPriceTest, ::testing::ValuesIn(kRefusedPrices));
+
+TEST_F(EntryWindowsTest, ThePriceWindowListsThePricesAndKeepsTheBusiness) {
+    put({{"账款/单价.ini", "[商家]\r\n名称=老王配送\r\n电话=0571-1234567\r\n"}});
+    inWindow(m::按钮10, WindowId::Price, [&] {
+        EXPECT_EQ(shown(r::编辑框2), "2024年5月1日") << "the first day of the date boxes' month";
+        EXPECT_EQ(shown(r::编辑框5), "老王配送");
+        EXPECT_EQ(shown(r::编辑框6), "0571-1234567");
+        host.type(r::编辑框3, "3.00");
+        host.pressKey(r::编辑框3, kEnter);
+        EXPECT_EQ(shown(r::编辑框7), "已保存：默认单价自2024年5月1日起为 3.00。");
+        host.type(r::编辑框1, "东街饭店");
+        host.type(r::编辑框2, "2024年5月16日");
+        host.type(r::编辑框3, "4");
+        host.click(r::按钮1);
+        EXPECT_EQ(shown(r::编辑框4),
+                  "东街饭店的单价：\r\n  2024年5月16日起 4.00\r\n默认单价（没有自己单价的客户）：\r\n  2024年5月1日起 3.00\r\n");
+        host.type(r::编辑框1, "西街");
+        EXPECT_EQ(shown(r::编辑框4),
+                  "西街的单价：\r\n  （无）\r\n默认单价（没有自己单价的客户）：\r\n  2024年5月1日起 3.00\r\n");
+
+        host.type(r::编辑框5, "老王配送\n");
+        host.pressKey(r::编辑框5, kEnter);
+        EXPECT_EQ(host.focus(), r::编辑框6);
+        host.pressKey(r::编辑框6, kEnter);
+        EXPECT_EQ(host.focus(), r::编辑框5);
+        host.type(r::编辑框5, "老王鲜奶配送");
+        host.type(r::编辑框6, "+86 138 0000 0000");
+        host.click(r::按钮2);
+        EXPECT_EQ(shown(r::编辑框7), "已保存商家信息。");
+    });
+    EXPECT_EQ(host.messages, std::vector{error("商家名称不能含有换行或控制字符。")});
+    EXPECT_EQ(folder().at("账款/单价.ini"),
+              gbk("[商家]\r\n名称=老王鲜奶配送\r\n电话=+86 138 0000 0000\r\n[默认单价]\r\n2024年5月1日=3.00\r\n"
+                  "[2024年5月16日]\r\n东街饭店=4.00\r\n"));
+}
+
+}  // namespace
+}  // namespace songhuo
