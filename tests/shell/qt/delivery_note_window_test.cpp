@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <QComboBox>
@@ -171,6 +172,19 @@ TEST_F(DeliveryNoteWindowTest, TheStatementPrintsTheNoteOfTheSelectedDeliveryOnl
     table->setCurrentCell(0, 1);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(window->windowTitle(), "送货单 000001");
+}
+
+// The note of the README's picture, on 241×140 mm paper, saved as
+// $SONGHUO_PICTURES/delivery-note.pdf (docs/delivery-note.png is its page
+// rendered by pdftoppm).
+TEST_F(DeliveryNoteWindowTest, DISABLED_SavedForThePicture) {
+    const char* folder = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(folder);
+    deliver("东街饭店", "10");
+    deliver("东街饭店", "05");
+    Operator(host, WindowId::Main).click("按钮12");
+    ASSERT_TRUE(host.deliveryNoteWindow());
+    EXPECT_TRUE(host.deliveryNoteWindow()->savePdf(QString::fromStdString((fs::path(folder) / "delivery-note.pdf").string())));
 }
 
 }  // namespace
