@@ -40,7 +40,11 @@ protected:
         StagedFiles files = rt.stageFiles();  // a reprint now: the same figures
         return std::get<DeliveryNote>(makeDeliveryNote(files, dir.path(), {d.date, d.time, d.customer, d.quantity}));
     }
-    std::string noteFile(const std::string& name) { return readBytes(dir / "账款" / name); }
+    // The counter set by hand, as Notepad saves it.
+    void setCounter(const std::string& last) {
+        writeBytes(dir / pathFromUtf8("账款/送货单.ini"), gbk("[送货单]\r\n最后单号=" + last + "\r\n"));
+    }
+    std::string noteFile(const std::string& name) { return readBytes(dir / pathFromUtf8("账款/" + name)); }
 };
 
 // The texts of a page, joined, to look for what it shows.
@@ -74,10 +78,11 @@ TEST_F(DeliveryNoteTest, NumbersAreUniqueAndAReprintShowsTheSameNumber) {
 
 TEST_F(DeliveryNoteTest, NumbersGoOnPastAHandEditedCounterOrRecordNeverBack) {
     record("东街饭店", "10");
-    put({{"账款/送货单.ini", "[送货单]\r\n最后单号=41\r\n"}});
+    fs::create_directories(dir / pathFromUtf8("账款"));
+    setCounter("41");
     EXPECT_EQ(printLast().number, "000042");
     // The counter set back by hand: the record still knows 42.
-    put({{"账款/送货单.ini", "[送货单]\r\n最后单号=7\r\n"}});
+    setCounter("7");
     record("西街面馆", "3");
     EXPECT_EQ(printLast().number, "000043");
 }
@@ -181,7 +186,7 @@ TEST_F(DeliveryNoteTest, ANoteCutShortInItsCommitNeverReusesANumber) {
 
         // The record: one line per number.
         std::set<std::string> recorded;
-        for (const CsvRecord& r : parseCsv(readBytes(host.folder / "账款" / "送货单号.csv"))) {
+        for (const CsvRecord& r : parseCsv(readBytes(host.folder / pathFromUtf8("账款/送货单号.csv")))) {
             EXPECT_TRUE(recorded.insert(r[0]).second) << r[0];
         }
         if (!cut) break;
