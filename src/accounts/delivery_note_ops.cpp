@@ -1,7 +1,26 @@
+#include "accounts/delivery_note.h"
 #include "accounts/operations.h"
+#include "platform/runtime.h"
 
 namespace songhuo {
 
-void printDeliveryNote(Runtime&) {}  // not built yet
+void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery) {
+    StagedFiles files = rt.stageFiles();
+    const std::variant<DeliveryNote, Text> made = makeDeliveryNote(files, rt.runDirectory(), delivery);
+    if (const Text* problem = std::get_if<Text>(&made)) {
+        rt.showMessage(*problem, 0, "错误"_gbk);
+        return;
+    }
+    rt.host().showDeliveryNote(deliveryNotePage(std::get<DeliveryNote>(made)));
+}
+
+void printDeliveryNote(Runtime& rt) {
+    if (!rt.globals.lastDelivery) {
+        rt.showMessage("还没有录入送货，没有可打印的送货单。以前的送货，请在对账单中选中后点“送货单…”。"_gbk, 0, "提示"_gbk);
+        return;
+    }
+    const Globals::Delivery& d = *rt.globals.lastDelivery;
+    openDeliveryNote(rt, {d.date, d.time, d.customer, d.quantity});
+}
 
 }  // namespace songhuo

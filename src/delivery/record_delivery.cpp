@@ -81,7 +81,9 @@ std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in) {
     const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
     // A log that cannot be read: nothing is committed at all.
     if (auto problem = stageDeliveryLogLine(files, rt.runDirectory(), in.yearMonth, line)) return problem;
-    return files.commit();
+    std::optional<FileError> error = files.commit();
+    if (!error) rt.globals.lastDelivery = {line.date, line.time, line.customer, line.quantity};
+    return error;
 }
 
 // After a failed save the displays must not show figures that were never

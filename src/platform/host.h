@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/page_layout.h"
 
 namespace songhuo {
 
@@ -68,6 +69,12 @@ public:
     // to the front with these texts. Not modal: the operator works on.
     virtual void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) = 0;
     virtual void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) = 0;
+
+    // Opens the preview of a page (a delivery note), with a choice of its
+    // papers, from which it is printed (the system's print dialog, the
+    // paper set) or saved as PDF; or shows this page in the preview open.
+    // Not modal.
+    virtual void showDeliveryNote(const PrintedPage& page) = 0;
 
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;

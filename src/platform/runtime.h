@@ -30,6 +30,13 @@ struct Globals {
     std::int32_t ledgerFileNo = 0; // the file number of the latest points-log append
     Text memberLookup;             // the latest duplicate-card lookup
     Text storedPassword;           // the administrator password entry last read
+
+    // The delivery this program recorded last, as its log line names it:
+    // the one 送货单… prints. Nothing before the first.
+    struct Delivery {
+        Text date, time, customer, quantity;
+    };
+    std::optional<Delivery> lastDelivery;
 };
 
 class Runtime {

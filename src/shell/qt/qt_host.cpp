@@ -264,6 +264,8 @@ void QtHost::showMonthChart(std::string_view yearMonth, std::string_view custome
     openOnce(chart_, runtime_)->lookUp(qs(yearMonth), qs(customer));
 }
 
+void QtHost::showDeliveryNote(const PrintedPage& page) { openOnce(deliveryNote_, runtime_)->showPage(page); }
+
 int QtHost::screenHeight() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;

@@ -19,8 +19,10 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "accounts/delivery_note.h"
 #include "platform/runtime.h"
 #include "statement/operations.h"
+#include "statement/statement_delivery.h"
 #include "statement/statement_view.h"
 
 namespace songhuo {
@@ -120,6 +122,14 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
         actions->addWidget(b);
     }
 
+    deliveryNote_ = new QPushButton("送货单…");
+    deliveryNote_->setObjectName("deliveryNote");
+    deliveryNote_->setEnabled(false);
+    actions->insertWidget(0, deliveryNote_);
+    connect(table_, &QTableWidget::itemSelectionChanged, this,
+            [this] { deliveryNote_->setEnabled(selectedDelivery().has_value()); });
+    connect(deliveryNote_, &QPushButton::clicked, this, &StatementWindow::deliveryNoteOfSelectedRow);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
     layout->addWidget(heading_);
@@ -196,6 +206,21 @@ void StatementWindow::showDocument(QTextDocument& document) const {
     font.setPointSize(11);
     document.setDefaultFont(font);
     document.setHtml(html);
+}
+
+std::optional<LoggedDelivery> StatementWindow::selectedDelivery() const {
+    const QList<QTableWidgetItem*> selected = table_->selectedItems();
+    if (!shown_ || selected.isEmpty()) return std::nullopt;
+    return deliveryOfRow(statement_, static_cast<std::size_t>(selected.front()->row()));
+}
+
+void StatementWindow::deliveryNoteOfSelectedRow() {
+    const std::optional<LoggedDelivery> delivery = selectedDelivery();
+    if (!delivery) {
+        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
+        return;
+    }
+    openDeliveryNote(runtime_, *delivery);
 }
 
 void StatementWindow::printOn(QPrinter& printer) const {

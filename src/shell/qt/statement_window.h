@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "delivery/delivery_log.h"
 #include "statement/statement.h"
 #include "statement/statement_view.h"
 
@@ -61,6 +62,12 @@ private:
     QPushButton* pdf_;
     QPushButton* csv_;
     QPrinter* printer_;
+
+    // 送货单…: the delivery note of the delivery in the selected row
+    // (statement/statement_delivery.h); disabled on any other row.
+    void deliveryNoteOfSelectedRow();
+    std::optional<LoggedDelivery> selectedDelivery() const;
+    QPushButton* deliveryNote_;
 };
 
 }  // namespace songhuo

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "accounts/delivery_note.h"
 #include "platform/runtime.h"
 #include "shell/win32/dpi.h"
 #include "shell/win32/fonts.h"
@@ -17,6 +18,7 @@
 #include "shell/win32/statement_pages.h"
 #include "shell/win32/wide_text.h"
 #include "statement/operations.h"
+#include "statement/statement_delivery.h"
 #include "statement/statement_view.h"
 
 namespace songhuo {
@@ -185,6 +187,7 @@ void StatementWindow::create() {
     createControl(window_, L"BUTTON", pdfPrinter_.empty() ? kNoPdfPrinter : c::kSavePdf,
                   BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSavePdf, font_.get());
     createControl(window_, L"BUTTON", c::kSaveCsv, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSaveCsv, font_.get());
+    createControl(window_, L"BUTTON", "送货单…", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kDeliveryNote, font_.get());
     layOut();
 }
 
@@ -244,6 +247,7 @@ void StatementWindow::layOut() {
         place(control(id), right - w, buttonsTop, w, scaled(28, d));
         right -= w + gap;
     }
+    place(control(kDeliveryNote), gap, buttonsTop, scaled(110, d), scaled(28, d));
 }
 
 void StatementWindow::lookUp(std::string_view customerUtf8, std::string_view yearMonthUtf8) {
@@ -290,8 +294,15 @@ void StatementWindow::refresh() {
     EnableWindow(control(kPrint), TRUE);
     EnableWindow(control(kSavePdf), !pdfPrinter_.empty());
     EnableWindow(control(kSaveCsv), TRUE);
+    EnableWindow(control(kDeliveryNote), selectedDelivery().has_value());
     setControlText(window_, view.windowTitle);
     layOut();
+}
+
+std::optional<LoggedDelivery> StatementWindow::selectedDelivery() const {
+    const auto row = static_cast<int>(SendMessageW(control(kList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (!shown_ || row < 0) return std::nullopt;
+    return deliveryOfRow(statement_, static_cast<std::size_t>(row));
 }
 
 void StatementWindow::print() {
@@ -421,9 +432,23 @@ LRESULT StatementWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
             }
             break;
+        case WM_NOTIFY: {
+            const auto* note = reinterpret_cast<const NMHDR*>(l);
+            if (note->idFrom == kList && note->code == LVN_ITEMCHANGED) {
+                EnableWindow(control(kDeliveryNote), selectedDelivery().has_value());
+            }
+            break;
+        }
         case WM_COMMAND:
             if (HIWORD(w) != BN_CLICKED) break;
             switch (LOWORD(w)) {
+                case kDeliveryNote:
+                    if (const std::optional<LoggedDelivery> delivery = selectedDelivery()) {
+                        openDeliveryNote(runtime_, *delivery);
+                    } else {
+                        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
+                    }
+                    return 0;
                 case kLookUp: refresh(); return 0;
                 case kPrint: if (shown_) print(); return 0;
                 case kSavePdf: if (shown_) askAndSave(true); return 0;

@@ -7,12 +7,14 @@
 // window does.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <windows.h>
 
 #include "shell/win32/fonts.h"
+#include "delivery/delivery_log.h"
 #include "statement/statement.h"
 
 namespace songhuo {
@@ -32,6 +34,7 @@ public:
         kPrint,
         kSavePdf,
         kSaveCsv,
+        kDeliveryNote,  // 送货单…: the note of the delivery in the selected row
     };
 
     // The open window, created where there is none, shown and in front.
@@ -73,6 +76,8 @@ private:
     Font font_;
     Statement statement_;
     bool shown_ = false;  // a statement has been looked up
+    // The delivery of the selected row (statement/statement_delivery.h).
+    std::optional<LoggedDelivery> selectedDelivery() const;
     std::wstring pdfPrinter_;
 };
 

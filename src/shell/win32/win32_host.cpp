@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/runtime.h"
+#include "shell/win32/delivery_note_window.h"
 #include "shell/win32/dpi.h"
 #include "shell/win32/report_windows.h"
 #include "shell/win32/wide_text.h"
@@ -252,6 +253,10 @@ void Win32Host::showStatement(std::string_view customer, std::string_view yearMo
 
 void Win32Host::showMonthChart(std::string_view yearMonth, std::string_view customer) {
     if (runtime_) showMonthChartWindow(*runtime_, yearMonth, customer);
+}
+
+void Win32Host::showDeliveryNote(const PrintedPage& page) {
+    if (runtime_) DeliveryNoteWindow::show(*runtime_).showPage(page);
 }
 
 // In pixels at 96 DPI, as every figure the forms and operations work in.

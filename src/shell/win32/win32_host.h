@@ -55,6 +55,8 @@ public:
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
+
+    void showDeliveryNote(const PrintedPage& page) override;
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;

@@ -1,0 +1,262 @@
+#include "accounts/delivery_note.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "delivery/delivery_files.h"
+#include "platform/csv.h"
+#include "platform/numbers.h"
+
+namespace songhuo {
+namespace {
+
+const CsvRecord kRecordHeader{"单号", "日期", "录入时间", "客户", "数量"};
+
+const Text& counterSection() {
+    static const Text s = "送货单"_gbk;
+    return s;
+}
+const Text& counterKey() {
+    static const Text k = "最后单号"_gbk;
+    return k;
+}
+
+// A note number as the files hold it: digits only, nothing else; 0 where it
+// is none (a line typed by hand).
+std::int64_t numberValue(std::string_view text) {
+    if (text.empty() || text.size() > 15) return 0;
+    std::int64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+Text numberText(std::int64_t n) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(n));
+    return digits;
+}
+
+CsvRecord recordOf(const LoggedDelivery& d) {
+    return {decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)};
+}
+
+void stageRecordLine(StagedFiles& files, const Path& path, const std::string& line) {
+    const std::int32_t record = files.openFile(path, 3, 1);
+    const Text old = files.readAllText(record);  // leaves the file position at the end
+    if (old.empty()) {
+        files.writeFileBytes(path, std::string(kUtf8Bom) + csvLine(kRecordHeader) + "\r\n" + line + "\r\n");
+        return;
+    }
+    // A record edited by hand may end without a line end.
+    if (old.back() != '\n') files.writeTextLine(record, {});
+    files.writeTextLine(record, line);
+}
+
+// The figures of the note from the accounts: price, amount, owed.
+void addFigures(DeliveryNote& note, StagedFiles& files, const Path& folder) {
+    AccountBook book(files, folder);
+    note.businessName = book.prices().businessName;
+    note.businessPhone = book.prices().businessPhone;
+    const std::optional<Date> date = parseDate(note.delivery.date);
+    if (!date) return;
+    note.unitPrice = book.prices().priceOn(note.delivery.customer, *date);
+    if (note.unitPrice) note.amount = *note.unitPrice * std::int64_t{toInteger(note.delivery.quantity)};
+    // The end of the booked date: payments carry a date and no time, so no
+    // point within the day can be told apart.
+    // A customer without a price or a payment owes nothing that can be
+    // told in money: the note says 未定价, never 0.00.
+    if (!book.hasAccounts(note.delivery.customer)) return;
+    const Owed owed = book.owedAt(note.delivery.customer, *date);
+    note.owed = owed.owed;
+    note.unpriced = owed.unpriced;
+}
+
+}  // namespace
+
+Path deliveryNoteCounterPath(const Path& folder) { return accountsFolder(folder) / dataFilePath({}, "送货单"_gbk, ".ini"); }
+Path deliveryNoteRecordPath(const Path& folder) { return accountsFolder(folder) / dataFilePath({}, "送货单号"_gbk, ".csv"); }
+
+std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder,
+                                                  const LoggedDelivery& delivery) {
+    const Path counter = deliveryNoteCounterPath(folder);
+    const Path record = deliveryNoteRecordPath(folder);
+    // A file that is there and cannot be read could hold numbers given out.
+    for (const Path& p : {counter, record}) {
+        if (std::optional<FileError> problem = files.readProblem(p)) return readFailureMessage(*problem);
+    }
+
+    DeliveryNote note;
+    note.delivery = delivery;
+    const CsvRecord wanted = recordOf(delivery);
+    std::int64_t greatest = numberValue(files.readIniItem(counter, counterSection(), counterKey()));
+    for (const CsvRecord& r : parseCsv(wholeFileText(files, record))) {
+        if (r.size() != 5) continue;
+        const std::int64_t n = numberValue(r[0]);
+        greatest = std::max(greatest, n);
+        if (n != 0 && note.number.empty() && std::equal(wanted.begin(), wanted.end(), r.begin() + 1)) {
+            note.number = r[0];
+            note.reprint = true;
+        }
+    }
+    addFigures(note, files, folder);
+    if (note.reprint) return note;
+
+    note.number = numberText(greatest + 1);
+    files.writeIniItem(counter, counterSection(), counterKey(), note.number);
+    CsvRecord line = wanted;
+    line.insert(line.begin(), note.number);
+    // Read back by the program, as the delivery log is: the fields as they are.
+    stageRecordLine(files, record, csvLine(line));
+    if (std::optional<FileError> error = files.commit()) return saveFailureMessage(*error);
+    return note;
+}
+
+namespace {
+
+PageItem lineItem(double x, double y, double width, double height, double lineWidth) {
+    PageItem line;
+    line.kind = PageItem::Kind::Line;
+    line.x = x;
+    line.y = y;
+    line.width = width;
+    line.height = height;
+    line.lineWidth = lineWidth;
+    return line;
+}
+
+// The note's place on the sheet, and its own size.
+struct Area {
+    double left, top, width, height;
+};
+
+class Items {
+public:
+    explicit Items(Area a) : a_(a) {}
+
+    // A text in a box of the note, shrunk to fit it where it would not.
+    void text(double x, double y, double w, double h, std::string s, double points, Align align = Align::Left,
+              bool bold = false) {
+        while (points > 6 && estimatedTextWidth(s, points) > w) points -= 0.5;
+        items_.push_back({.kind = PageItem::Kind::Text, .x = a_.left + x, .y = a_.top + y, .width = w, .height = h,
+                          .text = std::move(s), .points = points, .bold = bold, .align = align});
+    }
+    void line(double x, double y, double w, double h, double lineWidth = 0.3) {
+        items_.push_back(lineItem(a_.left + x, a_.top + y, w, h, lineWidth));
+    }
+    std::vector<PageItem> take() { return std::move(items_); }
+
+private:
+    Area a_;
+    std::vector<PageItem> items_;
+};
+
+std::string yuan(std::optional<Fen> fen) { return fen ? decodeGbk(yuanText(*fen)) : "未定价"; }
+
+// The note within its area. Margins of 12 mm left and right, 8 mm at the
+// top and 10 mm at the bottom: dot-matrix printers cannot print the edge of
+// a continuous form, and the page printers of A4 and A5 sheets have their
+// own few millimetres.
+std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
+    Items it(area);
+    const double m = 12, w = area.width - 2 * m, half = w / 2, h = area.height;
+    const DeliveryNote& n = note;
+
+    it.text(m, 8, w, 9, decodeGbk(n.businessName), 18, Align::Center, true);
+    it.text(m, 17, w, 8, "送 货 单", 15, Align::Center, true);
+    if (n.reprint) it.text(m + w - 30, 17, 30, 8, "（补打）", 9, Align::Right);
+
+    it.text(m, 27, half, 6, "电话：" + decodeGbk(n.businessPhone), 10.5);
+    it.text(m + half, 27, half, 6, "单号：" + decodeGbk(n.number), 11, Align::Right, true);
+    it.text(m, 34, half + 20, 6, "客户：" + decodeGbk(n.delivery.customer), 12, Align::Left, true);
+    it.text(m + half + 20, 34, half - 20, 6, "录入时间：" + decodeGbk(n.delivery.time), 9, Align::Right);
+
+    // The table: a head row and the delivery's row, framed.
+    const double top = 43, head = 8, row = 11, bottom = top + head + row;
+    const double columns[] = {0, w * 0.34, w * 0.52, w * 0.76, w};
+    const char* heads[] = {"送货日期", "数量", "单价（元）", "金额（元）"};
+    const std::string cells[] = {decodeGbk(n.delivery.date), decodeGbk(n.delivery.quantity), yuan(n.unitPrice),
+                                 yuan(n.amount)};
+    for (const double y : {top, top + head, bottom}) it.line(m, y, w, 0, y == top + head ? 0.2 : 0.4);
+    for (const double x : columns) it.line(m + x, top, 0, bottom - top, x == 0 || x == w ? 0.4 : 0.2);
+    for (int c = 0; c < 4; ++c) {
+        const double x = m + columns[c] + 2, cw = columns[c + 1] - columns[c] - 4;
+        it.text(x, top, cw, head, heads[c], 10.5, Align::Center, true);
+        it.text(x, top + head, cw, row, cells[c], 12, c == 0 ? Align::Center : Align::Right);
+    }
+
+    // What the customer owes after it.
+    const double owedTop = bottom + 4;
+    std::string owed = "本次送货后欠款合计：";
+    owed += n.owed ? decodeGbk(yuanText(*n.owed)) + " 元" : "未定价";
+    it.text(m, owedTop, w, 7, owed, 12, Align::Left, true);
+    if (n.owed && n.unpriced > 0) {
+        it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的欠款）", 9);
+    }
+
+    // The signatures, on lines of their own near the foot.
+    const double sign = h - 10 - 10;
+    it.text(m, sign, 20, 8, "送货人：", 12);
+    it.line(m + 20, sign + 7, half - 30, 0);
+    it.text(m + half, sign, 30, 8, "收货人签字：", 12);
+    it.line(m + half + 30, sign + 7, half - 30, 0);
+    return it.take();
+}
+
+}  // namespace
+
+double estimatedTextWidth(std::string_view utf8, double points) {
+    const double em = points * 25.4 / 72;
+    double width = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80) continue;  // inside a character
+        width += c >= 0xE1 ? em : em / 2;  // U+1000 and above: full width
+    }
+    return width;
+}
+
+PageLayout deliveryNoteLayout(const DeliveryNote& note, Paper paper) {
+    PageLayout page;
+    page.paper = paper;
+    switch (paper) {
+        case Paper::Form241x140:
+            page.paperName = "241×140毫米（针式打印纸二等分）";
+            page.width = 241;
+            page.height = 140;
+            page.items = noteItems(note, {0, 0, 241, 140});
+            break;
+        case Paper::A5Landscape:
+            page.paperName = "A5（横向）";
+            page.width = 210;
+            page.height = 148;
+            page.items = noteItems(note, {0, 0, 210, 148});
+            break;
+        case Paper::A4Portrait:
+            page.paperName = "A4（纵向，上半张）";
+            page.width = 210;
+            page.height = 297;
+            page.items = noteItems(note, {0, 0, 210, 148.5});
+            // Where to cut: the lower half is left for another note.
+            for (double x = 5; x + 3 <= 205; x += 6) {
+                page.items.push_back(lineItem(x, 148.5, 3, 0, 0.2));
+            }
+            break;
+    }
+    return page;
+}
+
+PrintedPage deliveryNotePage(const DeliveryNote& note) {
+    PrintedPage page;
+    page.title = "送货单 " + decodeGbk(note.number);
+    page.fileName = "送货单-" + decodeGbk(note.number) + ".pdf";
+    for (const Paper p : {Paper::Form241x140, Paper::A5Landscape, Paper::A4Portrait}) {
+        page.papers.push_back(deliveryNoteLayout(note, p));
+    }
+    return page;
+}
+
+}  // namespace songhuo

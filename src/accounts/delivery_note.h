@@ -1,0 +1,83 @@
+// The delivery note (送货单): the paper that goes with the goods and that the
+// customer signs. It names the business (单价.ini's [商家]), a note number,
+// the customer, the booked date and the time recorded, the quantity, its
+// price and amount, and what the customer owes after the delivery.
+//
+// Note numbers are plain sequence numbers of six digits and more (000001,
+// 000002, ...), never begun again, so that a number is unique for the life
+// of the data folder whatever the dates typed, and a gap in a pile of
+// signed notes shows at once. They are kept in the accounts folder:
+//   账款/送货单.ini      GBK INI:  [送货单]  最后单号=<the last number given>
+//   账款/送货单号.csv    UTF-8 CSV with a byte-order mark, like the other
+//                        logs:  单号,日期,录入时间,客户,数量  one line for
+//                        each delivery that was given a number
+// A delivery is named by its log line (date, time recorded, customer,
+// quantity): printing it again finds its line and shows the same number.
+// A new number is written, with its line, through the journaled commit
+// before the note is shown, so that a crash can never hand it out twice:
+// either both reached the disk, or neither did and the number was never
+// shown. The next number is one past the greatest of the counter and of the
+// numbers in the record, so a record or counter edited by hand cannot bring
+// a number back either.
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include "accounts/account_book.h"
+#include "accounts/money.h"
+#include "delivery/delivery_log.h"
+#include "platform/page_layout.h"
+#include "platform/staged_files.h"
+#include "platform/text.h"
+
+namespace songhuo {
+
+class Runtime;
+
+Path deliveryNoteCounterPath(const Path& folder);  // 账款/送货单.ini
+Path deliveryNoteRecordPath(const Path& folder);   // 账款/送货单号.csv
+
+// GBK texts, as the program keeps them.
+struct DeliveryNote {
+    Text businessName;   // empty where 单价.ini has none: the note leaves it blank
+    Text businessPhone;
+    Text number;         // 000001
+    LoggedDelivery delivery;
+    std::optional<Fen> unitPrice;  // nothing: no price holds on the booked date (未定价)
+    std::optional<Fen> amount;
+    // What the customer owes at the end of the booked date, this delivery
+    // included; nothing (未定价) where the customer has neither a price nor
+    // a payment, or the date is no calendar date. And how many deliveries
+    // up to then have no price and are left out of it.
+    std::optional<Fen> owed;
+    int unpriced = 0;
+    bool reprint = false;  // the delivery had its number already
+};
+
+// The note of the delivery: its number found in the record, or a new one
+// committed with its record line, and the figures read from the accounts.
+// Where the number files cannot be read or the commit fails: the message
+// for the operator, and no number was taken.
+std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder,
+                                                  const LoggedDelivery& delivery);
+
+// The note laid out on a paper, in millimetres:
+//   241×140 mm: the whole sheet;
+//   A5 landscape: the whole sheet;
+//   A4 portrait: the top half, the size of an A5 note, with a dashed line to
+//     cut along under it; the lower half stays blank for the next note.
+PageLayout deliveryNoteLayout(const DeliveryNote& note, Paper paper);
+// Every paper, the 241×140 form first, with the preview's title and file name.
+PrintedPage deliveryNotePage(const DeliveryNote& note);
+
+// An estimate of a text's width in millimetres at a font size: a character
+// of the full width (a Chinese character) is as wide as the font is high,
+// any other half that. The layout shrinks a text that would outgrow its box.
+double estimatedTextWidth(std::string_view utf8, double points);
+
+// The note of the delivery in the host's preview; a "错误" message where it
+// cannot be made. From 送货单… and from the statement window's 送货单….
+void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery);
+
+}  // namespace songhuo
