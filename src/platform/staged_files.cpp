@@ -37,9 +37,10 @@
 //      gives the same files.
 //   2. A journal that is not whole was cut short before 4 ended, so no file
 //      had changed yet: it is removed, and the data folder flushed.
-//   3. Every temporary file in the data folder or in a folder directly inside
-//      it is removed: those of a discarded journal, and those of a commit cut
-//      short before it wrote its journal. No commit is under way meanwhile:
+//   3. Every temporary file in the data folder or in a folder up to two
+//      levels inside it (the payment files lie in 账款/收款流水) is removed:
+//      those of a discarded journal, and those of a commit cut short before
+//      it wrote its journal. No commit is under way meanwhile:
 //      temporaries exist only inside a commit, under the lock.
 // Should finishing fail (disk full), nothing is removed and the operation's
 // commit fails, so that nothing is written on top of an unfinished commit;
@@ -226,7 +227,7 @@ std::optional<FileError> recover(Disk& disk, const Path& folder) {
         }
         if (!disk.remove(journalPath) || !disk.flushFolder(folder)) return errorAt(journalPath, errno);
     }
-    removeStrayTemporaries(disk, folder, 1);
+    removeStrayTemporaries(disk, folder, 2);
     return std::nullopt;
 }
 

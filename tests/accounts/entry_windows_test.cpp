@@ -234,6 +234,52 @@ TEST_F(EntryWindowsTest, AFailedSaveAtAnyStepKeepsTheBoxesAndChangesNoFile) {
                                            paymentLine("东街饭店", "50.00", "微信", "五月"));
 }
 
+// The process dying at every step of the payment's commit, into a new
+// month file and onto an existing one: once the next operation has
+// recovered the folder, it holds the payment's line whole, or nothing of
+// it, and no other file changed either way.
+TEST_F(EntryWindowsTest, APaymentCutShortAtAnyStepIsWholeOrAbsentOnceRecovered) {
+    deliver("东街饭店", "10");
+    for (const bool appending : {false, true}) {
+        SCOPED_TRACE(appending ? "onto an existing file" : "into a new file");
+        if (appending) inWindow(m::按钮9, WindowId::Payment, [&] { typePayment("东街饭店", "1"); });
+        const Files before = folder();
+        inWindow(m::按钮9, WindowId::Payment, [&] { typePayment("东街饭店", "50", "转账", "五月"); });
+        const Files after = folder();
+        ASSERT_NE(after, before);
+        const auto restore = [&](const Files& files) {
+            for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+            for (const auto& [name, bytes] : files) {
+                fs::create_directories((dir / pathFromUtf8(name)).parent_path());
+                writeBytes(dir / pathFromUtf8(name), bytes);
+            }
+        };
+        int died = 0, recorded = 0;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(step);
+            restore(before);
+            disk.calls = 0;
+            disk.deadFrom = step;
+            inWindow(m::按钮9, WindowId::Payment, [&] { typePayment("东街饭店", "50", "转账", "五月"); });
+            disk.deadFrom = 0;
+            if (disk.calls < step) break;  // the commit ended before this step
+            ++died;
+            {
+                StagedFiles next = rt.stageFiles();  // its first read recovers the folder
+                next.readProblem(dir / "vip.ini");
+                EXPECT_EQ(next.commit(), std::nullopt);
+            }
+            const Files recovered = folder();
+            EXPECT_TRUE(recovered == before || recovered == after);
+            recorded += recovered == after;
+        }
+        EXPECT_GT(died, 3);
+        EXPECT_GT(recorded, 0);
+        EXPECT_LT(recorded, died);
+        restore(before);
+    }
+}
+
 TEST_F(EntryWindowsTest, TheWayBoxOffersTheWaysUnderIt) {
     inWindow(m::按钮9, WindowId::Payment, [&] {
         EXPECT_EQ(host.choices(p::编辑框4), std::nullopt) << "现金 is one of them";
