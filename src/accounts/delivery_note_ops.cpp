@@ -5,8 +5,11 @@
 namespace songhuo {
 
 void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery) {
-    StagedFiles files = rt.stageFiles();
-    const std::variant<DeliveryNote, Text> made = makeDeliveryNote(files, rt.runDirectory(), delivery);
+    // The folder is free again before the preview shows.
+    const std::variant<DeliveryNote, Text> made = [&] {
+        StagedFiles files = rt.stageFiles();
+        return makeDeliveryNote(files, rt.runDirectory(), delivery);
+    }();
     if (const Text* problem = std::get_if<Text>(&made)) {
         rt.showMessage(*problem, 0, "错误"_gbk);
         return;

@@ -189,7 +189,12 @@ TEST_F(DeliveryNoteTest, ANoteCutShortInItsCommitNeverReusesANumber) {
         for (const CsvRecord& r : parseCsv(readBytes(host.folder / pathFromUtf8("账款/送货单号.csv")))) {
             EXPECT_TRUE(recorded.insert(r[0]).second) << r[0];
         }
-        if (!cut) break;
+        if (!cut) {
+            // Every step of the commit was cut once: the lock, the journal,
+            // both files, the renames and the journal's removal.
+            EXPECT_GT(step, 8);
+            break;
+        }
     }
 }
 

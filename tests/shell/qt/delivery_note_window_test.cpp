@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QDate>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -180,6 +181,10 @@ TEST_F(DeliveryNoteWindowTest, TheStatementPrintsTheNoteOfTheSelectedDeliveryOnl
 TEST_F(DeliveryNoteWindowTest, DISABLED_SavedForThePicture) {
     const char* folder = std::getenv("SONGHUO_PICTURES");
     ASSERT_TRUE(folder);
+    // Booked today, as most deliveries are: the date and the time recorded agree.
+    const QDate today = QDate::currentDate();
+    host.setText(m::编辑框15, QString("%1年%2月").arg(today.year()).arg(today.month()).toStdString());
+    host.setText(m::编辑框16, QString("%1日").arg(today.day()).toStdString());
     deliver("东街饭店", "10");
     deliver("东街饭店", "05");
     Operator(host, WindowId::Main).click("按钮12");
