@@ -183,7 +183,9 @@ Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Te
                                 const Text& yearMonth) {
     Statement s = buildStatement(files, folder, customer, yearMonth);
     AccountBook book(files, folder);
-    book.addMoney(s);
+    // A customer the accounts know nothing of keeps the statement of
+    // quantities it has always had.
+    if (book.hasAccounts(customer)) book.addMoney(s);
     return s;
 }
 

@@ -69,6 +69,10 @@ public:
     virtual void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) = 0;
     virtual void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) = 0;
 
+    // Opens the receivables window at the date (2024年5月7日), or brings it
+    // to the front looking the date up. Not modal.
+    virtual void showReceivables(std::string_view dateUtf8) = 0;
+
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;
     // The folder the operations keep their files in: the data folder chosen

@@ -57,6 +57,8 @@ public:
         friend bool operator==(const Opened&, const Opened&) = default;
     };
     std::vector<Opened> statements, charts;
+    // The receivables windows opened: the date of each.
+    std::vector<std::string> receivables;
 
     // Runs while a modal window is up: the operator's actions there. It must
     // leave the window destroyed (or end the program), as a modal wait does.
@@ -111,6 +113,8 @@ public:
     void showMonthChart(std::string_view yearMonth, std::string_view customer) override {
         charts.push_back({std::string(customer), std::string(yearMonth)});
     }
+
+    void showReceivables(std::string_view date) override { receivables.emplace_back(date); }
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

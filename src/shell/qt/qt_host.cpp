@@ -67,6 +67,7 @@ QtHost::~QtHost() {
     finishBackgroundWork();
     delete statement_.data();
     delete chart_.data();
+    delete receivables_.data();
     for (auto& [id, w] : windows_) delete w.data();
 }
 
@@ -263,6 +264,8 @@ void QtHost::showStatement(std::string_view customer, std::string_view yearMonth
 void QtHost::showMonthChart(std::string_view yearMonth, std::string_view customer) {
     openOnce(chart_, runtime_)->lookUp(qs(yearMonth), qs(customer));
 }
+
+void QtHost::showReceivables(std::string_view date) { openOnce(receivables_, runtime_)->lookUp(qs(date)); }
 
 int QtHost::screenHeight() const {
     const QScreen* screen = QGuiApplication::primaryScreen();

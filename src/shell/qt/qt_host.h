@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "shell/qt/form_window.h"
 #include "shell/qt/month_chart_window.h"
+#include "shell/qt/receivables_window.h"
 #include "shell/qt/statement_window.h"
 
 class QEventLoop;
@@ -58,6 +59,11 @@ public:
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
+
+    void showReceivables(std::string_view dateUtf8) override;
+    // The receivables window, once opened; nullptr after closing.
+    ReceivablesWindow* receivablesWindow() const { return receivables_.data(); }
+
     // The statement and chart windows, once opened; nullptr after closing.
     StatementWindow* statementWindow() const { return statement_.data(); }
     MonthChartWindow* monthChartWindow() const { return chart_.data(); }
@@ -87,6 +93,7 @@ private:
     QEventLoop* messageLoop_ = nullptr;
     QPointer<StatementWindow> statement_;
     QPointer<MonthChartWindow> chart_;
+    QPointer<ReceivablesWindow> receivables_;
     std::unique_ptr<QThreadPool> background_;
     // What every done is queued to: gone with the host, and every done not
     // yet run with it.

@@ -254,6 +254,10 @@ void Win32Host::showMonthChart(std::string_view yearMonth, std::string_view cust
     if (runtime_) showMonthChartWindow(*runtime_, yearMonth, customer);
 }
 
+void Win32Host::showReceivables(std::string_view date) {
+    if (runtime_) showReceivablesWindow(*runtime_, date);
+}
+
 // In pixels at 96 DPI, as every figure the forms and operations work in.
 int Win32Host::screenHeight() const { return unscaled(GetSystemMetrics(SM_CYSCREEN), dpiOf(nullptr)); }
 

@@ -55,6 +55,9 @@ public:
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
+
+    void showReceivables(std::string_view dateUtf8) override;
+
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;
