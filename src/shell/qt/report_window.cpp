@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -145,14 +146,41 @@ void ReportWindow::showReport(ReportView view, std::string csv, std::string file
             table_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    // Wider tables (the statement with money has seven columns) share the
-    // width by what their cells need, then stretch the rest; a row label
-    // wider than its column (本月送货金额) may run on into the empty cells.
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(view_.columns.size() > 4 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
-    if (view_.columns.size() > 4) header->setStretchLastSection(true);
+    fitColumns();
     for (QPushButton* b : {print_, pdf_, csv_button_}) b->setEnabled(true);
     setWindowTitle(QString::fromStdString(view_.windowTitle));
+}
+
+// Four columns share the width alike, as the statement of quantities always
+// has. Wider tables (the statement with money has seven) give each column
+// what its cells need and share what is left in the same proportion, so
+// that the figures are never cut off; where the window is too narrow for
+// them, the table scrolls sideways.
+void ReportWindow::fitColumns() {
+    QHeaderView* header = table_->horizontalHeader();
+    if (view_.columns.size() <= 4) {
+        header->setSectionResizeMode(QHeaderView::Stretch);
+        return;
+    }
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->resizeSections(QHeaderView::ResizeToContents);
+    std::vector<int> natural;
+    int total = 0;
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        natural.push_back(header->sectionSize(c));
+        total += natural.back();
+    }
+    const int room = table_->viewport()->width();
+    for (int c = 0; c < table_->columnCount(); ++c) {
+        const int n = natural[static_cast<std::size_t>(c)];
+        header->resizeSection(c, total > 0 && total < room ? n * room / total : n);
+    }
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (shown_) fitColumns();
 }
 
 // The report as a document: the heading lines, the notes in red, the table

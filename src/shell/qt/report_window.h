@@ -48,9 +48,12 @@ protected:
     // without the suffix (对账单-东街饭店-2024年5月).
     void showReport(ReportView view, std::string csv, std::string fileStem);
 
+    void resizeEvent(QResizeEvent* event) override;
+
     Runtime& runtime_;
 
 private:
+    void fitColumns();
     void print();
     void askAndSave(const QString& filter, const QString& suffix, bool (ReportWindow::*save)(const QString&));
     bool saveFile(const QString& path, const QByteArray& bytes);
