@@ -110,47 +110,6 @@ DWORD saveWholeFile(const std::wstring& path, std::string_view bytes) {
     return error;
 }
 
-std::wstring findPdfPrinter() {
-    DWORD needed = 0, count = 0;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
-    if (needed == 0) return {};
-    std::vector<BYTE> buffer(needed);
-    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count)) return {};
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-        if (printers[i].pPrinterName && std::wstring_view(printers[i].pPrinterName) == L"Microsoft Print to PDF") {
-            return printers[i].pPrinterName;
-        }
-    }
-    return {};
-}
-
-DWORD saveWholeFile(const std::wstring& path, std::string_view bytes) {
-    std::wstring temporary;
-    if (const DWORD error = newFileBeside(path, temporary)) return error;
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    DWORD error = 0;
-    if (file == INVALID_HANDLE_VALUE) {
-        error = GetLastError();
-    } else {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(file)) {
-            error = GetLastError();
-            if (error == 0) error = ERROR_WRITE_FAULT;
-        }
-        CloseHandle(file);
-    }
-    if (error == 0 &&
-        !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
-    }
-    if (error != 0) DeleteFileW(temporary.c_str());
-    return error;
-}
-
 ReportWindow::ReportWindow(Runtime& runtime, Names names)
     : runtime_(runtime), names_(names), pdfPrinter_(findPdfPrinter()) {}
 
@@ -283,9 +242,15 @@ void ReportWindow::setColumns() {
     GetClientRect(list, &inside);
     int total = 0;
     for (const int n : natural) total += n;
+    // Shared by running sums, so that the widths add up to the list's exactly.
+    int before = 0;
     for (int c = 0; c < count; ++c) {
         const int n = natural[static_cast<std::size_t>(c)];
-        ListView_SetColumnWidth(list, c, total < inside.right ? MulDiv(n, inside.right, total) : n);
+        const int width = total < inside.right
+                              ? MulDiv(before + n, inside.right, total) - MulDiv(before, inside.right, total)
+                              : n;
+        ListView_SetColumnWidth(list, c, width);
+        before += n;
     }
 }
 
