@@ -12,7 +12,8 @@ StatementView statementView(const Statement& s) {
     }
     for (const Text& line : {s.discrepancyNote, unpricedNote(s)}) {
         if (line.empty()) continue;
-        view.note += (view.note.empty() ? "" : "\n") + decodeGbk(line);
+        if (!view.note.empty()) view.note += '\n';
+        view.note += decodeGbk(line);
         ++view.noteLines;
     }
     // The figures: everything after 日期 and 时间.

@@ -612,16 +612,26 @@ TEST_F(MonthChartWindowTest, DISABLED_ShownForPictures) {
         writeBytes(dir / ("2024年5月" + std::to_string(d) + "日.ini"),
                    encodeGbk("[当日]\r\n总=" + std::to_string(totals[d - 1]) + "\r\n").value());
     }
+    // The statement with money: a price and a payment of the month.
+    putAccounts(dir.path());
     showStatementWindow(rt, "东街饭店", "2024年5月");
     showMonthChartWindow(rt, "2024年5月", "东街饭店");
-    const HWND windows[] = {StatementWindow::open()->handle(), MonthChartWindow::open()->handle()};
-    int top = 20;
+    showReceivablesWindow(rt, "2024年5月31日");
+    const HWND windows[] = {StatementWindow::open()->handle(), MonthChartWindow::open()->handle(),
+                            ReceivablesWindow::open()->handle()};
+    int top = 20, left = 20;
     for (HWND window : windows) {
-        SetWindowPos(window, HWND_TOP, 20, top, 0, 0, SWP_NOSIZE);
+        SetWindowPos(window, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
         RECT r{};
         GetWindowRect(window, &r);
         std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
         top = r.bottom + 20;
+        if (window == windows[1]) {
+            // The receivables beside the statement.
+            GetWindowRect(windows[0], &r);
+            top = 20;
+            left = r.right + 20;
+        }
     }
     std::fflush(stdout);
     for (const DWORD end = GetTickCount() + 20000; GetTickCount() < end; Sleep(20)) pump();
