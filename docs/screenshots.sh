@@ -5,7 +5,8 @@
 # customer's ledger in the details box, and the list of customers that the
 # customer box offers for the pinyin initials "dj"; then, after two more
 # deliveries, the statement of that customer and the chart of the month,
-# opened with their buttons; a message box (数量增加 with nothing typed), with
+# opened with their buttons (the statement with money: a price file and
+# payments are put in first), and the receivables (应收款); a message box (数量增加 with nothing typed), with
 # Qt's own button text in Chinese, and the statement's 保存为CSV… dialog,
 # which starts in the documents folder of a home made for the purpose
 # (~/文档, as a Chinese desktop names it). A few ledgers, and day files of the month's
@@ -35,6 +36,19 @@ while [ "$day" -lt "$today" ]; do
     printf '[\265\261\310\325]\r\n\327\334=%d\r\n' $(( (day * 37) % 50 + 20 )) > "$work/${year}年${month}月${day}日.ini"
     day=$((day + 1))
 done
+
+# The accounts: a default price and 东街饭店's own from the 1st of the
+# month, what it owed before the program kept accounts (dated last month),
+# and a payment this month; the prices in GBK, the payments in UTF-8 with a
+# byte-order mark, as the program writes them.
+mkdir -p "$work/账款/收款流水"
+if [ "$month" -eq 1 ]; then last="$((year - 1))年12月"; else last="${year}年$((month - 1))月"; fi
+printf '[商家]\r\n名称=鑫盛配送\r\n电话=0571-88886666\r\n[默认单价]\r\n%s=3.00\r\n[%s]\r\n东街饭店=3.50\r\n' \
+    "${year}年${month}月1日" "${year}年${month}月1日" | iconv -f UTF-8 -t GBK > "$work/账款/单价.ini"
+printf '\357\273\277日期,录入时间,客户,金额,方式,备注\r\n%s,%s,东街饭店,120.00,期初欠款,开始记账前\r\n' \
+    "${last}1日" "$(date +%Y-%m-%d) 08:00:00" > "$work/账款/收款流水/${last}.csv"
+printf '\357\273\277日期,录入时间,客户,金额,方式,备注\r\n%s,%s,东街饭店,100.00,微信,上月欠款\r\n' \
+    "${year}年${month}月1日" "$(date +%Y-%m-%d) 08:00:00" > "$work/账款/收款流水/${year}年${month}月.csv"
 
 # A home of its own, with the documents folder a Chinese desktop makes.
 mkdir -p "$work/home/.config" "$work/home/文档"
@@ -131,7 +145,7 @@ statement=$(window "对账单 - .*")
 sleep 2
 import -window "$statement" -frame statement.png
 # 保存为CSV… (bottom right of the statement window): the save dialog.
-xdotool mousemove --window "$statement" 588 538 click 1
+xdotool mousemove --window "$statement" 708 538 click 1
 dialog=$(window 保存对账单)
 sleep 2
 import -window "$dialog" -frame savecsv.png
@@ -142,6 +156,13 @@ xdotool mousemove --window "$main" 691 478 click 1
 chart=$(window "统计图 - .*")
 sleep 2
 import -window "$chart" -frame chart.png
+# 应收款 (the client-area centre of 按钮11, in the group 账款): every
+# customer's balance today.
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 403 368 click 1
+receivables=$(window "应收款 - .*")
+sleep 2
+import -window "$receivables" -frame receivables.png
 kill "$program"
 SHOT
 chmod +x "$work/shoot.sh"
@@ -149,5 +170,6 @@ xvfb-run -a -s '-screen 0 1280x800x24' "$work/shoot.sh" "$work"
 echo "The ledger as recorded:"
 iconv -f GBK -t UTF-8 "$work/东街饭店.ini"
 cp "$work/login.png" "$work/main.png" "$work/message.png" "$work/delivery.png" "$work/completion.png" \
-    "$work/statement.png" "$work/savecsv.png" "$work/chart.png" docs/
-echo "docs/login.png, main.png, message.png, delivery.png, completion.png, statement.png, savecsv.png and chart.png written."
+    "$work/statement.png" "$work/savecsv.png" "$work/chart.png" "$work/receivables.png" docs/
+echo "docs/login.png, main.png, message.png, delivery.png, completion.png, statement.png, savecsv.png, chart.png and" \
+    "receivables.png written."

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Takes docs/windows-statement.png and docs/windows-chart.png again: the Win32
-# window suite shows both windows with the worked example (its disabled test
+# Takes docs/windows-statement.png, docs/windows-chart.png and
+# docs/windows-receivables.png again: the Win32 window suite shows the three
+# windows with the worked example, priced and paid (its disabled test
 # ShownForPictures) under Wine on a virtual screen, and their frames are cut
 # from a picture of the screen. Wine runs unmanaged, drawing its own frames,
 # as no window manager runs there.
@@ -23,8 +24,9 @@ sleep 12
 import -window root screen.png
 wait
 INNER
-xvfb-run -a -s "-screen 0 1280x1280x24" sh take.sh "$tests"
+xvfb-run -a -s "-screen 0 1500x1280x24" sh take.sh "$tests"
 frames=$(grep -E '^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' frames.txt | tr -d '\r')
 convert screen.png -crop "$(echo "$frames" | sed -n 1p)" +repage "$docs/windows-statement.png"
 convert screen.png -crop "$(echo "$frames" | sed -n 2p)" +repage "$docs/windows-chart.png"
-echo "$docs/windows-statement.png $docs/windows-chart.png"
+convert screen.png -crop "$(echo "$frames" | sed -n 3p)" +repage "$docs/windows-receivables.png"
+echo "$docs/windows-statement.png $docs/windows-chart.png $docs/windows-receivables.png"

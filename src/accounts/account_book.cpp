@@ -26,15 +26,20 @@ const std::vector<PaymentEntry> kNoEntries;
 
 AccountBook::AccountBook(StagedFiles& files, Path folder)
     : files_(&files), folder_(std::move(folder)), prices_(readPriceBook(files, folder_)) {
+    // Each entry's date read once: ten years of a large business are a
+    // quarter of a million entries, sorted by it.
+    std::unordered_map<Text, std::vector<std::pair<Date, PaymentEntry>>> dated;
     for (const YearMonth& ym : paymentMonths(files, folder_)) {
         for (PaymentEntry& e : readPaymentLog(files, folder_, yearMonthText(ym))) {
-            entries_[e.customer].push_back(std::move(e));
+            const Date date = *parseDate(e.date);
+            dated[e.customer].emplace_back(date, std::move(e));
         }
     }
-    for (auto& [customer, entries] : entries_) {
-        std::stable_sort(entries.begin(), entries.end(), [](const PaymentEntry& a, const PaymentEntry& b) {
-            return *parseDate(a.date) < *parseDate(b.date);
-        });
+    for (auto& [customer, list] : dated) {
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<PaymentEntry>& entries = entries_[customer];
+        entries.reserve(list.size());
+        for (auto& [date, e] : list) entries.push_back(std::move(e));
     }
 }
 
@@ -183,7 +188,9 @@ Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Te
                                 const Text& yearMonth) {
     Statement s = buildStatement(files, folder, customer, yearMonth);
     AccountBook book(files, folder);
-    book.addMoney(s);
+    // A customer the accounts know nothing of keeps the statement of
+    // quantities it has always had.
+    if (book.hasAccounts(customer)) book.addMoney(s);
     return s;
 }
 

@@ -75,6 +75,9 @@ public:
     // paper set) or saved as PDF; or shows this page in the preview open.
     // Not modal.
     virtual void showDeliveryNote(const PrintedPage& page) = 0;
+    // Opens the receivables window at the date (2024年5月7日), or brings it
+    // to the front looking the date up. Not modal.
+    virtual void showReceivables(std::string_view dateUtf8) = 0;
 
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;

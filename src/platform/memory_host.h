@@ -59,6 +59,8 @@ public:
     std::vector<Opened> statements, charts;
     // The delivery notes shown, in order.
     std::vector<PrintedPage> deliveryNotes;
+    // The receivables windows opened: the date of each.
+    std::vector<std::string> receivables;
 
     // Runs while a modal window is up: the operator's actions there. It must
     // leave the window destroyed (or end the program), as a modal wait does.
@@ -115,6 +117,7 @@ public:
     }
 
     void showDeliveryNote(const PrintedPage& page) override { deliveryNotes.push_back(page); }
+    void showReceivables(std::string_view date) override { receivables.emplace_back(date); }
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

@@ -1,6 +1,7 @@
 // The buttons 对账单 and 统计图 of MainWindow, and the reads of their windows.
 #include <optional>
 
+#include "accounts/account_book.h"
 #include "platform/names.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
@@ -79,7 +80,7 @@ void openMonthChart(Runtime& rt) {
 
 Statement loadStatement(Runtime& rt, const Text& customer, const Text& yearMonth) {
     StagedFiles files = rt.stageFiles();
-    return buildStatement(files, rt.runDirectory(), customer, yearMonth);
+    return buildAccountStatement(files, rt.runDirectory(), customer, yearMonth);
 }
 
 MonthChart loadMonthChart(Runtime& rt, const Text& yearMonth, const Text& customer) {

@@ -110,9 +110,22 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
     return s;
 }
 
-StatementRow statementColumns() { return {"日期"_gbk, "时间"_gbk, "数量"_gbk, "日合计"_gbk}; }
+StatementRow statementColumns(const Statement& s) {
+    if (!s.hasMoney) return {"日期"_gbk, "时间"_gbk, "数量"_gbk, "日合计"_gbk};
+    return {"日期"_gbk, "时间"_gbk, "数量"_gbk, "单价"_gbk, "金额"_gbk, "日合计"_gbk, "日金额"_gbk};
+}
 
-std::vector<StatementRow> statementRows(const Statement& s) {
+namespace {
+
+const Text& unpricedText() {
+    static const Text text = "未定价"_gbk;
+    return text;
+}
+
+Text money(const std::optional<Fen>& fen) { return fen ? yuanGroupedText(*fen) : unpricedText(); }
+
+// The quantities-only rows, as the statement has always shown them.
+std::vector<StatementRow> quantityRows(const Statement& s) {
     std::vector<StatementRow> rows;
     for (const StatementDay& day : s.days) {
         for (std::size_t i = 0; i < day.deliveries.size(); ++i) {
@@ -128,9 +141,57 @@ std::vector<StatementRow> statementRows(const Statement& s) {
     return rows;
 }
 
+// A line of the balance: its label and the amount under 日金额.
+StatementRow balanceRow(const Text& label, Fen fen) { return {label, {}, {}, {}, {}, {}, yuanGroupedText(fen)}; }
+
+}  // namespace
+
+std::vector<StatementRow> statementRows(const Statement& s) {
+    if (!s.hasMoney) return quantityRows(s);
+    std::vector<StatementRow> rows;
+    for (const StatementDay& day : s.days) {
+        for (std::size_t i = 0; i < day.deliveries.size(); ++i) {
+            const StatementDelivery& d = day.deliveries[i];
+            const bool last = i + 1 == day.deliveries.size();
+            // A delivery without a price says so; its amount is left empty
+            // rather than shown as 0.00.
+            rows.push_back({day.date, day.fromLedger ? "账本记录"_gbk : d.time, d.quantity,
+                            d.unitPrice ? yuanGroupedText(*d.unitPrice) : unpricedText(),
+                            d.money ? yuanGroupedText(*d.money) : Text{}, last ? number(day.sum) : Text{},
+                            !last ? Text{} : day.allPriced ? yuanGroupedText(day.money) : unpricedText()});
+        }
+    }
+    if (s.unlisted != 0) {
+        rows.push_back({"账本月合计中未逐日列出的部分"_gbk, {}, {}, {}, {}, number(s.unlisted), money(s.unlistedMoney)});
+    }
+    rows.push_back({"本月合计"_gbk, {}, {}, {}, {}, number(s.monthTotal), yuanGroupedText(s.deliveredMoney)});
+    rows.push_back({"累计总数"_gbk, {}, {}, {}, {}, s.runningTotal.empty() ? "0" : s.runningTotal, {}});
+    // The month's payments and opening entries, by date: the way (期初欠款
+    // for an opening entry) and the remark under 时间.
+    for (const PaymentEntry& e : s.payments) {
+        const Text what = e.remark.empty() ? e.way : e.way + "："_gbk + e.remark;
+        rows.push_back({e.date, what, {}, {}, {}, {}, yuanGroupedText(e.amount)});
+    }
+    rows.push_back(balanceRow("上月结欠"_gbk, s.broughtForward));
+    rows.push_back(balanceRow("本月送货金额"_gbk, s.deliveredMoney));
+    if (s.openingInMonth != 0) {
+        rows.push_back(balanceRow("本月期初欠款"_gbk, s.openingInMonth));
+        rows.push_back(balanceRow("本月应收"_gbk, s.monthMoney));
+    }
+    rows.push_back(balanceRow("本月已收"_gbk, s.paidInMonth));
+    rows.push_back(balanceRow("月末结欠"_gbk, s.owedAtEnd));
+    return rows;
+}
+
+Text unpricedNote(const Statement& s) {
+    if (!s.hasMoney || s.unpriced == 0) return {};
+    return "本月有"_gbk + number(s.unpriced) + "笔送货未定价，未计入金额。"_gbk;
+}
+
 std::vector<Text> statementHeading(const Statement& s) {
     std::vector<Text> lines{"对账单"_gbk, "客户："_gbk + s.customer, "月份："_gbk + s.yearMonth};
     if (!s.discrepancyNote.empty()) lines.push_back(s.discrepancyNote);
+    if (Text note = unpricedNote(s); !note.empty()) lines.push_back(std::move(note));
     return lines;
 }
 
@@ -145,7 +206,7 @@ std::string statementCsv(const Statement& s) {
     };
     std::string csv(kUtf8Bom);
     for (const Text& line : statementHeading(s)) csv += utf8({line});
-    csv += utf8(statementColumns());
+    csv += utf8(statementColumns(s));
     for (const StatementRow& row : statementRows(s)) csv += utf8(row);
     return csv;
 }

@@ -95,15 +95,27 @@ Statement reconcileStatement(const Text& customer, const Text& yearMonth, const 
 // Reads the month's delivery log and the customer's ledger.
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth);
 
-// The statement as a table of rows of four cells (日期, 时间, 数量, 日合计),
-// GBK: the column heads, a row per delivery with the day's sum on the day's
-// last row, the unlisted part, the month total and the running total. The
-// window, the print-out and the CSV all show these same rows.
+// The statement as a table of rows, GBK. Without money (a customer the
+// accounts know nothing of: no price, no payment), four cells (日期, 时间,
+// 数量, 日合计): the column heads, a row per delivery with the day's sum on
+// the day's last row, the unlisted part, the month total and the running
+// total. With money, seven (日期, 时间, 数量, 单价, 金额, 日合计, 日金额):
+// the same rows with each delivery's price and amount ("未定价" where no
+// price holds, never 0.00) and the day's amount beside its sum, the month
+// total with the month's amount; then the month's payments and opening
+// entries (the way and the remark under 时间, the amount under 日金额), and
+// the balance: 上月结欠, 本月送货金额, where opening entries fall in the
+// month 本月期初欠款 and 本月应收, 本月已收, 月末结欠. The window, the
+// print-out and the CSV all show these same rows.
 using StatementRow = std::vector<Text>;
-StatementRow statementColumns();
+StatementRow statementColumns(const Statement& s);
 std::vector<StatementRow> statementRows(const Statement& s);
-// The lines above the table: title, customer, month, and the note if any.
+// The lines above the table: title, customer, month, then the notes if any:
+// the log and ledger's disagreement, and how many deliveries have no price.
 std::vector<Text> statementHeading(const Statement& s);
+// "本月有2笔送货未定价，未计入金额。", empty where every delivery is priced
+// or the statement has no money.
+Text unpricedNote(const Statement& s);
 
 // The statement as a CSV file (platform/csv.h): the heading lines, one
 // field each, then the table. UTF-8 with a byte-order mark. A cell that a

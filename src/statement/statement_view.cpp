@@ -10,8 +10,14 @@ StatementView statementView(const Statement& s) {
     for (std::size_t i = 0; i < 3 && i < view.headingLines.size(); ++i) {
         view.headingLine += (i == 0 ? "" : "    ") + view.headingLines[i];
     }
-    view.note = decodeGbk(s.discrepancyNote);
-    for (const Text& column : statementColumns()) {
+    for (const Text& line : {s.discrepancyNote, unpricedNote(s)}) {
+        if (line.empty()) continue;
+        if (!view.note.empty()) view.note += '\n';
+        view.note += decodeGbk(line);
+        ++view.noteLines;
+    }
+    // The figures: everything after 日期 and 时间.
+    for (const Text& column : statementColumns(s)) {
         view.rightAligned.push_back(view.columns.size() >= 2);
         view.columns.push_back(decodeGbk(column));
     }

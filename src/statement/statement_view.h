@@ -27,18 +27,23 @@ inline constexpr std::string_view kCsvFiles = "CSV 文件";
 inline constexpr std::string_view kPdfFiles = "PDF 文件";
 }  // namespace statement_captions
 
-struct StatementView {
+// A report as a window shows, prints and saves it: a heading over a table.
+// The statement and the receivables are both shown so, by the same report
+// window in each host.
+struct ReportView {
     std::string windowTitle;  // 对账单 - 东街饭店 - 2024年5月
     // The heading as one line above the table (title, customer, month), and
-    // as the lines of a page, the note last where there is one.
+    // as the lines of a page, the notes last where there are any.
     std::string headingLine;
     std::vector<std::string> headingLines;
-    std::string note;  // shown in red; empty where the log and ledger agree
+    std::size_t noteLines = 0;  // how many of headingLines, at the end, are the note
+    std::string note;  // shown in red, a line each; empty where there is nothing to warn of
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
     // Figures to the right, as on any bill: column c is right-aligned.
     std::vector<bool> rightAligned;
 };
+using StatementView = ReportView;
 StatementView statementView(const Statement& s);
 
 // The name the save dialog offers: 对账单-东街饭店-2024年5月.csv.

@@ -67,6 +67,7 @@ QtHost::~QtHost() {
     finishBackgroundWork();
     delete statement_.data();
     delete chart_.data();
+    delete receivables_.data();
     for (auto& [id, w] : windows_) delete w.data();
 }
 
@@ -265,6 +266,7 @@ void QtHost::showMonthChart(std::string_view yearMonth, std::string_view custome
 }
 
 void QtHost::showDeliveryNote(const PrintedPage& page) { openOnce(deliveryNote_, runtime_)->showPage(page); }
+void QtHost::showReceivables(std::string_view date) { openOnce(receivables_, runtime_)->lookUp(qs(date)); }
 
 int QtHost::screenHeight() const {
     const QScreen* screen = QGuiApplication::primaryScreen();

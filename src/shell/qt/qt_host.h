@@ -15,6 +15,7 @@
 #include "shell/qt/delivery_note_window.h"
 #include "shell/qt/form_window.h"
 #include "shell/qt/month_chart_window.h"
+#include "shell/qt/receivables_window.h"
 #include "shell/qt/statement_window.h"
 
 class QEventLoop;
@@ -63,6 +64,10 @@ public:
     void showDeliveryNote(const PrintedPage& page) override;
     // The delivery note's preview, once opened; nullptr after closing.
     DeliveryNoteWindow* deliveryNoteWindow() const { return deliveryNote_.data(); }
+    void showReceivables(std::string_view dateUtf8) override;
+    // The receivables window, once opened; nullptr after closing.
+    ReceivablesWindow* receivablesWindow() const { return receivables_.data(); }
+
     // The statement and chart windows, once opened; nullptr after closing.
     StatementWindow* statementWindow() const { return statement_.data(); }
     MonthChartWindow* monthChartWindow() const { return chart_.data(); }
@@ -93,6 +98,7 @@ private:
     QPointer<StatementWindow> statement_;
     QPointer<MonthChartWindow> chart_;
     QPointer<DeliveryNoteWindow> deliveryNote_;
+    QPointer<ReceivablesWindow> receivables_;
     std::unique_ptr<QThreadPool> background_;
     // What every done is queued to: gone with the host, and every done not
     // yet run with it.

@@ -2,6 +2,7 @@
 
 #include "shell/win32/delivery_note_window.h"
 #include "shell/win32/month_chart_window.h"
+#include "shell/win32/receivables_window.h"
 #include "shell/win32/statement_window.h"
 
 namespace songhuo {
@@ -9,7 +10,8 @@ namespace songhuo {
 bool handleReportWindowKeys(MSG& msg) {
     for (HWND window : {StatementWindow::open() ? StatementWindow::open()->handle() : nullptr,
                         MonthChartWindow::open() ? MonthChartWindow::open()->handle() : nullptr,
-                        DeliveryNoteWindow::open() ? DeliveryNoteWindow::open()->handle() : nullptr}) {
+                        DeliveryNoteWindow::open() ? DeliveryNoteWindow::open()->handle() : nullptr,
+                        ReceivablesWindow::open() ? ReceivablesWindow::open()->handle() : nullptr}) {
         if (!window || (msg.hwnd != window && !IsChild(window, msg.hwnd))) continue;
         // Enter in a box is the box's own (it looks up); on a button it
         // presses the button. The dialog manager takes Tab, Shift+Tab and

@@ -13,9 +13,11 @@ class Runtime;
 
 void showStatementWindow(Runtime& runtime, std::string_view customerUtf8, std::string_view yearMonthUtf8);
 void showMonthChartWindow(Runtime& runtime, std::string_view yearMonthUtf8, std::string_view customerUtf8);
+// The receivables window (应收款), by the host's showReceivables.
+void showReceivablesWindow(Runtime& runtime, std::string_view dateUtf8);
 
-// Tab, Shift+Tab and Enter among the controls of an open statement or chart
-// window: true where msg was one of theirs and has been handled, so that
+// Tab, Shift+Tab and Enter among the controls of an open statement, chart
+// or receivables window: true where msg was one of theirs and has been handled, so that
 // the message loop neither translates nor dispatches it.
 bool handleReportWindowKeys(MSG& msg);
 

@@ -39,8 +39,10 @@ StatementPages::StatementPages(HDC dc, const StatementView& view, PageArea area)
     margin_ = MulDiv(area.dpi, 200, 254);  // 2 cm
     padding_ = std::max(1, MulDiv(area.dpi, 4, 96));
     title_ = pageFont(16, area.dpi, true);
-    body_ = pageFont(11, area.dpi, false);
-    bold_ = pageFont(11, area.dpi, true);
+    // Seven columns of money fit a page's width at a smaller size.
+    const int points = view.columns.size() > 5 ? 9 : 11;
+    body_ = pageFont(points, area.dpi, false);
+    bold_ = pageFont(points, area.dpi, true);
     const int width = area.width - 2 * margin_;
 
     const HGDIOBJ old = SelectObject(dc_, body_);
@@ -66,12 +68,12 @@ StatementPages::StatementPages(HDC dc, const StatementView& view, PageArea area)
     for (const int n : natural) total += n;
     for (const int n : natural) columnWidths_.push_back(MulDiv(n, width, total));
 
-    // The heading: the title, a line for each of customer and month, the note.
+    // The heading: the title, its lines (customer and month, or the date), the notes.
     SelectObject(dc_, title_);
     GetTextMetricsW(dc_, &metrics);
     headingHeight_ = metrics.tmHeight + lineHeight_ / 2;
     SelectObject(dc_, body_);
-    for (std::size_t i = 1; i < view.headingLines.size() && i < 3; ++i) headingHeight_ += lineHeight_ + lineHeight_ / 3;
+    for (std::size_t i = 1; i < view.headingLines.size() - view.noteLines; ++i) headingHeight_ += lineHeight_ + lineHeight_ / 3;
     if (!view.note.empty()) {
         noteTop_ = headingHeight_;
         noteHeight_ = textHeight(dc_, widen(view.note), width);
@@ -139,7 +141,7 @@ void StatementPages::draw(HDC dc, int page) const {
         drawText(dc, widen(view_.headingLines[0]), {margin_, y, margin_ + width, y + metrics.tmHeight}, DT_LEFT);
         y += metrics.tmHeight + lineHeight_ / 2;
         SelectObject(dc, body_);
-        for (std::size_t i = 1; i < view_.headingLines.size() && i < 3; ++i) {
+        for (std::size_t i = 1; i < view_.headingLines.size() - view_.noteLines; ++i) {
             drawText(dc, widen(view_.headingLines[i]), {margin_, y, margin_ + width, y + lineHeight_}, DT_LEFT);
             y += lineHeight_ + lineHeight_ / 3;
         }

@@ -1,22 +1,12 @@
 #include "shell/win32/statement_window.h"
 
 #include <commctrl.h>
-#include <objbase.h>  // before commdlg.h: the print dialog's COM types
-#include <commdlg.h>
-#include <shlobj.h>
-#include <winspool.h>
-
-#include <vector>
 
 #include "accounts/delivery_note.h"
 #include "platform/runtime.h"
 #include "shell/win32/dpi.h"
-#include "shell/win32/fonts.h"
 #include "shell/win32/report_controls.h"
 #include "shell/win32/report_windows.h"
-#include "shell/win32/resources.h"
-#include "shell/win32/statement_pages.h"
-#include "shell/win32/wide_text.h"
 #include "statement/operations.h"
 #include "statement/statement_delivery.h"
 #include "statement/statement_view.h"
@@ -26,138 +16,30 @@ namespace {
 
 namespace c = statement_captions;
 
-constexpr wchar_t kWindowClass[] = L"SonghuoStatementWindow";
-constexpr std::string_view kNoPdfPrinter = "保存为PDF（本机没有PDF打印机）";
 StatementWindow* theWindow = nullptr;
 
-SaveFailure saveFailure(DWORD error) {
-    switch (error) {
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_WRITE_PROTECT: return SaveFailure::NoPermission;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_DIRECTORY:
-        case ERROR_INVALID_NAME:
-        case ERROR_FILE_NOT_FOUND: return SaveFailure::CannotCreate;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-        case ERROR_WRITE_FAULT: return SaveFailure::WriteFailed;
-        default: return SaveFailure::Other;
-    }
-}
-
-std::wstring folderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::wstring fileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// A new empty file beside path, for the whole of it to be written first.
-DWORD newFileBeside(const std::wstring& path, std::wstring& temporary) {
-    wchar_t name[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(folderOf(path).c_str(), L"shd", 0, name) == 0) return GetLastError();
-    temporary = name;
-    return 0;
-}
-
-std::wstring documentsFolder() {
-    PWSTR folder = nullptr;
-    std::wstring path;
-    if (SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &folder) == S_OK) path = folder;
-    CoTaskMemFree(folder);
-    return path;
-}
-
 }  // namespace
-
-std::wstring findPdfPrinter() {
-    DWORD needed = 0, count = 0;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
-    if (needed == 0) return {};
-    std::vector<BYTE> buffer(needed);
-    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count)) return {};
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-        if (printers[i].pPrinterName && std::wstring_view(printers[i].pPrinterName) == L"Microsoft Print to PDF") {
-            return printers[i].pPrinterName;
-        }
-    }
-    return {};
-}
-
-DWORD saveWholeFile(const std::wstring& path, std::string_view bytes) {
-    std::wstring temporary;
-    if (const DWORD error = newFileBeside(path, temporary)) return error;
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    DWORD error = 0;
-    if (file == INVALID_HANDLE_VALUE) {
-        error = GetLastError();
-    } else {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(file)) {
-            error = GetLastError();
-            if (error == 0) error = ERROR_WRITE_FAULT;
-        }
-        CloseHandle(file);
-    }
-    if (error == 0 &&
-        !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
-    }
-    if (error != 0) DeleteFileW(temporary.c_str());
-    return error;
-}
 
 StatementWindow& StatementWindow::show(Runtime& runtime) {
     if (!theWindow) {
         theWindow = new StatementWindow(runtime);
-        theWindow->create();
+        // Wide enough for the seven columns of a statement with money.
+        theWindow->create(760, 560);
     }
-    ShowWindow(theWindow->window_, IsIconic(theWindow->window_) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(theWindow->window_);
+    theWindow->bringToFront();
     return *theWindow;
 }
 
 StatementWindow* StatementWindow::open() { return theWindow; }
 
-StatementWindow::StatementWindow(Runtime& runtime) : runtime_(runtime), pdfPrinter_(findPdfPrinter()) {}
+StatementWindow::StatementWindow(Runtime& runtime)
+    : ReportWindow(runtime, {c::kWindowTitle, c::kSaveDialogTitle, "打印对账单失败。"}) {}
 
 StatementWindow::~StatementWindow() {
     if (theWindow == this) theWindow = nullptr;
 }
 
-UINT StatementWindow::dpi() const { return dpiOf(window_); }
-
-void StatementWindow::create() {
-    static const bool registered = [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-        InitCommonControlsEx(&controls);
-        WNDCLASSEXW kind{};
-        kind.cbSize = sizeof kind;
-        kind.lpfnWndProc = procedure;
-        kind.hInstance = GetModuleHandleW(nullptr);
-        kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
-        kind.lpszClassName = kWindowClass;
-        return RegisterClassExW(&kind) != 0;
-    }();
-    (void)registered;
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, widen(c::kWindowTitle).c_str(), WS_OVERLAPPEDWINDOW,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 640, 560, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    const UINT d = dpi();
-    const RECT frame = frameAround({0, 0, scaled(640, d), scaled(560, d)}, WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, d);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    font_ = Font(kDefaultFont, d);
-
+void StatementWindow::createBoxes() {
     createControl(window_, L"STATIC", c::kCustomer, SS_LEFT | SS_CENTERIMAGE, 0, font_.get());
     enterLooksUp(createControl(window_, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kCustomer, font_.get(), WS_EX_CLIENTEDGE),
                  kLookUp);
@@ -165,41 +47,13 @@ void StatementWindow::create() {
     enterLooksUp(createControl(window_, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kYearMonth, font_.get(), WS_EX_CLIENTEDGE),
                  kLookUp);
     createControl(window_, L"BUTTON", c::kLookUp, BS_PUSHBUTTON | WS_TABSTOP, kLookUp, font_.get());
-    createControl(window_, L"STATIC", "", SS_LEFT | SS_NOPREFIX, kHeading, font_.get());
-    HWND note = createControl(window_, L"STATIC", "", SS_LEFT | SS_NOPREFIX, kNote, font_.get());
-    ShowWindow(note, SW_HIDE);
-
-    HWND list = createControl(window_, WC_LISTVIEWW, "", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_TABSTOP,
-                              kList, font_.get(), WS_EX_CLIENTEDGE);
-    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
-    const StatementView empty = statementView(Statement{});
-    for (std::size_t i = 0; i < empty.columns.size(); ++i) {
-        std::wstring head = widen(empty.columns[i]);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-        column.fmt = empty.rightAligned[i] ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        column.cx = scaled(150, d);
-        column.pszText = head.data();
-        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-    }
-
-    createControl(window_, L"BUTTON", c::kPrint, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kPrint, font_.get());
-    createControl(window_, L"BUTTON", pdfPrinter_.empty() ? kNoPdfPrinter : c::kSavePdf,
-                  BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSavePdf, font_.get());
-    createControl(window_, L"BUTTON", c::kSaveCsv, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSaveCsv, font_.get());
-    createControl(window_, L"BUTTON", "送货单…", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kDeliveryNote, font_.get());
-    layOut();
+    createControl(window_, L"BUTTON", "送货单…", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kDeliveryNote,
+                  font_.get());
 }
 
-// As the Qt window's layout: the boxes in a row at the top, the heading and
-// the note under them, the list taking the rest, the buttons at the bottom
-// right.
-void StatementWindow::layOut() {
+void StatementWindow::layOutBoxes(int y, int row, int width) {
     const UINT d = dpi();
-    RECT client{};
-    GetClientRect(window_, &client);
-    const int gap = scaled(9, d), row = scaled(24, d), width = client.right;
-    auto place = [&](HWND control, int x, int y, int w, int h) { MoveWindow(control, x, y, std::max(w, 0), h, TRUE); };
+    const int gap = scaled(9, d);
     HWND labels[2] = {nullptr, nullptr};
     int n = 0;
     for (HWND child = GetWindow(window_, GW_CHILD); child && n < 2; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -207,47 +61,16 @@ void StatementWindow::layOut() {
     }
     const int label = scaled(48, d), month = scaled(120, d), button = scaled(80, d);
     int x = gap;
-    place(labels[0], x, gap, label, row);
+    place(labels[0], x, y, label, row);
     x += label;
     const int customerWidth = width - x - gap - label - month - button - 3 * gap;
-    place(control(kCustomer), x, gap, customerWidth, row);
+    place(control(kCustomer), x, y, customerWidth, row);
     x += customerWidth + gap;
-    place(labels[1], x, gap, label, row);
+    place(labels[1], x, y, label, row);
     x += label;
-    place(control(kYearMonth), x, gap, month, row);
+    place(control(kYearMonth), x, y, month, row);
     x += month + gap;
-    place(control(kLookUp), x, gap - scaled(1, d), button, row + scaled(2, d));
-
-    int y = gap + row + gap;
-    place(control(kHeading), gap, y, width - 2 * gap, scaled(20, d));
-    y += scaled(20, d) + gap / 2;
-    HWND note = control(kNote);
-    if (IsWindowVisible(note)) {
-        // As many lines as the note needs at this width.
-        const std::wstring text = widen(controlText(note));
-        HDC dc = GetDC(note);
-        const HGDIOBJ old = SelectObject(dc, font_.get());
-        RECT r{0, 0, width - 2 * gap, 0};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(note, dc);
-        place(note, gap, y, width - 2 * gap, r.bottom);
-        y += r.bottom + gap / 2;
-    }
-    const int buttonsTop = client.bottom - gap - scaled(28, d);
-    place(control(kList), gap, y, width - 2 * gap, buttonsTop - gap - y);
-    // The columns share the list's width, as the Qt table's stretch.
-    RECT inside{};
-    GetClientRect(control(kList), &inside);
-    for (int i = 0; i < 4; ++i) ListView_SetColumnWidth(control(kList), i, inside.right / 4);
-
-    int right = width - gap;
-    for (const Control id : {kSaveCsv, kSavePdf, kPrint}) {
-        const int w = scaled(id == kSavePdf && pdfPrinter_.empty() ? 230 : 110, d);
-        place(control(id), right - w, buttonsTop, w, scaled(28, d));
-        right -= w + gap;
-    }
-    place(control(kDeliveryNote), gap, buttonsTop, scaled(110, d), scaled(28, d));
+    place(control(kLookUp), x, y - scaled(1, d), button, row + scaled(2, d));
 }
 
 void StatementWindow::lookUp(std::string_view customerUtf8, std::string_view yearMonthUtf8) {
@@ -266,202 +89,26 @@ void StatementWindow::refresh() {
     }
     statement_ = loadStatement(runtime_, std::get<LookUp>(texts).customer, std::get<LookUp>(texts).yearMonth);
     shown_ = true;
-    const StatementView view = statementView(statement_);
-    setControlText(control(kHeading), view.headingLine);
-    setControlText(control(kNote), view.note);
-    ShowWindow(control(kNote), view.note.empty() ? SW_HIDE : SW_SHOWNA);
-
-    HWND list = control(kList);
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    ListView_DeleteAllItems(list);
-    for (std::size_t r = 0; r < view.rows.size(); ++r) {
-        for (std::size_t col = 0; col < view.rows[r].size(); ++col) {
-            std::wstring text = widen(view.rows[r][col]);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = static_cast<int>(r);
-            item.iSubItem = static_cast<int>(col);
-            item.pszText = text.data();
-            if (col == 0) {
-                SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-            } else {
-                SendMessageW(list, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
-            }
-        }
-    }
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
-    EnableWindow(control(kPrint), TRUE);
-    EnableWindow(control(kSavePdf), !pdfPrinter_.empty());
-    EnableWindow(control(kSaveCsv), TRUE);
-    EnableWindow(control(kDeliveryNote), selectedDelivery().has_value());
-    setControlText(window_, view.windowTitle);
-    layOut();
+    std::string stem = statementFileName(statement_, "");
+    stem.pop_back();  // the dot before the empty suffix
+    showReport(statementView(statement_), statementCsv(statement_), std::move(stem));
 }
 
 std::optional<LoggedDelivery> StatementWindow::selectedDelivery() const {
-    const auto row = static_cast<int>(SendMessageW(control(kList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const auto row = static_cast<int>(
+        SendMessageW(control(kList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     if (!shown_ || row < 0) return std::nullopt;
     return deliveryOfRow(statement_, static_cast<std::size_t>(row));
 }
 
-void StatementWindow::print() {
-    PRINTDLGEXW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
-    dialog.nStartPage = START_PAGE_GENERAL;
-    const HRESULT result = PrintDlgExW(&dialog);
-    if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
-        if (!printStatement(dialog.hDC, statementView(statement_), {})) {
-            runtime_.host().showMessage("打印对账单失败。", 0, "错误");
-        }
-    } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
-        // No dialog to be had: on a system without any printer.
-        runtime_.host().showMessage("本机没有可用的打印机。", 0, "错误");
-    }
-    if (dialog.hDC) DeleteDC(dialog.hDC);
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
-}
+void StatementWindow::selectionChanged() { EnableWindow(control(kDeliveryNote), selectedDelivery().has_value()); }
 
-bool StatementWindow::saveCsv(const std::wstring& path) {
-    if (const DWORD error = saveWholeFile(path, statementCsv(statement_))) {
-        tellSaveFailed(path, error);
-        return false;
-    }
-    return true;
-}
-
-// The PDF printer writes the file itself, once the spooler has the job:
-// into a new file beside the target, renamed over it once the job is done.
-bool StatementWindow::savePdf(const std::wstring& path) {
-    std::wstring temporary;
-    DWORD error = pdfPrinter_.empty() ? ERROR_INVALID_PRINTER_NAME : newFileBeside(path, temporary);
-    if (error == 0) {
-        HDC dc = CreateDCW(L"WINSPOOL", pdfPrinter_.c_str(), nullptr, nullptr);
-        const int job = dc ? printStatement(dc, statementView(statement_), temporary) : 0;
-        if (job <= 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-        if (dc) DeleteDC(dc);
-        HANDLE printer = nullptr;
-        if (job > 0 && OpenPrinterW(pdfPrinter_.data(), &printer, nullptr)) {
-            // Until the job has left the queue, up to a minute.
-            for (int i = 0; i < 600; ++i) {
-                DWORD needed = 0;
-                // Asked for no bytes, a job still queued answers that it needs more.
-                GetJobW(printer, static_cast<DWORD>(job), 1, nullptr, 0, &needed);
-                if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-                Sleep(100);
-            }
-            ClosePrinter(printer);
-        }
-        if (error == 0 &&
-            !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error = GetLastError();
-        }
-        if (error != 0) DeleteFileW(temporary.c_str());
-    }
-    if (error != 0) tellSaveFailed(path, error);
-    return error == 0;
-}
-
-void StatementWindow::tellSaveFailed(const std::wstring& path, DWORD error) {
-    runtime_.host().showMessage(saveFailedMessage(narrow(fileNameOf(path)), saveFailure(error)), 0, "错误");
-}
-
-void StatementWindow::askAndSave(bool pdf) {
-    const std::string_view suffix = pdf ? "pdf" : "csv";
-    const std::wstring filter = widen(std::string(pdf ? c::kPdfFiles : c::kCsvFiles) + " (*." + std::string(suffix) +
-                                      ")") +
-                                L'\0' + L"*." + widen(suffix) + L'\0' + L'\0';
-    std::wstring name = widen(statementFileName(statement_, suffix));
-    name.resize(32768, L'\0');
-    const std::wstring folder = documentsFolder();
-    const std::wstring title = widen(c::kSaveDialogTitle);
-    const std::wstring extension = widen(suffix);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = extension.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return;
-    const std::wstring path = widen(withSuffix(narrow(name.c_str()), suffix));
-    if (pdf) {
-        savePdf(path);
+void StatementWindow::ownAction() {
+    if (const std::optional<LoggedDelivery> delivery = selectedDelivery()) {
+        openDeliveryNote(runtime_, *delivery);
     } else {
-        saveCsv(path);
+        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
     }
-}
-
-LRESULT CALLBACK StatementWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<StatementWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<StatementWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(window, message, w, l);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        delete self;
-        return DefWindowProcW(window, message, w, l);
-    }
-    return self->handle(message, w, l);
-}
-
-LRESULT StatementWindow::handle(UINT message, WPARAM w, LPARAM l) {
-    switch (message) {
-        case WM_SIZE:
-            layOut();
-            return 0;
-        case WM_GETMINMAXINFO: {
-            auto* limits = reinterpret_cast<MINMAXINFO*>(l);
-            limits->ptMinTrackSize = {scaled(480, dpi()), scaled(300, dpi())};
-            return 0;
-        }
-        case WM_CTLCOLORSTATIC:
-            if (reinterpret_cast<HWND>(l) == control(kNote)) {
-                const auto dc = reinterpret_cast<HDC>(w);
-                SetTextColor(dc, RGB(255, 0, 0));
-                SetBkMode(dc, TRANSPARENT);
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-            }
-            break;
-        case WM_NOTIFY: {
-            const auto* note = reinterpret_cast<const NMHDR*>(l);
-            if (note->idFrom == kList && note->code == LVN_ITEMCHANGED) {
-                EnableWindow(control(kDeliveryNote), selectedDelivery().has_value());
-            }
-            break;
-        }
-        case WM_COMMAND:
-            if (HIWORD(w) != BN_CLICKED) break;
-            switch (LOWORD(w)) {
-                case kDeliveryNote:
-                    if (const std::optional<LoggedDelivery> delivery = selectedDelivery()) {
-                        openDeliveryNote(runtime_, *delivery);
-                    } else {
-                        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
-                    }
-                    return 0;
-                case kLookUp: refresh(); return 0;
-                case kPrint: if (shown_) print(); return 0;
-                case kSavePdf: if (shown_) askAndSave(true); return 0;
-                case kSaveCsv: if (shown_) askAndSave(false); return 0;
-                default: break;
-            }
-            break;
-        case WM_DPICHANGED:
-            followDpiChange(window_, w, l, font_);
-            return 0;
-        default: break;
-    }
-    return DefWindowProcW(window_, message, w, l);
 }
 
 void showStatementWindow(Runtime& runtime, std::string_view customerUtf8, std::string_view yearMonthUtf8) {

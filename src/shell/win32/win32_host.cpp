@@ -259,6 +259,10 @@ void Win32Host::showDeliveryNote(const PrintedPage& page) {
     if (runtime_) DeliveryNoteWindow::show(*runtime_).showPage(page);
 }
 
+void Win32Host::showReceivables(std::string_view date) {
+    if (runtime_) showReceivablesWindow(*runtime_, date);
+}
+
 // In pixels at 96 DPI, as every figure the forms and operations work in.
 int Win32Host::screenHeight() const { return unscaled(GetSystemMetrics(SM_CYSCREEN), dpiOf(nullptr)); }
 

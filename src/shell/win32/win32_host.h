@@ -57,6 +57,8 @@ public:
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
 
     void showDeliveryNote(const PrintedPage& page) override;
+    void showReceivables(std::string_view dateUtf8) override;
+
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;

@@ -22,6 +22,9 @@
 #include <QTableWidget>
 #include <QValueAxis>
 
+#include <QHeaderView>
+
+#include "accounts/receivables_view.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
 #include "shell/forms.h"
@@ -98,7 +101,7 @@ protected:
     FormWindow* main = nullptr;
 };
 
-std::vector<QString> tableRows(const StatementWindow& window) {
+std::vector<QString> tableRows(const QWidget& window) {
     auto* table = window.findChild<QTableWidget*>("table");
     std::vector<QString> rows;
     for (int r = 0; table && r < table->rowCount(); ++r) {
@@ -190,6 +193,98 @@ TEST_F(StatementWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
     EXPECT_EQ(answerer.seen[0].title, "错误");
     EXPECT_TRUE(answerer.seen[0].text.startsWith("保存文件“对账单.csv”失败：")) << answerer.seen[0].text.toStdString();
     EXPECT_FALSE(fs::exists(dir / "无此文件夹"));
+}
+
+// The accounts' files beside the worked example: 东街饭店's price 3.60 from
+// 2024年5月1日, and 50.00 in cash from it in May.
+void putAccounts(const fs::path& folder) {
+    fs::create_directories(folder / "账款/收款流水");
+    fs::copy_file(fixture("accounts/单价.ini"), folder / "账款/单价.ini");
+    fs::copy_file(fixture("accounts/收款流水-2024年5月.csv"), folder / "账款/收款流水/2024年5月.csv");
+}
+
+TEST_F(StatementWindowTest, TheStatementWithMoneyInTheTableThePdfAndTheCsv) {
+    putAccounts(dir.path());
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    auto* table = window->findChild<QTableWidget*>("table");
+    ASSERT_EQ(table->columnCount(), 7);
+    EXPECT_EQ(table->horizontalHeaderItem(6)->text(), "日金额");
+    const std::vector<QString> rows = tableRows(*window);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
+    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
+    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "2024年5月20日|现金|||||50.00") != rows.end());
+    EXPECT_EQ(table->item(1, 4)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
+    // Every column within the table's width at the window's size: the
+    // amounts are not cut off at the right.
+    window->resize(760, 560);
+    QApplication::processEvents();
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), table->viewport()->width());
+    for (int c = 1; c < 7; ++c) {
+        const int needed = table->fontMetrics().horizontalAdvance(table->item(1, c)->text());
+        EXPECT_GE(header->sectionSize(c), needed) << c;
+    }
+
+    const fs::path pdf = dir / "对账单.pdf";
+    ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
+    const std::string text = pdfText(pdf);
+    for (const char* seen : {"日金额", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
+        EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
+    }
+    const fs::path csv = dir / "对账单.csv";
+    ASSERT_TRUE(window->saveCsv(QString::fromStdString(csv.string())));
+    EXPECT_EQ(readBytes(csv), statementCsv(window->statement()));
+    EXPECT_NE(readBytes(csv).find("月末结欠,,,,,,4.00\r\n"), std::string::npos);
+}
+
+TEST_F(StatementWindowTest, TheReceivablesOpenAtTodayAndLookUpTheDateTyped) {
+    putAccounts(dir.path());
+    Operator(host, WindowId::Main).click("按钮11");
+    ReceivablesWindow* window = host.receivablesWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    const QDate today = QDate::currentDate();
+    auto* date = window->findChild<QLineEdit*>("date");
+    EXPECT_EQ(date->text(), QString("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+
+    date->setText("2024年5月31日");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(window->windowTitle(), "应收款 - 2024年5月31日");
+    EXPECT_EQ(window->findChild<QLabel*>("heading")->text(), "应收款    日期：2024年5月31日");
+    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"酒家,北店|10.00|2024年5月21日|10|", "东街饭店|4.00|2024年5月20日|11|",
+                                                  "合计|14.00|||"}));
+
+    // A date that is none: "错误", and the receivables shown stay.
+    {
+        MessageAnswerer answerer(host);
+        date->setText("2024年2月30日");
+        QTest::mouseClick(window->findChild<QPushButton*>("lookUp"), Qt::LeftButton);
+        ASSERT_EQ(answerer.seen.size(), 1u);
+        EXPECT_EQ(answerer.seen[0].title, "错误");
+        EXPECT_EQ(answerer.seen[0].text, "日期应写成“2024年5月7日”的样子，并且是日历上有的一天。");
+    }
+    EXPECT_EQ(window->windowTitle(), "应收款 - 2024年5月31日");
+
+    // Saved as CSV under the name offered, through the same safe writer.
+    QString offered;
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
+        offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        typeFileName(dialog, dir / "应收款");
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>("saveCsv"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(offered, "应收款-2024年5月31日.csv");
+    EXPECT_EQ(readBytes(dir / "应收款.csv"), receivablesCsv(window->receivables()));
+
+    const fs::path pdf = dir / "应收款.pdf";
+    ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
+    const std::string text = pdfText(pdf);
+    for (const char* seen : {"应收款", "东街饭店", "最后收款日", "未计价送货", "合计", "4.00"}) {
+        EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
+    }
 }
 
 // Qt's own texts, as the program loads them at start: the buttons of a

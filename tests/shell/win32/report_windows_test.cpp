@@ -12,10 +12,12 @@
 #include <limits>
 #include <set>
 
+#include "accounts/receivables_view.h"
 #include "platform/memory_host.h"
 #include "platform/runtime.h"
 #include "shell/win32/month_chart_drawing.h"
 #include "shell/win32/month_chart_window.h"
+#include "shell/win32/receivables_window.h"
 #include "shell/win32/report_windows.h"
 #include "shell/win32/statement_pages.h"
 #include "shell/win32/statement_window.h"
@@ -169,7 +171,8 @@ protected:
     }
     ~ReportWindowsTest() override {
         for (HWND window : {StatementWindow::open() ? StatementWindow::open()->handle() : nullptr,
-                            MonthChartWindow::open() ? MonthChartWindow::open()->handle() : nullptr}) {
+                            MonthChartWindow::open() ? MonthChartWindow::open()->handle() : nullptr,
+                            ReceivablesWindow::open() ? ReceivablesWindow::open()->handle() : nullptr}) {
             if (window) DestroyWindow(window);
         }
         pump();
@@ -324,16 +327,144 @@ TEST_F(ReportWindowsTest, PrintingGoesThroughThePrintDialogOrSaysThereIsNoPrinte
     }
 }
 
+// The accounts' files beside the worked example: 东街饭店's price 3.60 from
+// 2024年5月1日, and 50.00 in cash from it in May.
+void putAccounts(const fs::path& folder) {
+    fs::create_directories(folder / u8"账款" / u8"收款流水");
+    fs::copy_file(fixture("accounts/单价.ini"), folder / u8"账款" / u8"单价.ini");
+    fs::copy_file(fixture("accounts/收款流水-2024年5月.csv"), folder / u8"账款" / u8"收款流水" / u8"2024年5月.csv");
+}
+
+// Every column at least as wide as its widest cell (labels of the balance
+// aside, which stand alone in their rows), and all of them within the list:
+// nothing cut off.
+void expectColumnsFit(HWND list, const ReportView& view) {
+    RECT inside{};
+    GetClientRect(list, &inside);
+    int total = 0;
+    for (std::size_t c = 0; c < view.columns.size(); ++c) {
+        const int width = ListView_GetColumnWidth(list, static_cast<int>(c));
+        total += width;
+        for (const auto& row : view.rows) {
+            if (c == 0 && row.size() > 2 && row[1].empty() && row[2].empty()) continue;
+            const std::wstring text = widen(row[c]);
+            const int needed = static_cast<int>(
+                SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+            EXPECT_GE(width, needed) << view.columns[c] << ": " << row[c];
+        }
+    }
+    EXPECT_LE(total, inside.right);
+}
+
+TEST_F(ReportWindowsTest, TheStatementWithMoneyInTheListItsColumnsFitAndItsCsv) {
+    putAccounts(dir.path());
+    StatementWindow& window = openStatement("东街饭店");
+    HWND list = window.control(StatementWindow::kList);
+    const std::vector<std::string> rows = listRows(list);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
+    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
+    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
+    const ReportView view = statementView(window.statement());
+    EXPECT_EQ(view.columns.size(), 7u);
+    expectColumnsFit(list, view);
+
+    const fs::path saved = dir / "对账单.csv";
+    EXPECT_TRUE(window.saveCsv(saved.wstring()));
+    EXPECT_EQ(readBytes(saved), statementCsv(window.statement()));
+
+    // Back to a customer without accounts: the four columns of quantities.
+    fs::remove_all(dir / u8"账款");
+    typeInto(window.control(StatementWindow::kCustomer), "东街饭店", true);
+    pump();
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(listRows(list).back(), "累计总数|||15");
+}
+
+TEST_F(ReportWindowsTest, TheReceivablesAtADateTheirCsvAndABadDateRefused) {
+    putAccounts(dir.path());
+    showReceivablesWindow(rt, "2024年5月31日");
+    pump();
+    ReceivablesWindow* window = ReceivablesWindow::open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(textOf(window->handle()), "应收款 - 2024年5月31日");
+    EXPECT_EQ(textOf(window->control(ReceivablesWindow::kHeading)), "应收款    日期：2024年5月31日");
+    HWND list = window->control(ReceivablesWindow::kList);
+    EXPECT_EQ(listRows(list), (std::vector<std::string>{"酒家,北店|10.00|2024年5月21日|10|",
+                                                         "东街饭店|4.00|2024年5月20日|11|", "合计|14.00|||"}));
+    expectColumnsFit(list, receivablesView(window->receivables()));
+
+    typeInto(window->control(ReceivablesWindow::kDate), "2024年13月1日", true);
+    pump();
+    EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{
+                                 {"日期应写成“2024年5月7日”的样子，并且是日历上有的一天。", 0, "错误"}}));
+    EXPECT_EQ(listRows(list).size(), 3u) << "the receivables shown stay";
+
+    const fs::path saved = dir / "应收款";  // the suffix is added
+    std::string offered;
+    DialogAnswerer answer([&](HWND dialog) {
+        constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;
+        HWND box = GetDlgItem(dialog, kFileNameBox);
+        if (!box) box = GetDlgItem(dialog, kFileNameEdit);
+        offered = textOf(box);
+        typeFileName(dialog, saved);
+    });
+    click(window->control(ReceivablesWindow::kSaveCsv));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(offered, "应收款-2024年5月31日.csv");
+    EXPECT_EQ(readBytes(dir / "应收款.csv"), receivablesCsv(window->receivables()));
+}
+
+// A statement with money on paper: seven columns within the page, every
+// cell drawn, the note on the unpriced delivery in the heading.
+TEST(StatementPagesTest, TheStatementWithMoneyOnAPage) {
+    Statement s;
+    s.customer = "东街饭店"_gbk;
+    s.yearMonth = "2024年5月"_gbk;
+    s.hasMoney = true;
+    s.days.push_back({.date = "2024年5月2日"_gbk, .deliveries = {{.time = "2024-05-02 09:30:00", .quantity = "4", .amount = 4,
+                                                               .unitPrice = {}, .money = {}}},
+                      .sum = 4, .money = 0, .allPriced = false});
+    s.days.push_back({.date = "2024年5月16日"_gbk,
+                      .deliveries = {{.time = "2024-05-16 09:30:00", .quantity = "123456", .amount = 123456,
+                                      .unitPrice = 99999999, .money = 123456LL * 99999999}},
+                      .sum = 123456, .money = 123456LL * 99999999});
+    s.monthTotal = 123460;
+    s.runningTotal = "123460";
+    s.unpriced = 1;
+    s.deliveredMoney = s.monthMoney = s.owedAtEnd = 123456LL * 99999999;
+    const StatementView view = statementView(s);
+    ASSERT_EQ(view.columns.size(), 7u);
+
+    HDC measure = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    const StatementPages pages(measure, view, PageArea{794, 1123, 96});  // A4 at 96 per inch
+    ASSERT_EQ(pages.count(), 1);
+    std::vector<std::string> texts = textsDrawn([&](HDC dc) { pages.draw(dc, 0); });
+    texts.pop_back();  // the page's number
+    const std::vector<std::string> heading(texts.begin(), texts.begin() + 4);
+    EXPECT_EQ(heading, view.headingLines);
+    EXPECT_EQ(heading.back(), "本月有1笔送货未定价，未计入金额。");
+    std::vector<std::string> expected(view.columns);
+    for (const auto& row : view.rows) {
+        for (const std::string& cell : row) {
+            if (!cell.empty()) expected.push_back(cell);
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 4, texts.end()), expected);
+    DeleteEnhMetaFile(CloseEnhMetaFile(measure));
+}
+
 // A month of many deliveries and a note, as its pages print it.
 TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
     Statement s;
     s.customer = "东街饭店"_gbk;
     s.yearMonth = "2024年5月"_gbk;
     for (int d = 1; d <= 30; ++d) {
-        StatementDay day{"2024年5月"_gbk + std::to_string(d) + "日"_gbk, false, {}, 0};
+        StatementDay day{"2024年5月"_gbk + std::to_string(d) + "日"_gbk, false, {}, 0, 0, true};
         for (int i = 0; i < 4; ++i) {
             day.deliveries.push_back({"2024-05-0" + std::to_string(i + 1) + " 09:30:00", std::to_string(d * 10 + i),
-                                      d * 10 + i});
+                                      d * 10 + i, {}, {}});
             day.sum += d * 10 + i;
         }
         s.monthTotal += day.sum;
@@ -481,16 +612,26 @@ TEST_F(MonthChartWindowTest, DISABLED_ShownForPictures) {
         writeBytes(dir / ("2024年5月" + std::to_string(d) + "日.ini"),
                    encodeGbk("[当日]\r\n总=" + std::to_string(totals[d - 1]) + "\r\n").value());
     }
+    // The statement with money: a price and a payment of the month.
+    putAccounts(dir.path());
     showStatementWindow(rt, "东街饭店", "2024年5月");
     showMonthChartWindow(rt, "2024年5月", "东街饭店");
-    const HWND windows[] = {StatementWindow::open()->handle(), MonthChartWindow::open()->handle()};
-    int top = 20;
+    showReceivablesWindow(rt, "2024年5月31日");
+    const HWND windows[] = {StatementWindow::open()->handle(), MonthChartWindow::open()->handle(),
+                            ReceivablesWindow::open()->handle()};
+    int top = 20, left = 20;
     for (HWND window : windows) {
-        SetWindowPos(window, HWND_TOP, 20, top, 0, 0, SWP_NOSIZE);
+        SetWindowPos(window, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
         RECT r{};
         GetWindowRect(window, &r);
         std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
         top = r.bottom + 20;
+        if (window == windows[1]) {
+            // The receivables beside the statement.
+            GetWindowRect(windows[0], &r);
+            top = 20;
+            left = r.right + 20;
+        }
     }
     std::fflush(stdout);
     for (const DWORD end = GetTickCount() + 20000; GetTickCount() < end; Sleep(20)) pump();

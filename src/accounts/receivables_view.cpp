@@ -1,0 +1,90 @@
+#include "accounts/receivables_view.h"
+
+#include "platform/csv.h"
+#include "platform/numbers.h"
+#include "platform/runtime.h"
+
+namespace songhuo {
+
+std::vector<Text> receivablesColumns() {
+    return {"客户"_gbk, "应收金额"_gbk, "最后收款日"_gbk, "距今天数"_gbk, "未计价送货"_gbk};
+}
+
+namespace {
+
+Text unpricedCount(int n) { return n == 0 ? Text{} : numberToText(std::int64_t{n}) + "笔"_gbk; }
+
+}  // namespace
+
+std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
+    std::vector<std::vector<Text>> rows;
+    rows.reserve(r.rows.size() + 1);
+    for (const Receivable& row : r.rows) {
+        rows.push_back({row.customer, yuanGroupedText(row.owed), row.lastPayment ? dateText(*row.lastPayment) : Text{},
+                        row.daysSincePayment ? numberToText(std::int64_t{*row.daysSincePayment}) : Text{},
+                        unpricedCount(row.unpriced)});
+    }
+    rows.push_back({"合计"_gbk, yuanGroupedText(r.total), {}, {}, unpricedCount(r.unpriced)});
+    return rows;
+}
+
+std::vector<Text> receivablesHeading(const Receivables& r) {
+    std::vector<Text> lines{"应收款"_gbk, "日期："_gbk + dateText(r.date)};
+    if (r.unpriced != 0) lines.push_back("有"_gbk + numberToText(std::int64_t{r.unpriced}) + "笔送货未定价，未计入应收金额。"_gbk);
+    return lines;
+}
+
+ReportView receivablesView(const Receivables& r) {
+    ReportView view;
+    view.windowTitle = std::string(receivables_captions::kWindowTitle) + " - " + decodeGbk(dateText(r.date));
+    for (const Text& line : receivablesHeading(r)) view.headingLines.push_back(decodeGbk(line));
+    view.headingLine = view.headingLines[0] + "    " + view.headingLines[1];
+    if (view.headingLines.size() > 2) {
+        view.note = view.headingLines[2];
+        view.noteLines = 1;
+    }
+    for (const Text& column : receivablesColumns()) {
+        view.rightAligned.push_back(view.columns.size() != 0 && view.columns.size() != 2);
+        view.columns.push_back(decodeGbk(column));
+    }
+    for (const std::vector<Text>& row : receivablesRows(r)) {
+        std::vector<std::string>& cells = view.rows.emplace_back();
+        for (const Text& cell : row) cells.push_back(decodeGbk(cell));
+    }
+    return view;
+}
+
+std::string receivablesCsv(const Receivables& r) {
+    auto utf8 = [](const std::vector<Text>& cells) {
+        CsvRecord record;
+        for (const Text& cell : cells) record.push_back(csvTextField(decodeGbk(cell)));
+        return csvLine(record) + "\r\n";
+    };
+    std::string csv(kUtf8Bom);
+    for (const Text& line : receivablesHeading(r)) csv += utf8({line});
+    csv += utf8(receivablesColumns());
+    for (const std::vector<Text>& row : receivablesRows(r)) csv += utf8(row);
+    return csv;
+}
+
+std::string receivablesFileName(const Receivables& r, std::string_view suffix) {
+    return "应收款-" + decodeGbk(dateText(r.date)) + "." + std::string(suffix);
+}
+
+std::variant<Date, Text> receivablesDate(std::string_view dateUtf8) {
+    std::string_view trimmed = dateUtf8;
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    if (trimmed.empty()) return "请先填写日期。"_gbk;
+    const std::optional<Text> text = encodeGbk(trimmed);
+    const std::optional<Date> date = text ? parseDate(*text) : std::nullopt;
+    if (!date) return "日期应写成“2024年5月7日”的样子，并且是日历上有的一天。"_gbk;
+    return *date;
+}
+
+Receivables loadReceivables(Runtime& rt, Date date) {
+    StagedFiles files = rt.stageFiles();
+    return buildReceivables(files, rt.runDirectory(), date);
+}
+
+}  // namespace songhuo

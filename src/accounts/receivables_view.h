@@ -1,0 +1,52 @@
+// The receivables (应收款) as their window shows, prints and saves them, for
+// every host alike: what every customer owes at a date, largest first, with
+// the total. The table's texts are made here once, in GBK for the CSV and
+// in UTF-8 for the hosts (statement/statement_view.h's ReportView), so that
+// a host only draws them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "accounts/account_book.h"
+#include "statement/statement_view.h"
+
+namespace songhuo {
+
+class Runtime;
+
+// The window's fixed texts; its buttons are the statement window's.
+namespace receivables_captions {
+inline constexpr std::string_view kWindowTitle = "应收款";
+inline constexpr std::string_view kDate = "日期：";
+inline constexpr std::string_view kPrintDialogTitle = "打印应收款";
+inline constexpr std::string_view kSaveDialogTitle = "保存应收款";
+}  // namespace receivables_captions
+
+// The table, GBK: 客户, 应收金额, 最后收款日, 距今天数, 未计价送货; a row per
+// customer (no payment yet: the last two cells empty; nothing unpriced: the
+// last empty), then 合计.
+std::vector<Text> receivablesColumns();
+std::vector<std::vector<Text>> receivablesRows(const Receivables& r);
+// 应收款, 日期：2024年5月7日, and where deliveries have no price, how many.
+std::vector<Text> receivablesHeading(const Receivables& r);
+
+ReportView receivablesView(const Receivables& r);
+
+// The heading lines, one field each, then the table: UTF-8 with a
+// byte-order mark, every cell written so that no spreadsheet runs it as a
+// formula (csvTextField), as the statement's.
+std::string receivablesCsv(const Receivables& r);
+
+// The name the save dialog offers: 应收款-2024年5月7日.csv.
+std::string receivablesFileName(const Receivables& r, std::string_view suffix);
+
+// The date box's text as a date, or the "错误" message for it.
+std::variant<Date, Text> receivablesDate(std::string_view dateUtf8);
+
+// Reads the files under the operation's lock.
+Receivables loadReceivables(Runtime& rt, Date date);
+
+}  // namespace songhuo
