@@ -6,6 +6,7 @@
 
 #include "delivery/delivery_files.h"
 #include "platform/csv.h"
+#include "platform/csv_log.h"
 #include "platform/numbers.h"
 
 namespace songhuo {
@@ -42,18 +43,6 @@ Text numberText(std::int64_t n) {
 
 CsvRecord recordOf(const LoggedDelivery& d) {
     return {decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)};
-}
-
-void stageRecordLine(StagedFiles& files, const Path& path, const std::string& line) {
-    const std::int32_t record = files.openFile(path, 3, 1);
-    const Text old = files.readAllText(record);  // leaves the file position at the end
-    if (old.empty()) {
-        files.writeFileBytes(path, std::string(kUtf8Bom) + csvLine(kRecordHeader) + "\r\n" + line + "\r\n");
-        return;
-    }
-    // A record edited by hand may end without a line end.
-    if (old.back() != '\n') files.writeTextLine(record, {});
-    files.writeTextLine(record, line);
 }
 
 // The figures of the note from the accounts: price, amount, owed.
@@ -110,7 +99,8 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
     CsvRecord line = wanted;
     line.insert(line.begin(), note.number);
     // Read back by the program, as the delivery log is: the fields as they are.
-    stageRecordLine(files, record, csvLine(line));
+    // (Its readProblem was asked above: this stages the line.)
+    (void)stageCsvLogLine(files, record, kRecordHeader, line);
     if (std::optional<FileError> error = files.commit()) return saveFailureMessage(*error);
     return note;
 }

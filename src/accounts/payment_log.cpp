@@ -6,6 +6,7 @@
 #include "accounts/price_book.h"
 #include "delivery/delivery_files.h"
 #include "platform/csv.h"
+#include "platform/csv_log.h"
 #include "platform/file_system.h"
 
 namespace songhuo {
@@ -28,19 +29,9 @@ Path paymentLogPath(const Path& folder, const Text& yearMonth) {
 std::optional<FileError> stagePaymentEntry(StagedFiles& files, const Path& folder, const PaymentEntry& e) {
     const std::optional<Date> date = parseDate(e.date);
     const Text yearMonth = date ? yearMonthText(monthOf(*date)) : Text{};
-    const Path path = paymentLogPath(folder, yearMonth);
-    if (std::optional<FileError> problem = files.readProblem(path)) return problem;
-    const std::string line = csvLine({decodeGbk(e.date), decodeGbk(e.time), decodeGbk(e.customer),
-                                      decodeGbk(yuanText(e.amount)), decodeGbk(e.way), decodeGbk(e.remark)});
-    const std::int32_t log = files.openFile(path, 3, 1);
-    const Text old = files.readAllText(log);
-    if (old.empty()) {
-        files.writeFileBytes(path, std::string(kUtf8Bom) + csvLine(kHeader) + "\r\n" + line + "\r\n");
-        return std::nullopt;
-    }
-    if (old.back() != '\n') files.writeTextLine(log, {});
-    files.writeTextLine(log, line);
-    return std::nullopt;
+    return stageCsvLogLine(files, paymentLogPath(folder, yearMonth), kHeader,
+                           {decodeGbk(e.date), decodeGbk(e.time), decodeGbk(e.customer), decodeGbk(yuanText(e.amount)),
+                            decodeGbk(e.way), decodeGbk(e.remark)});
 }
 
 std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {

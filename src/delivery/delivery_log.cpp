@@ -4,6 +4,7 @@
 
 #include "delivery/delivery_files.h"
 #include "platform/csv.h"
+#include "platform/csv_log.h"
 
 namespace songhuo {
 namespace {
@@ -27,22 +28,8 @@ Text logTimeText(const DateTime& t) {
 
 std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& folder, const Text& yearMonth,
                                               const LoggedDelivery& d) {
-    const Path path = deliveryLogPath(folder, yearMonth);
-    if (std::optional<FileError> problem = files.readProblem(path)) return problem;
-    const std::string line =
-        csvLine({decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)});
-
-    const std::int32_t log = files.openFile(path, 3, 1);
-    const Text old = files.readAllText(log);  // leaves the file position at the end
-    if (old.empty()) {
-        files.writeFileBytes(path, std::string(kUtf8Bom) + csvLine(kHeader) + "\r\n" + line + "\r\n");
-        return std::nullopt;
-    }
-    // A file edited by hand may end without a line end; the new line must
-    // not run on from its last line.
-    if (old.back() != '\n') files.writeTextLine(log, {});
-    files.writeTextLine(log, line);
-    return std::nullopt;
+    return stageCsvLogLine(files, deliveryLogPath(folder, yearMonth), kHeader,
+                           {decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)});
 }
 
 namespace {

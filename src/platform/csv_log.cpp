@@ -1,0 +1,22 @@
+#include "platform/csv_log.h"
+
+namespace songhuo {
+
+std::optional<FileError> stageCsvLogLine(StagedFiles& files, const Path& path, const CsvRecord& header,
+                                         const CsvRecord& record) {
+    if (std::optional<FileError> problem = files.readProblem(path)) return problem;
+    const std::string line = csvLine(record);
+    const std::int32_t log = files.openFile(path, 3, 1);
+    const Text old = files.readAllText(log);  // leaves the file position at the end
+    if (old.empty()) {
+        files.writeFileBytes(path, std::string(kUtf8Bom) + csvLine(header) + "\r\n" + line + "\r\n");
+        return std::nullopt;
+    }
+    // A file edited by hand may end without a line end; the new line must
+    // not run on from its last line.
+    if (old.back() != '\n') files.writeTextLine(log, {});
+    files.writeTextLine(log, line);
+    return std::nullopt;
+}
+
+}  // namespace songhuo
