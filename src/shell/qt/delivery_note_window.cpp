@@ -16,11 +16,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "platform/runtime.h"
+#include "shell/qt/save_files.h"
 #include "statement/statement_view.h"
 
 namespace songhuo {
@@ -35,15 +34,6 @@ Qt::Alignment alignment(Align a) {
         case Align::Left: break;
     }
     return Qt::AlignLeft;
-}
-
-SaveFailure saveFailure(QFileDevice::FileError error) {
-    switch (error) {
-        case QFileDevice::PermissionsError: return SaveFailure::NoPermission;
-        case QFileDevice::OpenError: return SaveFailure::CannotCreate;
-        case QFileDevice::WriteError: return SaveFailure::WriteFailed;
-        default: return SaveFailure::Other;
-    }
 }
 
 }  // namespace
@@ -205,23 +195,14 @@ bool DeliveryNoteWindow::savePdf(const QString& path) {
         QPainter painter(&writer);
         drawPage(painter, chosen(), writer.resolution() / 25.4);
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(pdf.data()) == pdf.data().size() && file.commit()) return true;
-    runtime_.host().showMessage(saveFailedMessage(QFileInfo(path).fileName().toStdString(), saveFailure(file.error())),
-                                0, "错误");
-    return false;
+    return saveWholeFile(runtime_, path, pdf.data());
 }
 
 void DeliveryNoteWindow::askAndSavePdf() {
-    static QString folder;  // the folder last saved into, while the program runs
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    }
-    const QString path = QFileDialog::getSaveFileName(this, "保存送货单", QDir(folder).filePath(qs(page_.fileName)),
-                                                      "PDF 文件 (*.pdf)");
+    const QString path = QFileDialog::getSaveFileName(
+        this, "保存送货单", QDir(saveDialogFolder()).filePath(qs(page_.fileName)), "PDF 文件 (*.pdf)");
     if (path.isEmpty()) return;
-    folder = QFileInfo(path).absolutePath();
+    rememberSaveFolder(path);
     savePdf(QString::fromStdString(withSuffix(path.toStdString(), "pdf")));
 }
 

@@ -13,13 +13,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "platform/runtime.h"
+#include "shell/qt/save_files.h"
 
 namespace songhuo {
 namespace {
@@ -31,35 +30,6 @@ QString rowHtml(const std::vector<std::string>& cells, const std::vector<bool>& 
         html += QString("<%1%2>%3</%1>").arg(tag, align, QString::fromStdString(cells[i]).toHtmlEscaped());
     }
     return html + "</tr>";
-}
-
-// Why a file could not be saved, in the terms every host tells it in.
-SaveFailure saveFailure(QFileDevice::FileError error) {
-    switch (error) {
-        case QFileDevice::PermissionsError: return SaveFailure::NoPermission;
-        case QFileDevice::OpenError: return SaveFailure::CannotCreate;
-        case QFileDevice::WriteError: return SaveFailure::WriteFailed;
-        default: return SaveFailure::Other;
-    }
-}
-
-// The folder the operator last saved a report into, while the program
-// runs.
-QString& lastSaveFolder() {
-    static QString folder;
-    return folder;
-}
-
-// Where a save dialog starts: the folder last saved into, while it is
-// there; else the user's documents folder (the XDG one: ~/文档, ~/Documents),
-// where it exists; else the home folder. Never the working folder, which
-// for a program started from the menu, or from a terminal in /, is no place
-// for the operator's files.
-QString saveDialogFolder() {
-    if (!lastSaveFolder().isEmpty() && QFileInfo(lastSaveFolder()).isDir()) return lastSaveFolder();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-    return QDir::homePath();
 }
 
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -243,14 +213,7 @@ bool ReportWindow::saveCsv(const QString& path) {
 }
 
 bool ReportWindow::saveFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    tellSaveFailed(path, saveFailure(file.error()));
-    return false;
-}
-
-void ReportWindow::tellSaveFailed(const QString& path, SaveFailure why) {
-    runtime_.host().showMessage(saveFailedMessage(QFileInfo(path).fileName().toStdString(), why), 0, "错误");
+    return saveWholeFile(runtime_, path, bytes);
 }
 
 void ReportWindow::askAndSave(const QString& filter, const QString& suffix, bool (ReportWindow::*save)(const QString&)) {
@@ -259,7 +222,7 @@ void ReportWindow::askAndSave(const QString& filter, const QString& suffix, bool
     const QString path =
         QFileDialog::getSaveFileName(this, qs(saveDialogTitle_), QDir(saveDialogFolder()).filePath(name), filter);
     if (path.isEmpty()) return;
-    lastSaveFolder() = QFileInfo(path).absolutePath();
+    rememberSaveFolder(path);
     (this->*save)(QString::fromStdString(withSuffix(path.toStdString(), suffix.toStdString())));
 }
 

@@ -61,7 +61,6 @@ private:
     void askAndSave(const QString& filter, const QString& suffix, bool (ReportWindow::*save)(const QString&));
     bool saveFile(const QString& path, const QByteArray& bytes);
     void showDocument(QTextDocument& document) const;
-    void tellSaveFailed(const QString& path, SaveFailure why);
 
     std::string printDialogTitle_, saveDialogTitle_;
     ReportView view_;
