@@ -24,13 +24,15 @@ const std::vector<PaymentEntry> kNoEntries;
 
 }  // namespace
 
-AccountBook::AccountBook(StagedFiles& files, Path folder)
+AccountBook::AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor)
     : files_(&files), folder_(std::move(folder)), prices_(readPriceBook(files, folder_)) {
     // Each entry's date read once: ten years of a large business are a
     // quarter of a million entries, sorted by it.
     std::unordered_map<Text, std::vector<std::pair<Date, PaymentEntry>>> dated;
     for (const YearMonth& ym : paymentMonths(files, folder_)) {
-        for (PaymentEntry& e : readPaymentLog(files, folder_, yearMonthText(ym))) {
+        const Text yearMonth = yearMonthText(ym);
+        for (PaymentEntry& e : onlyFor ? readPaymentLog(files, folder_, yearMonth, *onlyFor)
+                                       : readPaymentLog(files, folder_, yearMonth)) {
             const Date date = *parseDate(e.date);
             dated[e.customer].emplace_back(date, std::move(e));
         }
@@ -187,7 +189,7 @@ std::vector<Text> AccountBook::customers() {
 Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
                                 const Text& yearMonth) {
     Statement s = buildStatement(files, folder, customer, yearMonth);
-    AccountBook book(files, folder);
+    AccountBook book(files, folder, customer);
     // A customer the accounts know nothing of keeps the statement of
     // quantities it has always had.
     if (book.hasAccounts(customer)) book.addMoney(s);

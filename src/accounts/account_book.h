@@ -40,7 +40,10 @@ struct Owed {
 class AccountBook {
 public:
     // Reads the prices and every payment file, under the operation's lock.
-    AccountBook(StagedFiles& files, Path folder);
+    // A book for one customer's questions (onlyFor) passes the other
+    // customers' payment lines over unread: a statement or a note wants
+    // one customer's of ten years of everyone's.
+    AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor = std::nullopt);
     AccountBook(const AccountBook&) = delete;
     AccountBook& operator=(const AccountBook&) = delete;
     ~AccountBook();

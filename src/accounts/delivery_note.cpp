@@ -47,7 +47,7 @@ CsvRecord recordOf(const LoggedDelivery& d) {
 
 // The figures of the note from the accounts: price, amount, owed.
 void addFigures(DeliveryNote& note, StagedFiles& files, const Path& folder) {
-    AccountBook book(files, folder);
+    AccountBook book(files, folder, note.delivery.customer);
     note.businessName = book.prices().businessName;
     note.businessPhone = book.prices().businessPhone;
     const std::optional<Date> date = parseDate(note.delivery.date);

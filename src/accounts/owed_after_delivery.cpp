@@ -11,7 +11,7 @@ Text owedAfterDelivery(Runtime& rt, const Text& customer, const Text& bookedDate
     const std::optional<Date> booked = parseDate(bookedDate);
     if (!booked) return {};
     StagedFiles files = rt.stageFiles();
-    AccountBook book(files, rt.runDirectory());
+    AccountBook book(files, rt.runDirectory(), customer);
     if (!book.prices().priceOn(customer, *booked)) return {};
     return "应收："_gbk + yuanText(book.owedAt(customer, std::max(dateOf(rt.now()), *booked)).owed);
 }

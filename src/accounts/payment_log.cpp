@@ -34,10 +34,14 @@ std::optional<FileError> stagePaymentEntry(StagedFiles& files, const Path& folde
                             decodeGbk(e.way), decodeGbk(e.remark)});
 }
 
-std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
+namespace {
+
+// customerUtf8: the one customer whose lines are wanted; nothing: all.
+std::vector<PaymentEntry> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                  const std::optional<std::string>& customerUtf8) {
     std::vector<PaymentEntry> entries;
     for (const CsvRecord& r : parseCsv(wholeFileText(files, paymentLogPath(folder, yearMonth)))) {
-        if (r.size() != 6 || r == kHeader) continue;
+        if (r.size() != 6 || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
         std::optional<Text> date = encodeGbk(r[0]), time = encodeGbk(r[1]), customer = encodeGbk(r[2]),
                             way = encodeGbk(r[4]), remark = encodeGbk(r[5]);
         const std::optional<Fen> amount = parseYuan(r[3]);
@@ -46,6 +50,19 @@ std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder,
                            std::move(*remark)});
     }
     return entries;
+}
+
+}  // namespace
+
+std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
+    return readLog(files, folder, yearMonth, std::nullopt);
+}
+
+// A customer's text is GBK that the program itself encoded, so its UTF-8
+// form is the one a matching line holds.
+std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                         const Text& customer) {
+    return readLog(files, folder, yearMonth, decodeGbk(customer));
 }
 
 std::vector<YearMonth> paymentMonths(StagedFiles& files, const Path& folder) {

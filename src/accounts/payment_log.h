@@ -57,6 +57,10 @@ std::optional<FileError> stagePaymentEntry(StagedFiles& files, const Path& folde
 // fields, the header, and lines whose date or amount the program cannot
 // read (typed by hand) are passed over.
 std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth);
+// The same, for one customer's lines only: the others are passed over
+// before anything of them is converted.
+std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                         const Text& customer);
 
 // The months that have a payment file, oldest first, as the folder stands
 // under the operation's lock.

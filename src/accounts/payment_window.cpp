@@ -141,7 +141,7 @@ std::optional<InputRejection> accountsCheck(StagedFiles& files, AccountBook& boo
 // the entry's date, so that a payment dated ahead counts at once.
 Text owedText(Runtime& rt, const PaymentEntry& e) {
     StagedFiles files = rt.stageFiles();
-    AccountBook book(files, rt.runDirectory());
+    AccountBook book(files, rt.runDirectory(), e.customer);
     const Date on = std::max(dateOf(rt.now()), parseDate(e.date).value_or(Date{}));
     const Owed owed = book.owedAt(e.customer, on);
     Text text = "应收："_gbk + yuanText(owed.owed);
