@@ -69,7 +69,12 @@ struct TenYears {
                 for (int c = 0; c < kCustomers; ++c) {
                     const auto i = static_cast<std::size_t>(c);
                     if (sums[i] == 0) continue;
-                    ledgers[i] += "[" + monthSection(yearMonth) + "]\r\n" + days[i];
+                    // Appended piece by piece: GCC 12 warns falsely of
+                    // overlapping copies in "[" + std::string under -O3.
+                    ledgers[i] += '[';
+                    ledgers[i] += monthSection(yearMonth);
+                    ledgers[i] += "]\r\n";
+                    ledgers[i] += days[i];
                     monthTotals[i] += yearMonth + "=" + numberToText(sums[i]) + "\r\n";
                     totals[i] += sums[i];
                 }
