@@ -11,14 +11,11 @@
 namespace songhuo {
 
 struct AccountBook::Ledger {
-    Text runningTotal;
+    Text text;
     std::vector<std::pair<Text, std::int64_t>> monthTotals;  // [月明细], in file order
-    std::unordered_map<Text, LedgerMonth> months;
 };
 
 namespace {
-
-constexpr std::string_view kSlashes = "////////";
 
 const std::vector<PaymentEntry> kNoEntries;
 
@@ -61,18 +58,12 @@ const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
     if (slot) return *slot;
     slot = std::make_unique<Ledger>();
     Ledger& l = *slot;
-    const Text text = wholeFileText(*files_, customerLedgerPath(folder_, customer));
-    forEachIniValue(text, [&](std::string_view section, std::string_view key, std::string_view value) {
-        if (section == monthTotalSection()) {
-            l.monthTotals.emplace_back(Text(key), wholeNumber(Text(value)));
-            l.months[Text(key)].total = l.monthTotals.back().second;
-        } else if (section == runningTotalSection()) {
-            if (key == totalKey()) l.runningTotal = value;
-        } else if (section.size() > 2 * kSlashes.size() && section.starts_with(kSlashes) &&
-                   section.ends_with(kSlashes)) {
-            const Text yearMonth(section.substr(kSlashes.size(), section.size() - 2 * kSlashes.size()));
-            l.months[yearMonth].days.emplace_back(Text(key), Text(value));
-        }
+    l.text = wholeFileText(*files_, customerLedgerPath(folder_, customer));
+    // The month totals alone, in one pass: most months are priced from them,
+    // and only a month whose price changes inside it needs its days, read
+    // from the text when asked for.
+    forEachIniValue(l.text, [&](std::string_view section, std::string_view key, std::string_view value) {
+        if (section == monthTotalSection()) l.monthTotals.emplace_back(Text(key), wholeNumber(Text(value)));
     });
     return l;
 }
@@ -146,7 +137,7 @@ Owed AccountBook::owedAt(const Text& customer, Date date) {
                 continue;
             }
         }
-        Statement s = reconcileStatement(customer, yearMonth, l.months.at(yearMonth), logged(yearMonth, customer));
+        Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(l.text, yearMonth), logged(yearMonth, customer));
         result.owed += price(s, date, wholeMonth);
         result.unpriced += s.unpriced;
     }
