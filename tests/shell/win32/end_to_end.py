@@ -48,10 +48,13 @@ def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
 
 
-def window(title, timeout=60):
-    """The X window of the Windows window with this exact title."""
+def window(title, timeout=60, program=None):
+    """The X window of the Windows window with this exact title; a program
+    that ends before showing it fails at once, with its exit code."""
     end = time.time() + timeout
     while time.time() < end:
+        if program is not None and program.poll() is not None:
+            raise AssertionError(f"songhuo.exe ended with {program.returncode} before showing {title!r}")
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                capture_output=True, text=True).stdout.split()
         if found:
@@ -166,7 +169,9 @@ def main():
     vip_before = open(os.path.join(folder, "vip.ini"), "rb").read()
     program = subprocess.Popen([wine, exe, "--data-dir", "Z:" + folder.replace("/", "\\")])
     try:
-        login = window("请输入管理密码", 120)
+        # Wine's first start of a program in a prefix takes long on a
+        # loaded machine.
+        login = window("请输入管理密码", 300, program)
         xdotool("windowfocus", "--sync", login)
         # A wrong password: told, and the login stays.
         click(login, LOGIN["编辑框1"])
