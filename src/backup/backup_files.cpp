@@ -7,6 +7,8 @@
 #include <mutex>
 #include <random>
 
+#include "accounts/payment_log.h"
+#include "accounts/price_book.h"
 #include "backup/zip_archive.h"
 #include "delivery/delivery_log.h"
 #include "platform/file_system.h"
@@ -135,11 +137,24 @@ std::variant<Snapshot, FileError> takeSnapshot(StagedFiles& files, const Path& d
     std::vector<std::string> names;
     int err = 0;
     if (!listFiles(dataFolder, {".ini", ".txt"}, names, err)) return FileError{dataFolder, describeErrno(err)};
-    std::vector<std::string> logNames;
-    const Path logFolder = deliveryLogFolder(dataFolder);
-    if (!listFiles(logFolder, {".csv"}, logNames, err)) return FileError{logFolder, describeErrno(err)};
-    const std::string logFolderName = utf8Of(logFolder.filename());
-    for (const std::string& name : logNames) names.push_back(logFolderName + "/" + name);
+    // The data in folders of their own: the delivery log, and the accounts
+    // (their prices, note numbers and payment files).
+    const struct {
+        Path folder;
+        std::initializer_list<std::string_view> suffixes;
+    } kept[] = {
+        {deliveryLogFolder(dataFolder), {".csv"}},
+        {accountsFolder(dataFolder), {".ini", ".csv"}},
+        {paymentLogFolder(dataFolder), {".csv"}},
+    };
+    for (const auto& [folder, suffixes] : kept) {
+        std::vector<std::string> inFolder;
+        if (!listFiles(folder, suffixes, inFolder, err)) return FileError{folder, describeErrno(err)};
+        // Archive names join folders with "/" on every system.
+        std::string relative;
+        for (const Path& part : folder.lexically_relative(dataFolder)) relative += utf8Of(part) + "/";
+        for (const std::string& name : inFolder) names.push_back(relative + name);
+    }
     std::sort(names.begin(), names.end());
 
     Snapshot snapshot;

@@ -72,6 +72,11 @@ Files dataFiles() {
         {"2024年5月7日.ini", gbk("[当日]\r\n总=15\r\n[明细]\r\n东街饭店=05\n")},
         {"1001.txt", gbk("100+100积分 \r\n-30 物品：毛巾当前时间：2024年5月7日 14:03:09\r\n")},
         {"送货流水/2024年5月.csv", "\xEF\xBB\xBF日期,时间,客户,数量\r\n2024-05-07,14:03:09,东街饭店,05\r\n"},
+        {"账款/单价.ini", gbk("[默认单价]\r\n2024年5月1日=3.50\r\n")},
+        {"账款/送货单.ini", gbk("[送货单]\r\n最后单号=000001\r\n")},
+        {"账款/送货单号.csv", "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n000001,2024年5月7日,2024-05-07 14:03:09,东街饭店,05\r\n"},
+        {"账款/收款流水/2024年5月.csv", "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
+                                       "2024年5月7日,2024-05-07 14:05:00,东街饭店,50.00,现金,\r\n"},
         {"空.txt", ""},
         {"binary.ini", std::string("\0\xFF\r\r\n\x80", 6)},
         {"OLD.INI", "copied from Windows"},
@@ -91,6 +96,8 @@ const Files kOtherFiles = {
     {"说明.doc", "not data"},
     {"旧数据/东街饭店.ini", "another folder"},
     {"送货流水/说明.txt", "not a log"},
+    {"账款/说明.txt", "the operator's own note"},
+    {"账款/收款流水/旧/2023年1月.csv", "a folder of the operator's"},
     {"备份/说明.txt", "the operator's own note"},
 };
 
