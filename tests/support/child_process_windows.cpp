@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 #include "platform/file_system.h"
 
@@ -93,11 +94,23 @@ ChildProcess::ChildProcess(const std::string& name, const ChildParams& params) :
                                L"--gtest_brief=1";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE,
-                          CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, environment.data(), nullptr, &startup,
-                          &state_->process)) {
+    // Wine refuses a new process now and then while the machine is loaded
+    // and the children just killed are still being cleared away: a few more
+    // tries, a little later each time, before the test fails.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (attempt > 0) ::Sleep(static_cast<DWORD>(200 * attempt));
+        if (::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE,
+                             CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, environment.data(), nullptr, &startup,
+                             &state_->process)) {
+            error = 0;
+            break;
+        }
+        error = ::GetLastError();
+    }
+    if (error != 0) {
         delete state_;
-        throw std::runtime_error("CreateProcessW failed");
+        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(error));
     }
     ::AssignProcessToJobObject(childrenJob(), state_->process.hProcess);
     ::ResumeThread(state_->process.hThread);
