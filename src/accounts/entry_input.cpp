@@ -21,11 +21,7 @@ std::optional<InputRejection> EntryBox::take(const Runtime& rt, Text& text) cons
 }
 
 std::optional<InputRejection> customerTextCheck(const EntryBox& box, const Text& customer) {
-    if (auto problem = customerNameProblem(customer)) return box.refuse(*problem);
-    // As a key of a day file's [明细], as every delivery writes it.
-    if (auto problem = iniWriteProblem(customerEntrySection(), customer, {})) {
-        return box.refuse(describeIniProblem(*problem));
-    }
+    if (auto problem = customerNameProblem(customer, CustomerUse::Booking)) return box.refuse(*problem);
     return std::nullopt;
 }
 

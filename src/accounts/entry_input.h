@@ -24,8 +24,7 @@ struct EntryBox {
     std::optional<InputRejection> take(const Runtime& rt, Text& text) const;
 };
 
-// A customer text the ledgers refuse: one that could name no ledger, or
-// that a day file could not hold as a key.
+// A customer text that nothing may be booked under (customerNameProblem).
 std::optional<InputRejection> customerTextCheck(const EntryBox& box, const Text& customer);
 // A remark, a business's name or telephone: one line, without control
 // characters.

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "accounts/price_book.h"
+#include "platform/data_folder_layout.h"
 #include "delivery/delivery_files.h"
 #include "platform/csv.h"
 #include "platform/csv_log.h"
@@ -21,7 +22,7 @@ constexpr std::array<std::string_view, 5> kWays{"现金", "微信", "支付宝",
 std::span<const std::string_view> paymentWays() { return kWays; }
 const Text& openingBalanceWay() { static const Text t = "期初欠款"_gbk; return t; }
 
-Path paymentLogFolder(const Path& folder) { return accountsFolder(folder) / u8"收款流水"; }
+Path paymentLogFolder(const Path& folder) { return dataFolderPath(folder, DataFolder::Payments); }
 Path paymentLogPath(const Path& folder, const Text& yearMonth) {
     return dataFilePath(paymentLogFolder(folder), yearMonth, ".csv");
 }

@@ -77,8 +77,6 @@ Checked<PaymentEntry> paymentEntry(Runtime& rt, const PaymentTexts& in) {
     e.customer = in.customer;
     if (in.customer.empty()) return kCustomer.refuse("不能为空"_gbk);
     if (auto r = customerTextCheck(kCustomer, in.customer)) return *r;
-    // The payment file is CSV that a spreadsheet opens.
-    if (auto problem = spreadsheetFormulaProblem(in.customer)) return kCustomer.refuse(*problem);
 
     const std::optional<Date> date = parseDate(in.date);
     if (!date) return kDate.refuse("不是日历上的日期，请写成 2024年5月7日 这样"_gbk);

@@ -1,5 +1,6 @@
 #include "accounts/price_book.h"
 
+#include "platform/data_folder_layout.h"
 #include "delivery/delivery_files.h"
 #include "platform/ini.h"
 
@@ -21,7 +22,7 @@ const std::pair<const Date, Fen>* holding(const PriceList& list, Date date) {
 
 }  // namespace
 
-Path accountsFolder(const Path& folder) { return folder / u8"账款"; }
+Path accountsFolder(const Path& folder) { return dataFolderPath(folder, DataFolder::Accounts); }
 Path priceBookPath(const Path& folder) { return dataFilePath(accountsFolder(folder), "单价"_gbk, ".ini"); }
 
 const Text& businessSection() { static const Text t = "商家"_gbk; return t; }

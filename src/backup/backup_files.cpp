@@ -6,11 +6,10 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <span>
 
-#include "accounts/payment_log.h"
-#include "accounts/price_book.h"
 #include "backup/zip_archive.h"
-#include "delivery/delivery_log.h"
+#include "platform/data_folder_layout.h"
 #include "platform/file_system.h"
 #include "platform/numbers.h"
 
@@ -31,8 +30,8 @@ bool endsWithIgnoringCase(std::string_view name, std::string_view suffix) {
 // The names of a folder's regular files (links to one count) that end in
 // one of the suffixes, without the dot files. Nothing where the folder is
 // missing; false where it cannot be listed.
-bool listFiles(const Path& folder, std::initializer_list<std::string_view> suffixes,
-               std::vector<std::string>& names, int& err) {
+bool listFiles(const Path& folder, std::span<const std::string_view> suffixes, std::vector<std::string>& names,
+               int& err) {
     std::vector<FolderEntry> entries;
     if (const int error = listFolder(folder, entries)) {
         if (error == ENOENT || error == ENOTDIR) return true;
@@ -43,7 +42,7 @@ bool listFiles(const Path& folder, std::initializer_list<std::string_view> suffi
         const std::string& name = entry.name;
         if (name.starts_with('.') || !entry.isFile) continue;
         if (std::any_of(suffixes.begin(), suffixes.end(),
-                        [&](std::string_view s) { return endsWithIgnoringCase(name, s); })) {
+                        [&](std::string_view s) { return !s.empty() && endsWithIgnoringCase(name, s); })) {
             names.push_back(name);
         }
     }
@@ -121,7 +120,7 @@ bool isArchiveName(const std::string& name) {
 
 }  // namespace
 
-Path backupFolder(const Path& dataFolder) { return dataFolder / u8"备份"; }
+Path backupFolder(const Path& dataFolder) { return dataFolder / pathFromUtf8(kBackupFolderName); }
 
 std::string archiveName(const DateTime& day) {
     char name[32];
@@ -134,25 +133,15 @@ std::variant<Snapshot, FileError> takeSnapshot(StagedFiles& files, const Path& d
     // right first); only then is the folder listed.
     (void)files.readProblem(dataFolder / "vip.ini");
 
+    // Every data file of the folders the data folder's table lists.
     std::vector<std::string> names;
     int err = 0;
-    if (!listFiles(dataFolder, {".ini", ".txt"}, names, err)) return FileError{dataFolder, describeErrno(err)};
-    // The data in folders of their own: the delivery log, and the accounts
-    // (their prices, note numbers and payment files).
-    const struct {
-        Path folder;
-        std::initializer_list<std::string_view> suffixes;
-    } kept[] = {
-        {deliveryLogFolder(dataFolder), {".csv"}},
-        {accountsFolder(dataFolder), {".ini", ".csv"}},
-        {paymentLogFolder(dataFolder), {".csv"}},
-    };
-    for (const auto& [folder, suffixes] : kept) {
+    for (const DataFolderEntry& entry : kDataFolders) {
+        const Path folder = dataFolderPath(dataFolder, entry);
         std::vector<std::string> inFolder;
-        if (!listFiles(folder, suffixes, inFolder, err)) return FileError{folder, describeErrno(err)};
+        if (!listFiles(folder, entry.endings, inFolder, err)) return FileError{folder, describeErrno(err)};
         // Archive names join folders with "/" on every system.
-        std::string relative;
-        for (const Path& part : folder.lexically_relative(dataFolder)) relative += utf8Of(part) + "/";
+        const std::string relative = entry.relative.empty() ? std::string() : std::string(entry.relative) + "/";
         for (const std::string& name : inFolder) names.push_back(relative + name);
     }
     std::sort(names.begin(), names.end());
@@ -188,7 +177,8 @@ std::optional<BackupFailure> writeBackup(const Snapshot& snapshot, const Path& a
 void pruneBackups(const Path& folder, const std::string& keep) {
     std::vector<std::string> archives;
     int err = 0;
-    if (!listFiles(folder, {".zip"}, archives, err)) return;
+    constexpr std::string_view kZip[] = {".zip"};
+    if (!listFiles(folder, kZip, archives, err)) return;
     std::erase_if(archives, [&](const std::string& name) { return !isArchiveName(name) || name == keep; });
     std::sort(archives.begin(), archives.end(), std::greater<>());
     for (std::size_t i = kBackupsKept - 1; i < archives.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "delivery/delivery_files.h"
 
 #include "platform/file_system.h"
+#include "platform/ini.h"
 #include "platform/names.h"
 
 namespace songhuo {
@@ -76,11 +77,40 @@ bool hasDayFileShape(const Text& baseName) {
     return rest.empty();
 }
 
-std::optional<Text> customerNameProblem(const Text& customer) {
+std::optional<Text> customerNameProblem(const Text& customer, CustomerUse use) {
     if (auto problem = fileNameProblem(customer, kIni)) return problem;
     if (auto problem = memberRegistryProblem(customer)) return problem;
     if (hasDayFileShape(customer)) return "不能是“年月日”形式的日期（当日记录文件的名字）"_gbk;
-    return std::nullopt;
+    if (use == CustomerUse::LookUp) return std::nullopt;
+    if (auto problem = iniWriteProblem(customerEntrySection(), customer, {})) return describeIniProblem(*problem);
+    if (!customer.empty() && (customer.front() == ' ' || customer.back() == ' ')) return "不能以空格开头或结尾"_gbk;
+    return spreadsheetFormulaProblem(customer);
+}
+
+namespace {
+
+// A ledger's sections, as a delivery writes them first: the running total,
+// and the month totals that a hand edit may have kept without it.
+bool holdsLedgerTotals(const Text& content) {
+    return !readIniValue(content, runningTotalSection(), totalKey()).empty() ||
+           !readIniKeys(content, monthTotalSection()).empty();
+}
+
+Text stemText(const Path& file) { return encodeGbk(utf8Of(file.stem())).value_or(Text{}); }
+
+}  // namespace
+
+std::optional<Text> dateNamesLedgerProblem(StagedFiles& files, const Path& dayFile) {
+    if (!holdsLedgerTotals(wholeFileText(files, dayFile))) return std::nullopt;
+    return "不能是“"_gbk + stemText(dayFile) + "”（客户账本的名字）"_gbk;
+}
+
+std::optional<Text> customerNamesDayFileProblem(StagedFiles& files, const Path& ledger) {
+    const Text content = wholeFileText(files, ledger);
+    if (readIniValue(content, dayTotalSection(), totalKey()).empty() || holdsLedgerTotals(content)) {
+        return std::nullopt;
+    }
+    return "不能是“"_gbk + stemText(ledger) + "”（当日记录文件的名字）"_gbk;
 }
 
 const Text& runningTotalSection() {

@@ -54,11 +54,32 @@ std::vector<Text> customersWithLedgers(const Path& folder, std::unordered_set<st
 // again only where this moved.
 std::optional<std::filesystem::file_time_type> folderChangeTime(const Path& folder);
 
-// Why a customer text cannot name a CustomerLedger of its own, as a phrase
-// that reads after the box's name; nothing when it can. The file must stay
-// in the data folder, be one a Windows folder can hold, and be neither the
-// member registry nor a day file.
-std::optional<Text> customerNameProblem(const Text& customer);
+// What a customer text is taken for: looking up what is stored under it
+// (a ledger made before a rule came stays readable), or booking something
+// new under it (a delivery, a payment, a price).
+enum class CustomerUse { LookUp, Booking };
+
+// The one rule for a customer text, in every box that takes one: why it
+// cannot be used, as a phrase that reads after the box's name; nothing when
+// it can. Its ledger must stay in the data folder, be a file a Windows
+// folder can hold, and be neither the member registry nor a day file. To
+// book under it, it must also be a key that a day file's [明细] and the
+// price file hold as typed (no blanks around it, which the INI format
+// trims: " 东街" would share 东街's entry), and no spreadsheet formula in
+// the CSV files. The empty text is the caller's to refuse, each window with
+// its own words.
+std::optional<Text> customerNameProblem(const Text& customer, CustomerUse use = CustomerUse::LookUp);
+
+// Where the file a delivery would write as one kind already holds the other
+// kind's data, the phrase that says so (it reads after the box's name);
+// nothing otherwise. A date whose day file would be a customer's ledger
+// (年月 emptied and a customer's name typed into 日), and a customer whose
+// ledger would be an existing day file (a date typed in words, 五月7日),
+// would mix one file's sections into the other's. A ledger is known by its
+// running total, a day file by its day total and no running total, so a
+// file already mixed stays a ledger and takes its customer's deliveries.
+std::optional<Text> dateNamesLedgerProblem(StagedFiles& files, const Path& dayFile);
+std::optional<Text> customerNamesDayFileProblem(StagedFiles& files, const Path& ledger);
 
 // CustomerLedger.
 const Text& runningTotalSection();  // 总明细

@@ -37,8 +37,17 @@ Check takeText(const Runtime& rt, const Box& box, Text& text) {
     return std::nullopt;
 }
 
-Check ledgerNameCheck(const Text& customer) {
-    if (auto problem = customerNameProblem(customer)) return rejection(kCustomer, *problem);
+Check ledgerNameCheck(const Text& customer, CustomerUse use) {
+    if (auto problem = customerNameProblem(customer, use)) return rejection(kCustomer, *problem);
+    return std::nullopt;
+}
+
+// Either box empty, the other's text alone would name the day file: a day
+// box holding a customer's name would book the day into that ledger. Asked
+// after the names' own faults, which say more.
+Check emptyDateCheck(const Text& yearMonth, const Text& day) {
+    if (yearMonth.empty()) return rejection(kYearMonth, "不能为空"_gbk);
+    if (day.empty()) return rejection(kDay, "不能为空"_gbk);
     return std::nullopt;
 }
 
@@ -62,21 +71,21 @@ Check iniCheck(const Box& box, const Text& section, const Text& key, const Text&
 // Each name is tested where it is written, in an order that pins every fault
 // on the box that holds it: the year-month text as a key and inside a
 // section name, then the day entry's key (its year-month part passed), then
-// the customer as a key of the day file, then the quantity as its value.
+// the quantity as the value of the customer's key in the day file (the
+// customer's own rule has passed the key).
 Check iniNamesCheck(const DeliveryTexts& in) {
     const Text section = monthSection(in.yearMonth);
     if (auto r = iniCheck(kYearMonth, section, in.yearMonth, {})) return r;
     if (auto r = iniCheck(kDay, section, dayEntryKey(in.yearMonth, in.day), {})) return r;
-    if (auto r = iniCheck(kCustomer, customerEntrySection(), in.customer, {})) return r;
     return iniCheck(kQuantity, customerEntrySection(), in.customer, in.quantity);
 }
 
 // The delivery log's cells as a spreadsheet reads them: the booked date
-// (the year-month text and the day text), the customer and the quantity
-// must each be text or a number, never a formula. The quantity box admits
-// only numbers; the check stands for whatever reaches it otherwise.
+// (the year-month text and the day text) and the quantity must each be text
+// or a number, never a formula, as the customer's own rule asks of it. The
+// quantity box admits only numbers; the check stands for whatever reaches
+// it otherwise.
 Check spreadsheetCheck(const DeliveryTexts& in) {
-    if (auto problem = spreadsheetFormulaProblem(in.customer)) return rejection(kCustomer, *problem);
     if (auto problem = spreadsheetFormulaProblem(dayFileBaseName(in.yearMonth, in.day))) {
         return rejection(in.yearMonth.empty() ? kDay : kYearMonth, *problem);
     }
@@ -94,7 +103,7 @@ bool isEmptyBox(const Runtime& rt, ControlId box) {
 Checked<Text> ledgerCustomer(const Runtime& rt) {
     Text customer;
     if (auto r = takeText(rt, kCustomer, customer)) return *r;
-    if (auto r = ledgerNameCheck(customer)) return *r;
+    if (auto r = ledgerNameCheck(customer, CustomerUse::LookUp)) return *r;
     return customer;
 }
 
@@ -103,6 +112,7 @@ Checked<DateTexts> dayFileDate(const Runtime& rt) {
     if (auto r = takeText(rt, kYearMonth, date.yearMonth)) return *r;
     if (auto r = takeText(rt, kDay, date.day)) return *r;
     if (auto r = dayFileNameCheck(date.yearMonth, date.day)) return *r;
+    if (auto r = emptyDateCheck(date.yearMonth, date.day)) return *r;
     return date;
 }
 
@@ -112,11 +122,26 @@ Checked<DeliveryTexts> deliveryTexts(const Runtime& rt) {
                                     std::pair{kYearMonth, &in.yearMonth}, std::pair{kDay, &in.day}}) {
         if (auto r = takeText(rt, box, *text)) return *r;
     }
-    if (auto r = ledgerNameCheck(in.customer)) return *r;
+    if (auto r = ledgerNameCheck(in.customer, CustomerUse::Booking)) return *r;
     if (auto r = dayFileNameCheck(in.yearMonth, in.day)) return *r;
     if (auto r = iniNamesCheck(in)) return *r;
     if (auto r = spreadsheetCheck(in)) return *r;
+    if (auto r = emptyDateCheck(in.yearMonth, in.day)) return *r;
     return in;
+}
+
+std::optional<InputRejection> dayFileKindCheck(StagedFiles& files, const Path& folder, const DateTexts& date) {
+    if (auto problem = dateNamesLedgerProblem(files, dayFilePath(folder, date.yearMonth, date.day))) {
+        return rejection(kDate, *problem);
+    }
+    return std::nullopt;
+}
+
+std::optional<InputRejection> bookedFilesCheck(StagedFiles& files, const Path& folder, const DeliveryTexts& in) {
+    if (auto problem = customerNamesDayFileProblem(files, customerLedgerPath(folder, in.customer))) {
+        return rejection(kCustomer, *problem);
+    }
+    return dayFileKindCheck(files, folder, {in.yearMonth, in.day});
 }
 
 void showRejection(Runtime& rt, const InputRejection& rejection) {

@@ -6,9 +6,11 @@
 // a text that a spreadsheet would run as a formula in the delivery log.
 #pragma once
 
+#include <optional>
 #include <variant>
 
 #include "platform/form.h"
+#include "platform/staged_files.h"
 #include "platform/text.h"
 
 namespace songhuo {
@@ -46,6 +48,12 @@ Checked<DateTexts> dayFileDate(const Runtime& rt);
 // All four delivery boxes as a delivery writes them: the ledger's and the day
 // file's names, the month section and the keys, the quantity as typed.
 Checked<DeliveryTexts> deliveryTexts(const Runtime& rt);
+
+// The files a delivery would write, as they stand under the operation's
+// lock: refused where the day file of the date is a customer's ledger, or
+// the customer's ledger is a day file (delivery_files.h).
+std::optional<InputRejection> dayFileKindCheck(StagedFiles& files, const Path& folder, const DateTexts& date);
+std::optional<InputRejection> bookedFilesCheck(StagedFiles& files, const Path& folder, const DeliveryTexts& in);
 
 // The rejection's message, titled 错误.
 void showRejection(Runtime& rt, const InputRejection& rejection);

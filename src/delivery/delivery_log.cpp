@@ -5,6 +5,7 @@
 #include "delivery/delivery_files.h"
 #include "platform/csv.h"
 #include "platform/csv_log.h"
+#include "platform/data_folder_layout.h"
 
 namespace songhuo {
 namespace {
@@ -13,7 +14,7 @@ const CsvRecord kHeader{"日期", "录入时间", "客户", "数量"};
 
 }  // namespace
 
-Path deliveryLogFolder(const Path& folder) { return folder / u8"送货流水"; }
+Path deliveryLogFolder(const Path& folder) { return dataFolderPath(folder, DataFolder::DeliveryLog); }
 
 Path deliveryLogPath(const Path& folder, const Text& yearMonth) {
     return dataFilePath(deliveryLogFolder(folder), yearMonth, ".csv");

@@ -36,7 +36,17 @@ void queryDayFile(Runtime& rt) {
     const Checked<DateTexts> date = dayFileDate(rt);
     if (const auto* rejected = std::get_if<InputRejection>(&date)) return showRejection(rt, *rejected);
     const DateTexts& d = std::get<DateTexts>(date);
-    showWholeText(rt, dayFilePath(rt.runDirectory(), d.yearMonth, d.day));
+    Text text;
+    std::optional<InputRejection> rejected;
+    {
+        StagedFiles files = rt.stageFiles();
+        // A customer's ledger is no day's record, though the date names it.
+        rejected = dayFileKindCheck(files, rt.runDirectory(), d);
+        if (!rejected) text = wholeFileText(files, dayFilePath(rt.runDirectory(), d.yearMonth, d.day));
+    }
+    // The message waits for the operator with the folder free.
+    if (rejected) return showRejection(rt, *rejected);
+    rt.setText(main_window::编辑框5, text);
 }
 
 }  // namespace songhuo

@@ -74,9 +74,12 @@ void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in) {
 }
 
 // Books the delivery as one unit: every file of it is saved, or none is.
-// The folder is free again when this returns.
-std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in) {
+// The folder is free again when this returns. Where a file it would write
+// holds the other kind's data, nothing is written and refused says why.
+std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optional<InputRejection>& refused) {
     StagedFiles files = rt.stageFiles();
+    refused = bookedFilesCheck(files, rt.runDirectory(), in);
+    if (refused) return std::nullopt;
     book(rt, files, in);
     const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
     // A log that cannot be read: nothing is committed at all.
@@ -132,8 +135,15 @@ void recordDelivery(Runtime& rt) {
     }
     const DeliveryTexts& in = std::get<DeliveryTexts>(checked);
 
+    std::optional<InputRejection> refused;
+    const std::optional<FileError> error = save(rt, in, refused);
+    if (refused) {
+        showRejection(rt, *refused);
+        rt.setFocus(refused->box);
+        return;
+    }
     rt.setText(m::编辑框2, in.customer);
-    if (const std::optional<FileError> error = save(rt, in)) {
+    if (error) {
         showStoredFigures(rt, in);
         showError(rt, saveFailureMessage(*error));
         // The delivery was not recorded: the customer box keeps its text, so

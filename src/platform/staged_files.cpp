@@ -37,8 +37,9 @@
 //      gives the same files.
 //   2. A journal that is not whole was cut short before 4 ended, so no file
 //      had changed yet: it is removed, and the data folder flushed.
-//   3. Every temporary file in the data folder or in a folder up to two
-//      levels inside it (the payment files lie in 账款/收款流水) is removed:
+//   3. Every temporary file in the data folder or in a folder inside it, as
+//      deep as its table has folders of data files (the payment files lie in
+//      账款/收款流水, platform/data_folder_layout.h), is removed:
 //      those of a discarded journal, and those of a commit cut short before
 //      it wrote its journal. No commit is under way meanwhile:
 //      temporaries exist only inside a commit, under the lock.
@@ -68,6 +69,7 @@
 #include <utility>
 
 #include "platform/commit_journal.h"
+#include "platform/data_folder_layout.h"
 #include "platform/file_system.h"
 #include "platform/ini.h"
 #include "platform/names.h"
@@ -198,7 +200,9 @@ FileError takeBack(Disk& disk, const Path& folder, const CommitJournal& journal,
 }
 
 // Removes the temporaries in folder, and, depth levels down, in the folders
-// inside it. One that cannot be removed goes the next time.
+// inside it: as deep as the data folder's table has folders of data files,
+// since a save writes its temporary beside the file it replaces. One that
+// cannot be removed goes the next time.
 void removeStrayTemporaries(Disk& disk, const Path& folder, int depth) {
     std::vector<FolderEntry> entries;
     if (listFolder(folder, entries) != 0) return;
@@ -227,7 +231,7 @@ std::optional<FileError> recover(Disk& disk, const Path& folder) {
         }
         if (!disk.remove(journalPath) || !disk.flushFolder(folder)) return errorAt(journalPath, errno);
     }
-    removeStrayTemporaries(disk, folder, 2);
+    removeStrayTemporaries(disk, folder, dataFolderDepth());
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "accounts/account_book.h"
+#include "delivery/delivery_files.h"
 #include "platform/names.h"
 #include "platform/runtime.h"
 #include "shell/controls.h"
@@ -32,7 +33,7 @@ bool refused(Runtime& rt, const std::optional<Text>& problem, ControlId box) {
 
 std::optional<Text> customerProblem(const Text& customer) {
     if (customer.empty()) return "请先填写客户名称。"_gbk;
-    if (auto phrase = fileNameProblem(customer, ".ini")) return inputProblem("客户名称"_gbk, *phrase);
+    if (auto phrase = customerNameProblem(customer)) return inputProblem("客户名称"_gbk, *phrase);
     return std::nullopt;
 }
 

@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "accounts/delivery_note.h"
+#include "accounts/payment_log.h"
+#include "accounts/price_book.h"
 #include "backup/backup_files.h"
 #include "backup/operations.h"
+#include "platform/data_folder_layout.h"
 #include "platform/text.h"
 #include "shell/handlers.h"
 #include "support/main_window.h"
@@ -130,6 +134,61 @@ TEST_F(BackupTest, TheArchiveUnpacksToTheDataFilesByteForByte) {
     after.erase(".songhuo-123.tmp");
     EXPECT_EQ(everything(dir.path()), after) << "nothing else changed, no temporary file left";
     EXPECT_TRUE(folderIsFree(dir.path())) << "the folder is free again";
+}
+
+// The data folder's table is the one list of where data lies: every file
+// the operations write is of a folder and an ending it lists, so the
+// backups take it and the recovery clears a save's temporaries beside it.
+TEST_F(BackupTest, EveryFileTheOperationsWriteIsInTheTableTheBackupsAndTheRecoveryRead) {
+    host.type(m::编辑框15, "2024年5月");
+    host.type(m::编辑框16, "7日");
+    host.type(m::编辑框1, "东街饭店");
+    host.type(m::编辑框13, "10");
+    host.click(m::按钮4);
+    host.type(m::编辑框9, "1001");
+    host.type(m::编辑框10, "张三");
+    host.type(m::编辑框11, "13800000000");
+    host.type(m::编辑框12, "100");
+    host.click(m::按钮3);
+    {
+        StagedFiles files = rt.stageFiles();
+        stagePrice(files, dir.path(), gbk("东街饭店"), Date{2024, 5, 1}, 350);
+        stageBusiness(files, dir.path(), gbk("东街"), gbk("123"));
+        ASSERT_FALSE(stagePaymentEntry(files, dir.path(),
+                                       {gbk("2024年5月7日"), "2024-05-07 14:05:00", gbk("东街饭店"), 5000, gbk("现金"), {}}));
+        ASSERT_FALSE(files.commit());
+    }
+    ASSERT_TRUE(rt.globals.lastDelivery);
+    {
+        StagedFiles files = rt.stageFiles();
+        const auto& d = *rt.globals.lastDelivery;
+        ASSERT_TRUE(std::holds_alternative<DeliveryNote>(
+            makeDeliveryNote(files, dir.path(), {d.date, d.time, d.customer, d.quantity})));
+    }
+    host.messages.clear();
+
+    const auto listed = [](const std::string& name) {
+        const std::size_t slash = name.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash);
+        return std::any_of(kDataFolders.begin(), kDataFolders.end(), [&](const DataFolderEntry& e) {
+            return e.relative == folder && std::any_of(e.endings.begin(), e.endings.end(), [&](std::string_view end) {
+                       return !end.empty() && name.ends_with(end);
+                   });
+        });
+    };
+    Files written = everything(dir.path());
+    for (const auto& [name, bytes] : written) EXPECT_TRUE(listed(name)) << name << " is in no folder of the table";
+    EXPECT_EQ(written.size(), 9u) << "ledger, day file, log, vip.ini, points log, prices, payments, note number files";
+    for (const DataFolderEntry& e : kDataFolders) writeBytes(dataFolderPath(dir.path(), e) / ".songhuo-9.tmp", "cut off");
+
+    backupNow(rt);
+
+    Files unpacked;
+    for (const auto& [name, entry] : unzip(backups() / "2024-05-07.zip")) unpacked[name] = entry.bytes;
+    EXPECT_EQ(unpacked, written);
+    Files after = everything(dir.path());
+    after.erase("备份/2024-05-07.zip");
+    EXPECT_EQ(after, written) << "no temporary left in any folder of the table";
 }
 
 // The archive holds the files as they stood at the click, while the

@@ -65,6 +65,16 @@ const RejectedInput kRejectedDeliveries[] = {
     {"东街饭店", "5😀", "2024年5月", "7日", "送货数量" + kUnencodable, m::编辑框13},
     {"东街饭店", "5", "2024年5月😀", "7日", "年月" + kUnencodable, m::编辑框15},
     {"东街饭店", "5", "2024年5月", "7日𠮷", "日" + kUnencodable, m::编辑框16},
+    // A date with one box empty: the other box's text alone would name the
+    // day file, a customer's ledger where it holds a name.
+    {"西湖酒家", "5", "", "东街饭店", "年月不能为空。", m::编辑框15},
+    {"西湖酒家", "5", "2024年5月", "", "日不能为空。", m::编辑框16},
+    // A name the INI format would trim: " 东街饭店" would share 东街饭店's
+    // entry in the day file.
+    {" 东街饭店", "5", "2024年5月", "7日", "客户名称不能以空格开头或结尾。", m::编辑框1},
+    // A customer of blanks is not empty, but would be the empty key "=2".
+    {" ", "2", "2024年5月", "7日", "客户名称不能以空格开头或结尾。", m::编辑框1},
+    {"东街饭店 ", "5", "2024年5月", "7日", "客户名称不能以空格开头或结尾。", m::编辑框1},
     // The first box at fault is the one named.
     {"𠮷", "5", "sub/", "x", "客户名称" + kUnencodable, m::编辑框1},
     {"东街/饭店", "5", "2024]5月", "7日", "客户名称不能含有“/”或“\\”。", m::编辑框1},
@@ -115,6 +125,8 @@ const RejectedQuery kRejectedQueries[] = {
     {m::按钮1, "东街饭店", "2024年5月", "7日\t", "日不能含有控制字符。"},
     {m::按钮1, "东街饭店", "2024年5月😀", "7日", "年月" + kUnencodable},
     {m::按钮1, "东街饭店", "..", "", "年月不能是“.”或“..”。"},
+    {m::按钮1, "东街饭店", "", "东街饭店", "年月不能为空。"},
+    {m::按钮1, "东街饭店", "2024年5月", "", "日不能为空。"},
 };
 
 TEST_P(RejectedQueryInput, IsRefusedWithoutReadingAnything) {
@@ -135,6 +147,62 @@ TEST_P(RejectedQueryInput, IsRefusedWithoutReadingAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivery, RejectedQueryInput, ::testing::ValuesIn(kRejectedQueries));
+
+// Each data file is of one kind: no delivery writes a day's record into a
+// customer's ledger, nor a customer's ledger into a day file, whatever the
+// boxes say. A ledger 东街饭店.ini, and the day file of a date typed in
+// words, 五月7日.ini.
+const Files kTwoKinds = {{"东街饭店.ini", kExampleLedger}, {"五月7日.ini", "[当日]\r\n总=3\r\n[明细]\r\n西湖酒家=3\r\n"}};
+
+struct MixedKinds {
+    ControlId button;
+    std::string customer, yearMonth, day;
+    std::string message;
+    ControlId box;
+};
+
+void PrintTo(const MixedKinds& c, std::ostream* os) { *os << c.message; }
+
+class FileOfAnotherKind : public DeliveryTest, public ::testing::WithParamInterface<MixedKinds> {};
+
+const MixedKinds kMixedKinds[] = {
+    {m::按钮4, "西湖酒家", "东街", "饭店", "年月和日不能是“东街饭店”（客户账本的名字）。", m::编辑框15},
+    {m::按钮4, "五月7日", "2024年5月", "7日", "客户名称不能是“五月7日”（当日记录文件的名字）。", m::编辑框1},
+    {m::按钮1, "", "东街", "饭店", "年月和日不能是“东街饭店”（客户账本的名字）。", m::编辑框15},
+};
+
+TEST_P(FileOfAnotherKind, IsRefusedAndNoFileChanges) {
+    const MixedKinds& c = GetParam();
+    put(kTwoKinds);
+    const Files before = folder();
+    setDate(c.yearMonth, c.day);
+    host.setText(m::编辑框5, "旧详细");
+    host.type(m::编辑框1, c.customer);
+    host.type(m::编辑框13, "5");
+
+    host.click(c.button);
+
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(host.messages, std::vector{error(c.message)});
+    EXPECT_EQ(shown(m::编辑框5), "旧详细");
+    if (c.button == m::按钮4) {
+        EXPECT_EQ(host.focus(), c.box);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Delivery, FileOfAnotherKind, ::testing::ValuesIn(kMixedKinds));
+
+TEST_F(DeliveryTest, ALedgerThatADayWasOnceMixedIntoStillTakesItsCustomersDeliveries) {
+    const std::string mixed = kExampleLedger + "[当日]\r\n总=5\r\n[明细]\r\n西湖酒家=5\r\n";
+    put({{"东街饭店.ini", mixed}});
+    setDate("2024年5月", "8日");
+
+    deliver("东街饭店", "2");
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(shown(m::编辑框4), "17");
+    EXPECT_EQ(folder().at("2024年5月8日.ini"), encodeGbk("[当日]\r\n总=2\r\n[明细]\r\n东街饭店=2\r\n").value());
+}
 
 TEST_F(DeliveryTest, TheQueriesReadNamesThatOnlyTheIniFormatRefuses) {
     // Such a name can be a file; only a delivery, which writes it as a key or

@@ -71,15 +71,15 @@ TEST_F(QueryTest, LedgerQueryWithAnEmptyCustomerBoxShowsTheMessageAndKeepsTheDet
     EXPECT_TRUE(folderUntouched());
 }
 
-TEST_F(QueryTest, DayQueryWithBothDateBoxesEmptiedShowsTheFileNamedDotIni) {
+// An emptied date box would leave the other's text alone to name the day
+// file: a day box holding a customer's name would show that ledger.
+TEST_F(QueryTest, DayQueryWithBothDateBoxesEmptiedIsRefusedAndReadsNothing) {
+    put({{".ini", "[当日]\r\n总=1\r\n"}});
     setDate("", "");
     host.click(m::按钮1);
-    EXPECT_EQ(shown(m::编辑框5), "");
-
-    put({{".ini", "[当日]\r\n总=1\r\n"}});
-    host.click(m::按钮1);
-    EXPECT_EQ(shown(m::编辑框5), "[当日]\r\n总=1\r\n");
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(shown(m::编辑框5), "旧详细");
+    EXPECT_EQ(host.messages, std::vector{error("年月不能为空。")});
+    EXPECT_TRUE(folderUntouched());
 }
 
 TEST_F(QueryTest, RightAfterADeliveryTheLedgerQueryFindsNoCustomerButTheLedgerIsShown) {

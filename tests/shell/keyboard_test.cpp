@@ -52,6 +52,8 @@ TEST_F(KeyboardTest, OtherKeysRunNothing) {
 }
 
 TEST_F(KeyboardTest, EnterInTheCustomerBoxMovesToTheQuantityBoxEvenWhenEmpty) {
+    host.type(编辑框15, "2024年5月");
+    host.type(编辑框16, "7日");
     rt.setFocus(编辑框1);
     host.pressKey(编辑框1, kEnter);
     EXPECT_EQ(host.focus(), 编辑框13);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
+#include "shell/controls.h"
 #include "shell/forms.h"
 #include "support/files.h"
 #include "operator.h"
@@ -20,6 +21,10 @@ protected:
         host.folder = dir.path();
         rt.globals.vipIniPath = dir / "vip.ini";
         EXPECT_TRUE(QTest::qWaitForWindowActive(host.show(MainWindow)));
+        // The date boxes as start-up fills them: Enter in the customer box
+        // shows that day's record.
+        rt.setText(main_window::编辑框15, "2024年5月"_gbk);
+        rt.setText(main_window::编辑框16, "7日"_gbk);
     }
 
     TempDir dir;

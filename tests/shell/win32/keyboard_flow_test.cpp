@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
+#include "shell/controls.h"
 #include "shell/forms.h"
 #include "support/files.h"
 #include "win32_window.h"
@@ -19,6 +20,10 @@ protected:
         host.folder = dir.path();
         rt.globals.vipIniPath = dir / "vip.ini";
         host.show(MainWindow);
+        // The date boxes as start-up fills them: Enter in the customer box
+        // shows that day's record.
+        rt.setText(main_window::编辑框15, "2024年5月"_gbk);
+        rt.setText(main_window::编辑框16, "7日"_gbk);
     }
 
     TempDir dir;
