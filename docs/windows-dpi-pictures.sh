@@ -10,7 +10,7 @@
 # Needs wine, xvfb-run, xdotool and imagemagick.
 set -eu
 build=$(realpath "$1")
-exe=$build/src/shell/win32/songhuo.exe ime=$build/tests/shell/win32/songhuo_ime_commit.exe
+exe=$build/src/win32/songhuo.exe ime=$build/tests/win32/songhuo_ime_commit.exe
 [ -f "$exe" ] && [ -f "$ime" ] || { echo "Build songhuo and songhuo_ime_commit in $build first" >&2; exit 1; }
 docs=$(cd "$(dirname "$0")" && pwd)
 fixtures=$docs/../tests/fixtures

@@ -5,7 +5,7 @@
 # ShownForPictures) under Wine on a virtual screen, and their frames are cut
 # from a picture of the screen. Wine runs unmanaged, drawing its own frames,
 # as no window manager runs there.
-#   docs/windows-report-pictures.sh build-windows/tests/shell/win32/songhuo_win32_tests.exe
+#   docs/windows-report-pictures.sh build-windows/tests/win32/songhuo_win32_tests.exe
 # Needs wine, xvfb-run and imagemagick.
 set -eu
 tests=$(realpath "$1")

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "accounts/account_book.h"
-#include "accounts/payment_log.h"
-#include "accounts/price_book.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
+#include "money/payment_log.h"
+#include "money/price_book.h"
 #include "platform/csv.h"
 #include "platform/numbers.h"
 

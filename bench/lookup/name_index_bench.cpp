@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "delivery/customer_box.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
 #include "lookup/name_index.h"
-#include "platform/memory_host.h"
-#include "platform/runtime.h"
 #include "platform/staged_files.h"
-#include "shell/customer_list.h"
+#include "program/customer_list.h"
 
 namespace songhuo {
 namespace {

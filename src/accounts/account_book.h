@@ -22,10 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "accounts/calendar.h"
-#include "accounts/money.h"
-#include "accounts/payment_log.h"
-#include "accounts/price_book.h"
+#include "money/calendar.h"
+#include "money/money.h"
+#include "money/payment_log.h"
+#include "money/price_book.h"
 #include "platform/staged_files.h"
 #include "statement/statement.h"
 

@@ -25,8 +25,8 @@
 #include <variant>
 
 #include "accounts/account_book.h"
-#include "accounts/money.h"
 #include "delivery/delivery_log.h"
+#include "money/money.h"
 #include "platform/page_layout.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "accounts/delivery_note.h"
 #include "accounts/operations.h"
-#include "platform/runtime.h"
+#include "forms/runtime.h"
 
 namespace songhuo {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "delivery/delivery_files.h"
+#include "forms/runtime.h"
 #include "platform/ini.h"
 #include "platform/names.h"
-#include "platform/runtime.h"
 
 namespace songhuo {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "accounts/money.h"
 #include "delivery/delivery_input.h"
-#include "platform/form.h"
+#include "forms/form.h"
+#include "money/money.h"
 #include "platform/text.h"
 
 namespace songhuo {

@@ -1,5 +1,5 @@
 // The handlers of the accounts' two entry windows, 收款… and 单价…, as the
-// forms bind them (shell/forms.cpp). Enter leads from box to box; the last
+// forms bind them (accounts/entry_forms.cpp). Enter leads from box to box; the last
 // Enter of a chain saves, as its button does.
 #pragma once
 

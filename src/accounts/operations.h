@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/text.h"
+#include "statement/statement.h"
 
 namespace songhuo {
 
@@ -12,6 +13,10 @@ class Runtime;
 // for the label beside the totals: "应收：52.50", at the later of today and
 // that date; empty where the customer has no price on that date.
 Text owedAfterDelivery(Runtime& rt, const Text& customer, const Text& bookedDate);
+
+// The statement window's figures: the customer's month, with its money
+// where the customer has accounts; in one read of the folder under its lock.
+Statement loadStatement(Runtime& rt, const Text& customer, const Text& yearMonth);
 
 // 收款…: the window that records a payment or an opening balance.
 void openPaymentWindow(Runtime& rt);

@@ -3,7 +3,7 @@
 
 #include "accounts/account_book.h"
 #include "accounts/operations.h"
-#include "platform/runtime.h"
+#include "forms/runtime.h"
 
 namespace songhuo {
 

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "accounts/account_book.h"
+#include "accounts/entry_forms.h"
 #include "accounts/entry_input.h"
 #include "accounts/entry_windows.h"
 #include "accounts/operations.h"
-#include "accounts/payment_log.h"
+#include "delivery/customer_box.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "money/payment_log.h"
 #include "platform/names.h"
 #include "platform/numbers.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
-#include "shell/customer_list.h"
-#include "shell/forms.h"
 
 namespace songhuo {
 namespace {

@@ -5,16 +5,16 @@
 #include <optional>
 #include <variant>
 
+#include "accounts/entry_forms.h"
 #include "accounts/entry_input.h"
 #include "accounts/entry_windows.h"
 #include "accounts/operations.h"
-#include "accounts/price_book.h"
+#include "delivery/customer_box.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "money/price_book.h"
 #include "platform/ini.h"
 #include "platform/names.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
-#include "shell/customer_list.h"
-#include "shell/forms.h"
 
 namespace songhuo {
 namespace {

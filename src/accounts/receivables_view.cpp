@@ -1,8 +1,8 @@
 #include "accounts/receivables_view.h"
 
+#include "forms/runtime.h"
 #include "platform/csv.h"
 #include "platform/numbers.h"
-#include "platform/runtime.h"
 
 namespace songhuo {
 

@@ -10,9 +10,9 @@
 
 #include "backup/backup_files.h"
 #include "backup/operations.h"
+#include "forms/runtime.h"
 #include "platform/file_system.h"
 #include "platform/numbers.h"
-#include "platform/runtime.h"
 
 namespace songhuo {
 namespace {

@@ -20,8 +20,8 @@
 #include <variant>
 #include <vector>
 
+#include "forms/host.h"
 #include "platform/disk.h"
-#include "platform/host.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 

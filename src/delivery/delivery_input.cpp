@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "delivery/delivery_files.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
 #include "platform/ini.h"
 #include "platform/names.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
 
 namespace songhuo {
 namespace {

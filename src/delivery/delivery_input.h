@@ -9,7 +9,7 @@
 #include <optional>
 #include <variant>
 
-#include "platform/form.h"
+#include "forms/form.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host.h"
+#include "forms/host.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 

@@ -6,7 +6,9 @@ namespace songhuo {
 class Runtime;
 
 // Books the quantity for the customer under the date of the date boxes.
-void recordDelivery(Runtime& rt);
+// Whether it was recorded: then rt.globals.lastDelivery names it, for what
+// the program shows after it (what the customer owes).
+bool recordDelivery(Runtime& rt);
 // Shows the customer's ledger in the details box.
 void queryCustomerLedger(Runtime& rt);
 // Shows the day file of the date boxes in the details box.

@@ -5,8 +5,8 @@
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_input.h"
 #include "delivery/operations.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
 
 namespace songhuo {
 namespace {

@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <variant>
 
-#include "accounts/operations.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_input.h"
 #include "delivery/delivery_log.h"
 #include "delivery/operations.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
 #include "lookup/name_index.h"
 #include "platform/numbers.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
 
 namespace songhuo {
 namespace {
@@ -120,10 +119,15 @@ void rejectEmptyBox(Runtime& rt, const Text& message) {
 
 }  // namespace
 
-void recordDelivery(Runtime& rt) {
-    rt.setText(m::标签21, {});  // what the customer owes shows after a delivery recorded, and only then
-    if (isEmptyBox(rt, m::编辑框13)) return rejectEmptyBox(rt, "貌似你什么也没填写哦~"_gbk);
-    if (isEmptyBox(rt, m::编辑框1)) return rejectEmptyBox(rt, "客户都没填，怎么加数量！"_gbk);
+bool recordDelivery(Runtime& rt) {
+    if (isEmptyBox(rt, m::编辑框13)) {
+        rejectEmptyBox(rt, "貌似你什么也没填写哦~"_gbk);
+        return false;
+    }
+    if (isEmptyBox(rt, m::编辑框1)) {
+        rejectEmptyBox(rt, "客户都没填，怎么加数量！"_gbk);
+        return false;
+    }
 
     // A text that cannot be stored as typed is refused before any file is
     // touched; the boxes keep their texts for the operator to correct.
@@ -131,7 +135,7 @@ void recordDelivery(Runtime& rt) {
     if (const auto* rejected = std::get_if<InputRejection>(&checked)) {
         showRejection(rt, *rejected);
         rt.setFocus(rejected->box);
-        return;
+        return false;
     }
     const DeliveryTexts& in = std::get<DeliveryTexts>(checked);
 
@@ -140,7 +144,7 @@ void recordDelivery(Runtime& rt) {
     if (refused) {
         showRejection(rt, *refused);
         rt.setFocus(refused->box);
-        return;
+        return false;
     }
     rt.setText(m::编辑框2, in.customer);
     if (error) {
@@ -149,12 +153,12 @@ void recordDelivery(Runtime& rt) {
         // The delivery was not recorded: the customer box keeps its text, so
         // that the operator can record it again once the disk is put right.
         rt.setFocus(m::编辑框1);
-        return;
+        return false;
     }
     if (rt.names) rt.names->addCustomer(in.customer);  // a new ledger joins the customer box's list
-    rt.setText(m::标签21, owedAfterDelivery(rt, in.customer, in.yearMonth + in.day));
     rt.setFocus(m::编辑框1);
     rt.setText(m::编辑框1, {});
+    return true;
 }
 
 }  // namespace songhuo

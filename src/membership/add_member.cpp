@@ -7,13 +7,13 @@
 // a file name; then the card must be free. The empty-box checks need no
 // file; the duplicate lookup is the one that reads vip.ini, and it is asked
 // only about a card that could be written.
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "lookup/name_index.h"
 #include "membership/input.h"
 #include "membership/member_registry.h"
 #include "membership/operations.h"
 #include "membership/points_log.h"
-#include "lookup/name_index.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
 
 namespace songhuo {
 namespace {

@@ -1,9 +1,9 @@
 #include "membership/input.h"
 
+#include "forms/runtime.h"
 #include "membership/member_registry.h"
 #include "platform/ini.h"
 #include "platform/names.h"
-#include "platform/runtime.h"
 
 namespace songhuo {
 BoxText readBox(const Runtime& rt, ControlId box, const Text& role) { return {rt.getText(box), role}; }

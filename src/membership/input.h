@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/form.h"
+#include "forms/form.h"
 #include "platform/text.h"
 
 namespace songhuo {

@@ -1,9 +1,9 @@
 #include "membership/member_registry.h"
 
+#include "forms/runtime.h"
 #include "membership/points_log.h"
 #include "platform/ini.h"
 #include "platform/names.h"
-#include "platform/runtime.h"
 
 namespace songhuo {
 namespace {

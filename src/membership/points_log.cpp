@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/runtime.h"
+#include "forms/runtime.h"
 
 namespace songhuo {
 

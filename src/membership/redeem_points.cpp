@@ -9,13 +9,13 @@
 // is made up for a typing slip; then the balance must cover the cost. The
 // member comes first: with the wrong card in the box, whether its balance
 // would do tells the operator nothing.
+#include "forms/controls.h"
+#include "forms/runtime.h"
 #include "membership/input.h"
 #include "membership/member_registry.h"
 #include "membership/operations.h"
 #include "membership/points_log.h"
 #include "platform/numbers.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
 
 namespace songhuo {
 namespace {

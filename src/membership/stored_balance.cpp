@@ -2,12 +2,12 @@
 // box finds its points in the current-points box, instead of typing them
 // from memory. A figure already typed there is never replaced; redemption
 // goes on computing from the box as it reads.
+#include "forms/controls.h"
+#include "forms/runtime.h"
 #include "membership/input.h"
 #include "membership/member_registry.h"
 #include "membership/operations.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
-#include "shell/input_modes.h"
+#include "platform/input_modes.h"
 
 namespace songhuo {
 namespace {

@@ -39,8 +39,6 @@ struct LookUp {
 std::variant<LookUp, Text> lookUpTexts(std::string_view customerUtf8, std::string_view yearMonthUtf8,
                                        bool customerRequired);
 
-Statement loadStatement(Runtime& rt, const Text& customer, const Text& yearMonth);
-
 struct MonthChart {
     std::vector<std::int64_t> dayTotals;     // all customers, from the day files
     std::vector<std::int64_t> customerSums;  // the customer's, from the log; empty without one

@@ -25,9 +25,9 @@
 #include <optional>
 #include <vector>
 
-#include "accounts/money.h"
-#include "accounts/payment_log.h"
 #include "delivery/delivery_log.h"
+#include "money/money.h"
+#include "money/payment_log.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 

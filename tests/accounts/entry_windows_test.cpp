@@ -5,10 +5,11 @@
 
 #include <functional>
 
+#include "accounts/entry_forms.h"
 #include "accounts/entry_windows.h"
 #include "delivery/delivery_test.h"
-#include "shell/customer_list.h"
-#include "shell/forms.h"
+#include "program/customer_list.h"
+#include "program/forms.h"
 
 namespace songhuo {
 namespace {

@@ -8,13 +8,13 @@
 #include <ctime>
 
 #include "accounts/delivery_note.h"
-#include "accounts/payment_log.h"
-#include "accounts/price_book.h"
 #include "backup/backup_files.h"
 #include "backup/operations.h"
+#include "money/payment_log.h"
+#include "money/price_book.h"
 #include "platform/data_folder_layout.h"
 #include "platform/text.h"
-#include "shell/handlers.h"
+#include "program/handlers.h"
 #include "support/main_window.h"
 #include "unzip.h"
 

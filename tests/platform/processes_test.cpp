@@ -12,14 +12,14 @@
 #include <sstream>
 #include <thread>
 
-#include "accounts/payment_log.h"
 #include "delivery/delivery_log.h"
-#include "platform/memory_host.h"
+#include "forms/controls.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
+#include "money/payment_log.h"
 #include "platform/numbers.h"
-#include "platform/runtime.h"
 #include "platform/staged_files.h"
-#include "shell/controls.h"
-#include "shell/forms.h"
+#include "program/forms.h"
 #include "support/child_process.h"
 #include "support/files.h"
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_host.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
-#include "shell/forms.h"
+#include "forms/controls.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
+#include "program/forms.h"
 #include "support/failing_disk.h"
 #include "support/files.h"
 

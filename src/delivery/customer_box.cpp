@@ -1,0 +1,70 @@
+#include "delivery/customer_box.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "delivery/delivery_files.h"
+#include "forms/runtime.h"
+#include "lookup/name_index.h"
+
+namespace songhuo {
+namespace {
+
+// Rows the list shows at most.
+constexpr std::size_t kRows = 10;
+
+std::vector<Choice> choicesFor(const Runtime& rt, ControlId box) {
+    const std::optional<Text> typed = rt.getText(box);
+    if (!typed || !rt.names) return {};
+    return rt.names->match(*typed, kRows);
+}
+
+}  // namespace
+
+// The folder is listed again only where it changed since the last look
+// (another copy of the program made a ledger).
+void offerCustomers(Runtime& rt, ControlId box) {
+    const std::optional<Text> typed = rt.getText(box);
+    if (typed && !typed->empty()) takeNewLedgers(rt);
+    showChoiceList(rt, box, choicesFor(rt, box), -1);
+}
+
+// The name of the row goes into the box exactly as it stands, and Enter
+// goes on with it at once.
+void takeCustomer(Runtime& rt, const CustomerBox& box, int row) {
+    const std::vector<Choice> choices = choicesFor(rt, box.box);
+    if (row < 0 || static_cast<std::size_t>(row) >= choices.size()) return;
+    rt.setText(box.box, choices[static_cast<std::size_t>(row)].text);
+    closeChoiceList(rt, box.box);
+    box.enter(rt);
+}
+
+bool customerListKey(Runtime& rt, const CustomerBox& box, std::int32_t key) {
+    // The names are matched again only for the keys that move the highlight.
+    const bool moves = key == kUpKey || key == kDownKey;
+    const ListKey done = choiceListKey(rt, box.box, moves ? choicesFor(rt, box.box) : std::vector<Choice>{}, key);
+    if (done.take >= 0) takeCustomer(rt, box, done.take);
+    return done.handled;
+}
+
+std::optional<std::vector<Text>> LedgerListing::customersIfChanged(const Path& folder) {
+    // A change made while the folder is listed moves the time past what is
+    // read here, before the listing.
+    const std::optional<std::filesystem::file_time_type> changed = folderChangeTime(folder);
+    if (changed && changed == listed_) return std::nullopt;
+    std::vector<Text> customers = customersWithLedgers(folder, seen_);
+    constexpr std::chrono::seconds kCoarsestStep{2};
+    const bool settled = changed && *changed + kCoarsestStep < std::filesystem::file_time_type::clock::now();
+    listed_ = settled ? changed : std::nullopt;
+    return customers;
+}
+
+void takeNewLedgers(Runtime& rt) {
+    if (!rt.names || !rt.ledgers) return;
+    if (auto customers = rt.ledgers->customersIfChanged(rt.runDirectory())) {
+        for (const Text& customer : *customers) rt.names->addCustomer(customer);
+    }
+}
+
+}  // namespace songhuo

@@ -1,0 +1,113 @@
+// The controls of the windows by their form names. Every operation
+// names a control this way, for example main_window::编辑框1, the customer
+// box; the forms (program/forms.cpp, accounts/entry_forms.cpp) give each its place, caption and settings.
+#pragma once
+
+#include "forms/form.h"
+
+namespace songhuo {
+
+namespace main_window {
+inline constexpr ControlId 标签1{WindowId::Main, "标签1"};
+inline constexpr ControlId 标签15{WindowId::Main, "标签15"};
+inline constexpr ControlId 编辑框1{WindowId::Main, "编辑框1"};
+inline constexpr ControlId 按钮5{WindowId::Main, "按钮5"};
+inline constexpr ControlId 标签16{WindowId::Main, "标签16"};
+inline constexpr ControlId 编辑框13{WindowId::Main, "编辑框13"};
+inline constexpr ControlId 按钮4{WindowId::Main, "按钮4"};
+inline constexpr ControlId 标签10{WindowId::Main, "标签10"};
+inline constexpr ControlId 编辑框15{WindowId::Main, "编辑框15"};
+inline constexpr ControlId 编辑框16{WindowId::Main, "编辑框16"};
+inline constexpr ControlId 按钮1{WindowId::Main, "按钮1"};
+inline constexpr ControlId 编辑框17{WindowId::Main, "编辑框17"};
+inline constexpr ControlId 标签19{WindowId::Main, "标签19"};
+inline constexpr ControlId 标签2{WindowId::Main, "标签2"};
+inline constexpr ControlId 标签17{WindowId::Main, "标签17"};
+inline constexpr ControlId 时钟1{WindowId::Main, "时钟1"};
+inline constexpr ControlId 分组框1{WindowId::Main, "分组框1"};
+inline constexpr ControlId 编辑框2{WindowId::Main, "编辑框2"};
+inline constexpr ControlId 标签4{WindowId::Main, "标签4"};
+inline constexpr ControlId 标签3{WindowId::Main, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Main, "编辑框3"};
+inline constexpr ControlId 标签5{WindowId::Main, "标签5"};
+inline constexpr ControlId 编辑框4{WindowId::Main, "编辑框4"};
+inline constexpr ControlId 标签6{WindowId::Main, "标签6"};
+inline constexpr ControlId 编辑框5{WindowId::Main, "编辑框5"};
+inline constexpr ControlId 分组框2{WindowId::Main, "分组框2"};
+inline constexpr ControlId 标签7{WindowId::Main, "标签7"};
+inline constexpr ControlId 编辑框6{WindowId::Main, "编辑框6"};
+inline constexpr ControlId 标签8{WindowId::Main, "标签8"};
+inline constexpr ControlId 编辑框7{WindowId::Main, "编辑框7"};
+inline constexpr ControlId 标签9{WindowId::Main, "标签9"};
+inline constexpr ControlId 编辑框8{WindowId::Main, "编辑框8"};
+inline constexpr ControlId 按钮2{WindowId::Main, "按钮2"};
+inline constexpr ControlId 分组框3{WindowId::Main, "分组框3"};
+inline constexpr ControlId 标签11{WindowId::Main, "标签11"};
+inline constexpr ControlId 编辑框9{WindowId::Main, "编辑框9"};
+inline constexpr ControlId 标签12{WindowId::Main, "标签12"};
+inline constexpr ControlId 编辑框10{WindowId::Main, "编辑框10"};
+inline constexpr ControlId 标签13{WindowId::Main, "标签13"};
+inline constexpr ControlId 编辑框11{WindowId::Main, "编辑框11"};
+inline constexpr ControlId 标签14{WindowId::Main, "标签14"};
+inline constexpr ControlId 编辑框12{WindowId::Main, "编辑框12"};
+inline constexpr ControlId 标签18{WindowId::Main, "标签18"};
+inline constexpr ControlId 编辑框14{WindowId::Main, "编辑框14"};
+inline constexpr ControlId 按钮3{WindowId::Main, "按钮3"};
+inline constexpr ControlId 标签20{WindowId::Main, "标签20"};
+inline constexpr ControlId 分组框4{WindowId::Main, "分组框4"};
+inline constexpr ControlId 按钮6{WindowId::Main, "按钮6"};
+inline constexpr ControlId 按钮7{WindowId::Main, "按钮7"};
+inline constexpr ControlId 按钮8{WindowId::Main, "按钮8"};
+inline constexpr ControlId 标签21{WindowId::Main, "标签21"};
+inline constexpr ControlId 分组框5{WindowId::Main, "分组框5"};
+inline constexpr ControlId 按钮9{WindowId::Main, "按钮9"};
+inline constexpr ControlId 按钮10{WindowId::Main, "按钮10"};
+inline constexpr ControlId 按钮11{WindowId::Main, "按钮11"};
+inline constexpr ControlId 按钮12{WindowId::Main, "按钮12"};
+}  // namespace main_window
+
+namespace login_window {
+inline constexpr ControlId 编辑框1{WindowId::Login, "编辑框1"};
+inline constexpr ControlId 按钮1{WindowId::Login, "按钮1"};
+inline constexpr ControlId 标签1{WindowId::Login, "标签1"};
+}  // namespace login_window
+
+// 收款…: 编辑框1 客户, 编辑框2 日期, 编辑框3 金额, 编辑框4 方式, 编辑框5 备注,
+// 按钮1 确定收款, 编辑框6 the result.
+namespace payment_window {
+inline constexpr ControlId 标签1{WindowId::Payment, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Payment, "编辑框1"};
+inline constexpr ControlId 标签2{WindowId::Payment, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Payment, "编辑框2"};
+inline constexpr ControlId 标签3{WindowId::Payment, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Payment, "编辑框3"};
+inline constexpr ControlId 标签4{WindowId::Payment, "标签4"};
+inline constexpr ControlId 编辑框4{WindowId::Payment, "编辑框4"};
+inline constexpr ControlId 标签5{WindowId::Payment, "标签5"};
+inline constexpr ControlId 编辑框5{WindowId::Payment, "编辑框5"};
+inline constexpr ControlId 按钮1{WindowId::Payment, "按钮1"};
+inline constexpr ControlId 编辑框6{WindowId::Payment, "编辑框6"};
+}  // namespace payment_window
+
+// 单价…: 编辑框1 客户 (empty: the default price), 编辑框2 起始日期, 编辑框3
+// 单价, 按钮1 保存单价, 编辑框4 the prices in the file, 编辑框5 商家名称,
+// 编辑框6 电话, 按钮2 保存商家信息, 编辑框7 the result.
+namespace price_window {
+inline constexpr ControlId 标签1{WindowId::Price, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Price, "编辑框1"};
+inline constexpr ControlId 标签7{WindowId::Price, "标签7"};
+inline constexpr ControlId 标签2{WindowId::Price, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Price, "编辑框2"};
+inline constexpr ControlId 标签3{WindowId::Price, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Price, "编辑框3"};
+inline constexpr ControlId 按钮1{WindowId::Price, "按钮1"};
+inline constexpr ControlId 编辑框4{WindowId::Price, "编辑框4"};
+inline constexpr ControlId 标签5{WindowId::Price, "标签5"};
+inline constexpr ControlId 编辑框5{WindowId::Price, "编辑框5"};
+inline constexpr ControlId 标签6{WindowId::Price, "标签6"};
+inline constexpr ControlId 编辑框6{WindowId::Price, "编辑框6"};
+inline constexpr ControlId 按钮2{WindowId::Price, "按钮2"};
+inline constexpr ControlId 编辑框7{WindowId::Price, "编辑框7"};
+}  // namespace price_window
+
+}  // namespace songhuo

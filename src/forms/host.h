@@ -1,0 +1,100 @@
+// The one narrow seam between the program's operations and the outside
+// world: windows and their controls, the focus, message boxes, the clock, the
+// screen and the data folder. Three hosts implement it: the Qt one of the
+// Linux program (qt/), the Win32 one of the Windows program (win32/), and an
+// in-memory one that the tests and the benchmarks drive (memory_host.h).
+//
+// Texts cross this seam as Unicode (UTF-8); Runtime turns them into GBK and
+// back, so that no host ever sees the program's own texts.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "forms/form.h"
+#include "platform/page_layout.h"
+
+namespace songhuo {
+
+struct DateTime {
+    int year, month, day, hour, minute, second;
+};
+
+enum class Geometry { Left, Top, Height };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Where the handlers bound in the forms are sent.
+    virtual void attach(Runtime& runtime) = 0;
+
+    virtual void registerExitCallback(std::function<void()> callback) = 0;
+    // Builds the first window from its form and runs its created event.
+    virtual void loadFirstWindow(const WindowForm& form) = 0;
+    // Dispatches events until the first window is closed.
+    virtual void runMessageLoop() = 0;
+    // Runs the exit callback once and ends the program with this code.
+    [[noreturn]] virtual void endProgram(int exitCode) = 0;
+    // Builds and shows a window; a modal one returns only once it has been
+    // destroyed, events flowing meanwhile.
+    virtual void loadWindow(const WindowForm& form, bool modal) = 0;
+    // Destroys a window without firing its close request.
+    virtual void destroyWindow(WindowId window) = 0;
+    virtual void setVisible(WindowId window, bool visible) = 0;
+    virtual void setGeometry(WindowId window, Geometry what, int pixels) = 0;
+    virtual void setGeometry(ControlId control, Geometry what, int pixels) = 0;
+
+    // An edit box's content or a label's caption.
+    virtual std::string text(ControlId control) const = 0;
+    virtual void setText(ControlId control, std::string_view utf8) = 0;
+    virtual void setFocus(ControlId control) = 0;
+    // A list of choices right under an edit box, over whatever lies there,
+    // while the box keeps the focus and every key. highlighted: the row shown
+    // as selected, -1 for none. No rows: no list. The list also goes when the
+    // box loses the focus; a click on a row runs the box's onChoose binding.
+    virtual void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) = 0;
+    // The highlighted row of the list under the box (-1: none); nothing
+    // where no list is shown.
+    virtual std::optional<int> shownChoice(ControlId box) const = 0;
+
+    // Modal, with an OK button. Style 0: no icon; 48: exclamation icon.
+    virtual void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) = 0;
+
+    // Opens the window of a customer's statement for a month, and the chart
+    // of a month (with a customer's bars where one is given), or brings it
+    // to the front with these texts. Not modal: the operator works on.
+    virtual void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) = 0;
+    virtual void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) = 0;
+
+    // Opens the preview of a page (a delivery note), with a choice of its
+    // papers, from which it is printed (the system's print dialog, the
+    // paper set) or saved as PDF; or shows this page in the preview open.
+    // Not modal.
+    virtual void showDeliveryNote(const PrintedPage& page) = 0;
+    // Opens the receivables window at the date (2024年5月7日), or brings it
+    // to the front looking the date up. Not modal.
+    virtual void showReceivables(std::string_view dateUtf8) = 0;
+
+    virtual int screenHeight() const = 0;
+    virtual DateTime now() const = 0;
+    // The folder the operations keep their files in: the data folder chosen
+    // at start (the program file's own folder, where it can be written).
+    virtual std::filesystem::path runDirectory() const = 0;
+
+    // Runs work away from the windows, on a thread of its own where the host
+    // has one, then done back among the window events. work must touch
+    // neither the runtime nor the windows. The program's end waits for work
+    // that has been handed over; done never runs after the end has begun.
+    // Without another thread, both run at once, one after the other.
+    virtual void runInBackground(std::function<void()> work, std::function<void()> done) {
+        work();
+        done();
+    }
+};
+
+}  // namespace songhuo

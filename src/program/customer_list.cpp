@@ -1,0 +1,69 @@
+// The customer box of MainWindow: its list of names made at start-up, the
+// hint beside it for a name that has no ledger yet, and what Enter and the
+// query button do there.
+#include "program/customer_list.h"
+
+#include <variant>
+
+#include "delivery/customer_box.h"
+#include "delivery/delivery_input.h"
+#include "delivery/operations.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "lookup/name_index.h"
+#include "membership/member_registry.h"
+#include "membership/operations.h"
+#include "program/handlers.h"
+
+namespace songhuo {
+namespace {
+
+namespace m = main_window;
+
+constexpr CustomerBox kMainCustomer{m::编辑框1, enterCustomer};
+
+}  // namespace
+
+void loadCustomerNames(Runtime& rt) {
+    auto names = std::make_shared<NameIndex>();
+    rt.ledgers = std::make_shared<LedgerListing>();
+    const std::optional<std::vector<Text>> customers = rt.ledgers->customersIfChanged(rt.runDirectory());
+    for (const Text& customer : *customers) names->addCustomer(customer);
+    std::vector<Card> cards;
+    {
+        StagedFiles files = rt.stageFiles();
+        std::vector<CardHolder> registered = registeredCards(rt, files);
+        cards.reserve(registered.size());
+        for (CardHolder& c : registered) cards.push_back({std::move(c.card), std::move(c.name)});
+    }
+    names->addCards(std::move(cards));
+    rt.names = std::move(names);
+}
+
+// Every change of the text, typed or set by an operation: the list of the
+// names that match it, none highlighted, and the hint where no ledger has
+// this name. The folder is listed only where it changed since the last
+// look (another copy of the program made a ledger).
+void customerChanged(Runtime& rt) {
+    if (!rt.names) return;
+    offerCustomers(rt, m::编辑框1);
+    const std::optional<Text> typed = rt.getText(m::编辑框1);
+    const bool isNew = !typed || (!typed->empty() && !rt.names->hasCustomer(*typed));
+    rt.setText(m::标签20, isNew ? "新客户"_gbk : Text());
+}
+
+void customerChosen(Runtime& rt, int row) { takeCustomer(rt, kMainCustomer, row); }
+
+void enterCustomer(Runtime& rt) {
+    queryDayFile(rt);
+    showStoredBalance(rt);
+    rt.setFocus(m::编辑框13);
+}
+
+// A customer text that the query refuses is looked up nowhere else either.
+void customerQuery(Runtime& rt) {
+    queryCustomerLedger(rt);
+    if (!isEmptyBox(rt, m::编辑框1) && std::holds_alternative<Text>(ledgerCustomer(rt))) showStoredBalance(rt);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,108 @@
+// The host the program runs on: Qt 6 Widgets. It builds the windows from
+// their forms, sends their events to the bound handlers, runs the message
+// loop and the modal waits, shows message boxes and gives the clock, the
+// screen height and the data folder.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <QPointer>
+
+#include "forms/host.h"
+#include "qt/delivery_note_window.h"
+#include "qt/form_window.h"
+#include "qt/month_chart_window.h"
+#include "qt/receivables_window.h"
+#include "qt/statement_window.h"
+
+class QEventLoop;
+class QObject;
+class QThreadPool;
+class QWidget;
+
+namespace songhuo {
+
+class QtHost : public Host {
+public:
+    // Needs the QApplication; gives it the program's fonts, style and icon.
+    // dataFolder: where the program keeps its files; empty for the program's
+    // own folder.
+    explicit QtHost(std::filesystem::path dataFolder = {});
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // The window built from the form of this id; nullptr where none is.
+    FormWindow* window(WindowId id) const;
+    // Builds and shows a window as the operator finds it once the program
+    // has started, without running its created event: for tests of single
+    // operations on the real widgets.
+    FormWindow* show(const WindowForm& form);
+
+    void attach(Runtime& runtime) override { runtime_ = &runtime; }
+    void registerExitCallback(std::function<void()> callback) override { exitCallback_ = std::move(callback); }
+    void loadFirstWindow(const WindowForm& form) override;
+    void runMessageLoop() override;
+    [[noreturn]] void endProgram(int exitCode) override;
+    void loadWindow(const WindowForm& form, bool modal) override;
+    void destroyWindow(WindowId window) override;
+    void setVisible(WindowId window, bool visible) override;
+    void setGeometry(WindowId window, Geometry what, int pixels) override;
+    void setGeometry(ControlId control, Geometry what, int pixels) override;
+    std::string text(ControlId control) const override;
+    void setText(ControlId control, std::string_view utf8) override;
+    void setFocus(ControlId control) override;
+    void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
+    std::optional<int> shownChoice(ControlId box) const override;
+    void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
+    void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
+    void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
+
+    void showDeliveryNote(const PrintedPage& page) override;
+    // The delivery note's preview, once opened; nullptr after closing.
+    DeliveryNoteWindow* deliveryNoteWindow() const { return deliveryNote_.data(); }
+    void showReceivables(std::string_view dateUtf8) override;
+    // The receivables window, once opened; nullptr after closing.
+    ReceivablesWindow* receivablesWindow() const { return receivables_.data(); }
+
+    // The statement and chart windows, once opened; nullptr after closing.
+    StatementWindow* statementWindow() const { return statement_.data(); }
+    MonthChartWindow* monthChartWindow() const { return chart_.data(); }
+    int screenHeight() const override;
+    DateTime now() const override;
+    std::filesystem::path runDirectory() const override;
+    // On one worker thread, one piece of work after another in the order
+    // given; done is queued to the windows' thread.
+    void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    // Returns once the work handed over so far has run; each done still
+    // comes among the events.
+    void finishBackgroundWork();
+
+private:
+    FormWindow* build(const WindowForm& form);
+    QWidget* widget(ControlId control) const;
+    QWidget* messageParent() const;
+
+    std::filesystem::path dataFolder_;
+    Runtime* runtime_ = nullptr;
+    std::function<void()> exitCallback_;
+    bool ending_ = false;
+    std::map<WindowId, QPointer<FormWindow>> windows_;
+    std::map<WindowId, QEventLoop*> modalWaits_;
+    std::optional<WindowId> first_;
+    bool firstClosed_ = false;
+    QEventLoop* messageLoop_ = nullptr;
+    QPointer<StatementWindow> statement_;
+    QPointer<MonthChartWindow> chart_;
+    QPointer<DeliveryNoteWindow> deliveryNote_;
+    QPointer<ReceivablesWindow> receivables_;
+    std::unique_ptr<QThreadPool> background_;
+    // What every done is queued to: gone with the host, and every done not
+    // yet run with it.
+    std::unique_ptr<QObject> doneReceiver_;
+};
+
+}  // namespace songhuo

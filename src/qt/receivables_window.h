@@ -1,0 +1,31 @@
+// The receivables window (应收款): a date to look up (today's when it
+// opens), and what every customer owes at the end of it, largest first,
+// with the total; printed, saved as PDF and saved as CSV as every report
+// window (report_window.h).
+#pragma once
+
+#include <QString>
+
+#include "accounts/account_book.h"
+#include "qt/report_window.h"
+
+class QLineEdit;
+
+namespace songhuo {
+
+class ReceivablesWindow : public ReportWindow {
+public:
+    explicit ReceivablesWindow(Runtime& runtime, QWidget* parent = nullptr);
+
+    // Fills the date box and shows the receivables at that date.
+    void lookUp(const QString& date);
+    const Receivables& receivables() const { return receivables_; }
+
+private:
+    void refresh();
+
+    Receivables receivables_;
+    QLineEdit* date_;
+};
+
+}  // namespace songhuo

@@ -1,0 +1,93 @@
+#include "qt/statement_window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "accounts/delivery_note.h"
+#include "accounts/operations.h"
+#include "forms/runtime.h"
+#include "statement/operations.h"
+#include "statement/statement_delivery.h"
+#include "statement/statement_view.h"
+
+namespace songhuo {
+namespace {
+
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
+
+StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
+    : ReportWindow(runtime, statement_captions::kPrintDialogTitle, statement_captions::kSaveDialogTitle, parent) {
+    setObjectName("StatementWindow");
+    namespace c = statement_captions;
+    setWindowTitle(qs(c::kWindowTitle));
+    // Wide enough for the seven columns of a statement with money.
+    resize(760, 560);
+
+    customer_ = new QLineEdit;
+    customer_->setObjectName("customer");
+    month_ = new QLineEdit;
+    month_->setObjectName("yearMonth");
+    month_->setMaximumWidth(120);
+    auto* lookUpButton = new QPushButton(qs(c::kLookUp));
+    lookUpButton->setObjectName("lookUp");
+    boxes()->addWidget(new QLabel(qs(c::kCustomer)));
+    boxes()->addWidget(customer_, 1);
+    boxes()->addWidget(new QLabel(qs(c::kYearMonth)));
+    boxes()->addWidget(month_);
+    boxes()->addWidget(lookUpButton);
+
+    deliveryNote_ = new QPushButton("送货单…");
+    deliveryNote_->setObjectName("deliveryNote");
+    deliveryNote_->setEnabled(false);
+    addAction(deliveryNote_);
+    connect(table(), &QTableWidget::itemSelectionChanged, this,
+            [this] { deliveryNote_->setEnabled(selectedDelivery().has_value()); });
+    connect(deliveryNote_, &QPushButton::clicked, this, &StatementWindow::deliveryNoteOfSelectedRow);
+
+    connect(lookUpButton, &QPushButton::clicked, this, &StatementWindow::refresh);
+    connect(customer_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);
+    connect(month_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);
+}
+
+void StatementWindow::lookUp(const QString& customer, const QString& yearMonth) {
+    customer_->setText(customer);
+    month_->setText(yearMonth);
+    refresh();
+}
+
+// The boxes are checked as the main window's are; a statement that cannot
+// be looked up leaves the one shown before as it was.
+void StatementWindow::refresh() {
+    const auto texts = lookUpTexts(customer_->text().toStdString(), month_->text().toStdString(), true);
+    if (const Text* problem = std::get_if<Text>(&texts)) {
+        runtime_.showMessage(*problem, 0, "错误"_gbk);
+        return;
+    }
+    statement_ = loadStatement(runtime_, std::get<LookUp>(texts).customer, std::get<LookUp>(texts).yearMonth);
+    shown_ = true;
+    std::string stem = statementFileName(statement_, "");
+    stem.pop_back();  // the dot before the empty suffix
+    showReport(statementView(statement_), statementCsv(statement_), std::move(stem));
+}
+
+std::optional<LoggedDelivery> StatementWindow::selectedDelivery() const {
+    const QList<QTableWidgetItem*> selected = table()->selectedItems();
+    if (!shown_ || selected.isEmpty()) return std::nullopt;
+    return deliveryOfRow(statement_, static_cast<std::size_t>(selected.front()->row()));
+}
+
+void StatementWindow::deliveryNoteOfSelectedRow() {
+    const std::optional<LoggedDelivery> delivery = selectedDelivery();
+    if (!delivery) {
+        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
+        return;
+    }
+    openDeliveryNote(runtime_, *delivery);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,43 @@
+// The window of a customer's statement (对账单) for a month: the customer
+// and the month to look up, the statement as a table with its heading and
+// its notes in red (the log and the ledger disagreeing, deliveries without
+// a price), printed, saved as PDF and saved as CSV as every report window
+// (report_window.h). With money where the customer has accounts.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "delivery/delivery_log.h"
+#include "qt/report_window.h"
+#include "statement/statement.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace songhuo {
+
+class StatementWindow : public ReportWindow {
+public:
+    explicit StatementWindow(Runtime& runtime, QWidget* parent = nullptr);
+
+    // Fills the boxes and shows the statement they name.
+    void lookUp(const QString& customer, const QString& yearMonth);
+    const Statement& statement() const { return statement_; }
+
+private:
+    void refresh();
+    // 送货单…: the delivery note of the delivery in the selected row
+    // (statement/statement_delivery.h); disabled on any other row.
+    void deliveryNoteOfSelectedRow();
+    std::optional<LoggedDelivery> selectedDelivery() const;
+
+    Statement statement_;
+    bool shown_ = false;  // a statement has been looked up
+    QLineEdit* customer_;
+    QLineEdit* month_;
+    QPushButton* deliveryNote_;
+};
+
+}  // namespace songhuo

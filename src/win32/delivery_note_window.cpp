@@ -1,0 +1,421 @@
+#include "win32/delivery_note_window.h"
+
+#include <commctrl.h>
+#include <objbase.h>  // before commdlg.h: the print dialog's COM types
+#include <commdlg.h>
+#include <shlobj.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "forms/runtime.h"
+#include "statement/statement_view.h"
+#include "win32/dpi.h"
+#include "win32/report_controls.h"
+#include "win32/resources.h"
+#include "win32/statement_window.h"
+#include "win32/wide_text.h"
+
+namespace songhuo {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"SonghuoDeliveryNoteWindow";
+constexpr wchar_t kPreviewClass[] = L"SonghuoDeliveryNotePreview";
+constexpr std::string_view kSavePdfCaption = "保存为PDF…";
+constexpr std::string_view kNoPdfPrinter = "保存为PDF（本机没有PDF打印机）";
+DeliveryNoteWindow* theWindow = nullptr;
+
+int px(double mm, double pixelsPerMm) { return static_cast<int>(std::lround(mm * pixelsPerMm)); }
+
+std::wstring defaultPrinter() {
+    DWORD size = 0;
+    GetDefaultPrinterW(nullptr, &size);
+    if (size == 0) return {};
+    std::wstring name(size, L'\0');
+    if (!GetDefaultPrinterW(name.data(), &size)) return {};
+    name.resize(std::wcslen(name.c_str()));
+    return name;
+}
+
+// Until the spooler has finished the job, up to a minute.
+void waitForJob(const std::wstring& printerName, int job) {
+    HANDLE printer = nullptr;
+    std::wstring name = printerName;
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return;
+    for (int i = 0; i < 600; ++i) {
+        DWORD needed = 0;
+        // Asked for no bytes, a job still queued answers that it needs more.
+        GetJobW(printer, static_cast<DWORD>(job), 1, nullptr, 0, &needed);
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+        Sleep(100);
+    }
+    ClosePrinter(printer);
+}
+
+std::wstring fileNameOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+}  // namespace
+
+void drawPage(HDC dc, const PageLayout& page, double pixelsPerMm, POINT origin) {
+    const int savedState = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    LOGFONTW face = logFontOf(kDefaultFont, 96);
+    for (const PageItem& item : page.items) {
+        const int left = origin.x + px(item.x, pixelsPerMm), top = origin.y + px(item.y, pixelsPerMm);
+        const int right = origin.x + px(item.x + item.width, pixelsPerMm);
+        const int bottom = origin.y + px(item.y + item.height, pixelsPerMm);
+        if (item.kind == PageItem::Kind::Line) {
+            HPEN pen = CreatePen(PS_SOLID, std::max(1, px(item.lineWidth, pixelsPerMm)), RGB(0, 0, 0));
+            const HGDIOBJ old = SelectObject(dc, pen);
+            MoveToEx(dc, left, top, nullptr);
+            LineTo(dc, right, bottom);
+            SelectObject(dc, old);
+            DeleteObject(pen);
+            continue;
+        }
+        if (item.text.empty()) continue;
+        face.lfHeight = -std::max(1, px(item.points * 25.4 / 72, pixelsPerMm));
+        face.lfWidth = 0;
+        face.lfWeight = item.bold ? FW_BOLD : FW_NORMAL;
+        HFONT font = CreateFontIndirectW(&face);
+        const HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring text = widen(item.text);
+        RECT box{left, top, right, bottom};
+        const UINT align = item.align == Align::Center ? DT_CENTER : item.align == Align::Right ? DT_RIGHT : DT_LEFT;
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    RestoreDC(dc, savedState);
+}
+
+std::vector<BYTE> printerSettingsFor(const std::wstring& printerName, const PageLayout& page) {
+    std::wstring name = printerName.empty() ? defaultPrinter() : printerName;
+    HANDLE printer = nullptr;
+    if (name.empty() || !OpenPrinterW(name.data(), &printer, nullptr)) return {};
+    std::vector<BYTE> settings;
+    const LONG size = DocumentPropertiesW(nullptr, printer, name.data(), nullptr, nullptr, 0);
+    if (size >= static_cast<LONG>(sizeof(DEVMODEW))) {
+        settings.resize(static_cast<std::size_t>(size));
+        auto* mode = reinterpret_cast<DEVMODEW*>(settings.data());
+        if (DocumentPropertiesW(nullptr, printer, name.data(), mode, nullptr, DM_OUT_BUFFER) == IDOK) {
+            mode->dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
+            mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
+            mode->dmOrientation = page.paper == Paper::A5Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            switch (page.paper) {
+                case Paper::Form241x140:
+                    // A size of the user's, in tenths of a millimetre, fed at its width.
+                    mode->dmPaperSize = DMPAPER_USER;
+                    mode->dmPaperWidth = 2410;
+                    mode->dmPaperLength = 1400;
+                    mode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+                    break;
+                case Paper::A5Landscape: mode->dmPaperSize = DMPAPER_A5; break;
+                case Paper::A4Portrait: mode->dmPaperSize = DMPAPER_A4; break;
+            }
+            // The driver takes what it can of them into its own part.
+            std::vector<BYTE> merged(settings.size());
+            if (DocumentPropertiesW(nullptr, printer, name.data(), reinterpret_cast<DEVMODEW*>(merged.data()), mode,
+                                    DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK) {
+                settings = std::move(merged);
+            }
+        } else {
+            settings.clear();
+        }
+    }
+    ClosePrinter(printer);
+    return settings;
+}
+
+DeliveryNoteWindow& DeliveryNoteWindow::show(Runtime& runtime) {
+    if (!theWindow) {
+        theWindow = new DeliveryNoteWindow(runtime);
+        theWindow->create();
+    }
+    ShowWindow(theWindow->window_, IsIconic(theWindow->window_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(theWindow->window_);
+    return *theWindow;
+}
+
+DeliveryNoteWindow* DeliveryNoteWindow::open() { return theWindow; }
+
+DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime) : runtime_(runtime), pdfPrinter_(findPdfPrinter()) {}
+
+DeliveryNoteWindow::~DeliveryNoteWindow() {
+    if (theWindow == this) theWindow = nullptr;
+}
+
+void DeliveryNoteWindow::create() {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        WNDCLASSEXW kind{};
+        kind.cbSize = sizeof kind;
+        kind.lpfnWndProc = ownedWindowProcedure<DeliveryNoteWindow>;
+        kind.hInstance = GetModuleHandleW(nullptr);
+        kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
+        kind.lpszClassName = kWindowClass;
+        WNDCLASSEXW preview = kind;
+        preview.lpfnWndProc = previewProcedure;
+        preview.hIcon = nullptr;
+        preview.hbrBackground = nullptr;
+        preview.lpszClassName = kPreviewClass;
+        return RegisterClassExW(&kind) != 0 && RegisterClassExW(&preview) != 0;
+    }();
+    (void)registered;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"送货单", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                              CW_USEDEFAULT, 820, 560, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const UINT d = dpiOf(window_);
+    const RECT frame = frameAround({0, 0, scaled(820, d), scaled(560, d)}, WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, d);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    font_ = Font(kDefaultFont, d);
+
+    createControl(window_, L"STATIC", "纸张：", SS_LEFT | SS_CENTERIMAGE, 0, font_.get());
+    createControl(window_, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kPaper, font_.get());
+    createControl(window_, L"BUTTON", "打印…", BS_PUSHBUTTON | WS_TABSTOP, kPrint, font_.get());
+    createControl(window_, L"BUTTON", pdfPrinter_.empty() ? kNoPdfPrinter : kSavePdfCaption,
+                  BS_PUSHBUTTON | WS_TABSTOP | (pdfPrinter_.empty() ? WS_DISABLED : 0), kSavePdf, font_.get());
+    createControl(window_, L"BUTTON", "关闭", BS_PUSHBUTTON | WS_TABSTOP, kClose, font_.get());
+    HWND preview = CreateWindowExW(WS_EX_CLIENTEDGE, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreview)), GetModuleHandleW(nullptr),
+                                   nullptr);
+    SetWindowLongPtrW(preview, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    layOut();
+}
+
+// As the Qt window: the paper choice and the buttons in a row at the top,
+// the preview taking the rest.
+void DeliveryNoteWindow::layOut() {
+    const UINT d = dpiOf(window_);
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int gap = scaled(9, d), row = scaled(26, d);
+    auto place = [&](HWND control, int x, int y, int w, int h) { MoveWindow(control, x, y, std::max(w, 0), h, TRUE); };
+    HWND label = nullptr;
+    for (HWND child = GetWindow(window_, GW_CHILD); child && !label; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == 0) label = child;
+    }
+    place(label, gap, gap, scaled(48, d), row);
+    // A drop-down list's height is that of its list.
+    place(control(kPaper), gap + scaled(48, d), gap, scaled(260, d), row * 6);
+    int right = client.right - gap;
+    for (const Control id : {kClose, kSavePdf, kPrint}) {
+        const int w = scaled(id == kClose ? 80 : id == kSavePdf && pdfPrinter_.empty() ? 230 : 110, d);
+        place(control(id), right - w, gap - scaled(1, d), w, row + scaled(2, d));
+        right -= w + gap;
+    }
+    const int top = gap + row + gap;
+    place(control(kPreview), gap, top, client.right - 2 * gap, client.bottom - top - gap);
+    InvalidateRect(control(kPreview), nullptr, TRUE);
+}
+
+void DeliveryNoteWindow::showPage(const PrintedPage& page) {
+    HWND paper = control(kPaper);
+    const LRESULT chosen = SendMessageW(paper, CB_GETCURSEL, 0, 0);
+    page_ = page;
+    SendMessageW(paper, CB_RESETCONTENT, 0, 0);
+    for (const PageLayout& p : page_.papers) {
+        SendMessageW(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(p.paperName).c_str()));
+    }
+    const LRESULT count = static_cast<LRESULT>(page_.papers.size());
+    SendMessageW(paper, CB_SETCURSEL, chosen >= 0 && chosen < count ? chosen : 0, 0);
+    setControlText(window_, page_.title);
+    InvalidateRect(control(kPreview), nullptr, TRUE);
+}
+
+const PageLayout& DeliveryNoteWindow::chosen() const {
+    static const PageLayout none;
+    const LRESULT i = SendMessageW(control(kPaper), CB_GETCURSEL, 0, 0);
+    return i >= 0 && i < static_cast<LRESULT>(page_.papers.size()) ? page_.papers[static_cast<std::size_t>(i)] : none;
+}
+
+// The sheet, white on grey, as large as the area lets it be.
+void DeliveryNoteWindow::drawPreview(HDC dc, const RECT& area) const {
+    HBRUSH grey = CreateSolidBrush(RGB(0x80, 0x80, 0x80));
+    FillRect(dc, &area, grey);
+    DeleteObject(grey);
+    const PageLayout& page = chosen();
+    if (page.width <= 0) return;
+    const double scale = std::min((area.right - area.left - 24.0) / page.width, (area.bottom - area.top - 24.0) / page.height);
+    if (scale <= 0) return;
+    const int w = px(page.width, scale), h = px(page.height, scale);
+    const RECT sheet{(area.left + area.right - w) / 2, (area.top + area.bottom - h) / 2, 0, 0};
+    const RECT paper{sheet.left, sheet.top, sheet.left + w, sheet.top + h};
+    FillRect(dc, &paper, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    drawPage(dc, page, scale, {paper.left, paper.top});
+}
+
+int DeliveryNoteWindow::printOn(HDC dc, const std::wstring& output) const {
+    const std::wstring title = widen(page_.title);
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = title.c_str();
+    document.lpszOutput = output.empty() ? nullptr : output.c_str();
+    const int job = StartDocW(dc, &document);
+    if (job <= 0) return 0;
+    if (StartPage(dc) <= 0) {
+        AbortDoc(dc);
+        return 0;
+    }
+    // Device pixels from the printable area's corner; the layout's
+    // millimetres from the sheet's.
+    const double pixelsPerMm = GetDeviceCaps(dc, LOGPIXELSY) / 25.4;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, LOGPIXELSY), nullptr);
+    SetViewportExtEx(dc, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), nullptr);
+    const POINT origin{-MulDiv(GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, LOGPIXELSY),
+                               std::max(1, GetDeviceCaps(dc, LOGPIXELSX))),
+                       -GetDeviceCaps(dc, PHYSICALOFFSETY)};
+    drawPage(dc, chosen(), pixelsPerMm, origin);
+    if (EndPage(dc) <= 0 || EndDoc(dc) <= 0) return 0;
+    return job;
+}
+
+void DeliveryNoteWindow::print() {
+    const std::vector<BYTE> settings = printerSettingsFor({}, chosen());
+    PRINTDLGEXW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
+    dialog.nStartPage = START_PAGE_GENERAL;
+    if (!settings.empty()) {
+        dialog.hDevMode = GlobalAlloc(GMEM_MOVEABLE, settings.size());
+        if (void* mode = dialog.hDevMode ? GlobalLock(dialog.hDevMode) : nullptr) {
+            std::memcpy(mode, settings.data(), settings.size());
+            GlobalUnlock(dialog.hDevMode);
+        }
+    }
+    const HRESULT result = PrintDlgExW(&dialog);
+    if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
+        if (printOn(dialog.hDC, {}) == 0) runtime_.host().showMessage("打印送货单失败。", 0, "错误");
+    } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
+        // No dialog to be had: on a system without any printer.
+        runtime_.host().showMessage("本机没有可用的打印机。", 0, "错误");
+    }
+    if (dialog.hDC) DeleteDC(dialog.hDC);
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+}
+
+bool DeliveryNoteWindow::savePdf(const std::wstring& path) {
+    DWORD error = pdfPrinter_.empty() ? ERROR_INVALID_PRINTER_NAME : 0;
+    wchar_t temporary[MAX_PATH + 1] = {};
+    if (error == 0 && GetTempFileNameW(folderOf(path).c_str(), L"shd", 0, temporary) == 0) error = GetLastError();
+    if (error == 0) {
+        std::vector<BYTE> settings = printerSettingsFor(pdfPrinter_, chosen());
+        HDC dc = CreateDCW(L"WINSPOOL", pdfPrinter_.c_str(), nullptr,
+                           settings.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(settings.data()));
+        const int job = dc ? printOn(dc, temporary) : 0;
+        if (job <= 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+        if (dc) DeleteDC(dc);
+        if (job > 0) waitForJob(pdfPrinter_, job);
+        if (error == 0 && !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            error = GetLastError();
+        }
+        if (error != 0) DeleteFileW(temporary);
+    }
+    if (error != 0) {
+        const SaveFailure why = error == ERROR_ACCESS_DENIED ? SaveFailure::NoPermission
+                                : error == ERROR_PATH_NOT_FOUND ? SaveFailure::CannotCreate
+                                : error == ERROR_DISK_FULL ? SaveFailure::WriteFailed
+                                                           : SaveFailure::Other;
+        runtime_.host().showMessage(saveFailedMessage(narrow(fileNameOf(path)), why), 0, "错误");
+    }
+    return error == 0;
+}
+
+void DeliveryNoteWindow::askAndSavePdf() {
+    const std::wstring filter = std::wstring(L"PDF 文件 (*.pdf)") + L'\0' + L"*.pdf" + L'\0' + L'\0';
+    std::wstring name = widen(page_.fileName);
+    name.resize(32768, L'\0');
+    PWSTR documents = nullptr;
+    std::wstring folder;
+    if (SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents) == S_OK) folder = documents;
+    CoTaskMemFree(documents);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = L"保存送货单";
+    dialog.lpstrDefExt = L"pdf";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&dialog)) return;
+    savePdf(widen(withSuffix(narrow(name.c_str()), "pdf")));
+}
+
+LRESULT CALLBACK DeliveryNoteWindow::previewProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<DeliveryNoteWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && (message == WM_PAINT || message == WM_PRINTCLIENT)) {
+        RECT area{};
+        GetClientRect(window, &area);
+        if (message == WM_PRINTCLIENT) {
+            self->drawPreview(reinterpret_cast<HDC>(w), area);
+            return 0;
+        }
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        // Drawn off screen first, so that a resize does not flicker.
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1L, area.right), std::max(1L, area.bottom));
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        self->drawPreview(memory, area);
+        BitBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(window, message, w, l);
+}
+
+LRESULT DeliveryNoteWindow::handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_SIZE:
+            layOut();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+            limits->ptMinTrackSize = {scaled(640, dpiOf(window_)), scaled(360, dpiOf(window_))};
+            return 0;
+        }
+        case WM_COMMAND:
+            if (LOWORD(w) == kPaper && HIWORD(w) == CBN_SELCHANGE) {
+                InvalidateRect(control(kPreview), nullptr, TRUE);
+                return 0;
+            }
+            if (HIWORD(w) != BN_CLICKED) break;
+            switch (LOWORD(w)) {
+                case kPrint: print(); return 0;
+                case kSavePdf: if (!pdfPrinter_.empty()) askAndSavePdf(); return 0;
+                case kClose: DestroyWindow(window_); return 0;
+                default: break;
+            }
+            break;
+        case WM_DPICHANGED:
+            followDpiChange(window_, w, l, font_);
+            return 0;
+        default: break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,78 @@
+#include "win32/receivables_window.h"
+
+#include "accounts/receivables_view.h"
+#include "forms/runtime.h"
+#include "win32/dpi.h"
+#include "win32/report_controls.h"
+#include "win32/report_windows.h"
+
+namespace songhuo {
+namespace {
+
+namespace r = receivables_captions;
+
+ReceivablesWindow* theWindow = nullptr;
+
+}  // namespace
+
+ReceivablesWindow& ReceivablesWindow::show(Runtime& runtime) {
+    if (!theWindow) {
+        theWindow = new ReceivablesWindow(runtime);
+        theWindow->create(640, 560);
+    }
+    theWindow->bringToFront();
+    return *theWindow;
+}
+
+ReceivablesWindow* ReceivablesWindow::open() { return theWindow; }
+
+ReceivablesWindow::ReceivablesWindow(Runtime& runtime)
+    : ReportWindow(runtime, {r::kWindowTitle, r::kSaveDialogTitle, "打印应收款失败。"}) {}
+
+ReceivablesWindow::~ReceivablesWindow() {
+    if (theWindow == this) theWindow = nullptr;
+}
+
+void ReceivablesWindow::createBoxes() {
+    createControl(window_, L"STATIC", r::kDate, SS_LEFT | SS_CENTERIMAGE, 0, font_.get());
+    enterLooksUp(createControl(window_, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kDate, font_.get(), WS_EX_CLIENTEDGE),
+                 kLookUp);
+    createControl(window_, L"BUTTON", statement_captions::kLookUp, BS_PUSHBUTTON | WS_TABSTOP, kLookUp, font_.get());
+}
+
+void ReceivablesWindow::layOutBoxes(int y, int row, int) {
+    const UINT d = dpi();
+    const int gap = scaled(9, d), label = scaled(48, d), box = scaled(160, d), button = scaled(80, d);
+    HWND labelControl = nullptr;
+    for (HWND child = GetWindow(window_, GW_CHILD); child && !labelControl; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == 0) labelControl = child;
+    }
+    place(labelControl, gap, y, label, row);
+    place(control(kDate), gap + label, y, box, row);
+    place(control(kLookUp), gap + label + box + gap, y - scaled(1, d), button, row + scaled(2, d));
+}
+
+void ReceivablesWindow::lookUp(std::string_view dateUtf8) {
+    setControlText(control(kDate), dateUtf8);
+    refresh();
+}
+
+// A date that cannot be read leaves the receivables shown before as they were.
+void ReceivablesWindow::refresh() {
+    const auto date = receivablesDate(controlText(control(kDate)));
+    if (const Text* problem = std::get_if<Text>(&date)) {
+        runtime_.showMessage(*problem, 0, "错误"_gbk);
+        SetFocus(control(kDate));
+        return;
+    }
+    receivables_ = loadReceivables(runtime_, std::get<Date>(date));
+    std::string stem = receivablesFileName(receivables_, "");
+    stem.pop_back();
+    showReport(receivablesView(receivables_), receivablesCsv(receivables_), std::move(stem));
+}
+
+void showReceivablesWindow(Runtime& runtime, std::string_view dateUtf8) {
+    ReceivablesWindow::show(runtime).lookUp(dateUtf8);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,49 @@
+// What the statement and the chart windows share: making their controls,
+// the controls' texts, and Enter in their boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include "win32/fonts.h"
+
+namespace songhuo {
+
+HWND createControl(HWND parent, const wchar_t* kind, std::string_view captionUtf8, DWORD style, int id,
+                   HFONT font, DWORD extendedStyle = 0);
+std::string controlText(HWND control);
+void setControlText(HWND control, std::string_view utf8);
+
+// Enter in a box runs the window's look-up (WM_COMMAND with the look-up
+// button's id), as in the Qt windows.
+void enterLooksUp(HWND box, int lookUpId);
+
+// WM_DPICHANGED: every control in the default font at the new DPI, kept in
+// font before the window moves where Windows suggests.
+void followDpiChange(HWND window, WPARAM w, LPARAM l, Font& font);
+
+// The window procedure of a window that an object of Owner owns, made with
+// the object as CreateWindowExW's last argument: the object is kept with
+// the window (GWLP_USERDATA), handles its messages (handle) and is deleted
+// with it. Owner befriends its own instance, for window_, handle and its
+// destructor.
+template <class Owner>
+LRESULT CALLBACK ownedWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Owner*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, w, l);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete self;
+        return DefWindowProcW(window, message, w, l);
+    }
+    return self->handle(message, w, l);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,441 @@
+#include "win32/report_window.h"
+
+#include <commctrl.h>
+#include <objbase.h>  // before commdlg.h: the print dialog's COM types
+#include <commdlg.h>
+#include <shlobj.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "forms/runtime.h"
+#include "win32/dpi.h"
+#include "win32/fonts.h"
+#include "win32/report_controls.h"
+#include "win32/resources.h"
+#include "win32/statement_pages.h"
+#include "win32/wide_text.h"
+
+namespace songhuo {
+namespace {
+
+namespace c = statement_captions;
+
+constexpr wchar_t kWindowClass[] = L"SonghuoReportWindow";
+constexpr std::string_view kNoPdfPrinter = "保存为PDF（本机没有PDF打印机）";
+
+SaveFailure saveFailure(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_WRITE_PROTECT: return SaveFailure::NoPermission;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_DIRECTORY:
+        case ERROR_INVALID_NAME:
+        case ERROR_FILE_NOT_FOUND: return SaveFailure::CannotCreate;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_WRITE_FAULT: return SaveFailure::WriteFailed;
+        default: return SaveFailure::Other;
+    }
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::wstring fileNameOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A new empty file beside path, for the whole of it to be written first.
+DWORD newFileBeside(const std::wstring& path, std::wstring& temporary) {
+    wchar_t name[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(folderOf(path).c_str(), L"shd", 0, name) == 0) return GetLastError();
+    temporary = name;
+    return 0;
+}
+
+std::wstring documentsFolder() {
+    PWSTR folder = nullptr;
+    std::wstring path;
+    if (SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &folder) == S_OK) path = folder;
+    CoTaskMemFree(folder);
+    return path;
+}
+
+}  // namespace
+
+std::wstring findPdfPrinter() {
+    DWORD needed = 0, count = 0;
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
+    if (needed == 0) return {};
+    std::vector<BYTE> buffer(needed);
+    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count)) return {};
+    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+        if (printers[i].pPrinterName && std::wstring_view(printers[i].pPrinterName) == L"Microsoft Print to PDF") {
+            return printers[i].pPrinterName;
+        }
+    }
+    return {};
+}
+
+DWORD saveWholeFile(const std::wstring& path, std::string_view bytes) {
+    std::wstring temporary;
+    if (const DWORD error = newFileBeside(path, temporary)) return error;
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    DWORD error = 0;
+    if (file == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+    } else {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(file)) {
+            error = GetLastError();
+            if (error == 0) error = ERROR_WRITE_FAULT;
+        }
+        CloseHandle(file);
+    }
+    if (error == 0 &&
+        !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+    }
+    if (error != 0) DeleteFileW(temporary.c_str());
+    return error;
+}
+
+ReportWindow::ReportWindow(Runtime& runtime, Names names)
+    : runtime_(runtime), names_(names), pdfPrinter_(findPdfPrinter()) {}
+
+ReportWindow::~ReportWindow() = default;
+
+UINT ReportWindow::dpi() const { return dpiOf(window_); }
+
+void ReportWindow::bringToFront() {
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+void ReportWindow::create(int width, int height) {
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        WNDCLASSEXW kind{};
+        kind.cbSize = sizeof kind;
+        kind.lpfnWndProc = ownedWindowProcedure<ReportWindow>;
+        kind.hInstance = GetModuleHandleW(nullptr);
+        kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
+        kind.lpszClassName = kWindowClass;
+        return RegisterClassExW(&kind) != 0;
+    }();
+    (void)registered;
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, widen(names_.title).c_str(), WS_OVERLAPPEDWINDOW,
+                              CW_USEDEFAULT, CW_USEDEFAULT, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
+                              this);
+    const UINT d = dpi();
+    const RECT frame =
+        frameAround({0, 0, scaled(width, d), scaled(height, d)}, WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, d);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    font_ = Font(kDefaultFont, d);
+
+    createBoxes();
+    createControl(window_, L"STATIC", "", SS_LEFT | SS_NOPREFIX, kHeading, font_.get());
+    HWND note = createControl(window_, L"STATIC", "", SS_LEFT | SS_NOPREFIX, kNote, font_.get());
+    ShowWindow(note, SW_HIDE);
+
+    HWND list = createControl(window_, WC_LISTVIEWW, "", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_TABSTOP,
+                              kList, font_.get(), WS_EX_CLIENTEDGE);
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+
+    createControl(window_, L"BUTTON", c::kPrint, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kPrint, font_.get());
+    createControl(window_, L"BUTTON", pdfPrinter_.empty() ? kNoPdfPrinter : c::kSavePdf,
+                  BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSavePdf, font_.get());
+    createControl(window_, L"BUTTON", c::kSaveCsv, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSaveCsv, font_.get());
+    layOut();
+}
+
+void ReportWindow::place(HWND control, int x, int y, int w, int h) const {
+    MoveWindow(control, x, y, std::max(w, 0), h, TRUE);
+}
+
+// As the Qt window's layout: the boxes in a row at the top, the heading and
+// the note under them, the list taking the rest, the buttons at the bottom
+// right.
+void ReportWindow::layOut() {
+    const UINT d = dpi();
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int gap = scaled(9, d), row = scaled(24, d), width = client.right;
+    layOutBoxes(gap, row, width);
+
+    int y = gap + row + gap;
+    place(control(kHeading), gap, y, width - 2 * gap, scaled(20, d));
+    y += scaled(20, d) + gap / 2;
+    HWND note = control(kNote);
+    if (IsWindowVisible(note)) {
+        // As many lines as the note needs at this width.
+        const std::wstring text = widen(controlText(note));
+        HDC dc = GetDC(note);
+        const HGDIOBJ old = SelectObject(dc, font_.get());
+        RECT r{0, 0, width - 2 * gap, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(note, dc);
+        place(note, gap, y, width - 2 * gap, r.bottom);
+        y += r.bottom + gap / 2;
+    }
+    const int buttonsTop = client.bottom - gap - scaled(28, d);
+    place(control(kList), gap, y, width - 2 * gap, buttonsTop - gap - y);
+    setColumns();
+
+    if (HWND own = control(kOwnAction)) place(own, gap, buttonsTop, scaled(110, d), scaled(28, d));
+    int right = width - gap;
+    for (const Control id : {kSaveCsv, kSavePdf, kPrint}) {
+        const int w = scaled(id == kSavePdf && pdfPrinter_.empty() ? 230 : 110, d);
+        place(control(id), right - w, buttonsTop, w, scaled(28, d));
+        right -= w + gap;
+    }
+}
+
+// Each column as wide as its widest cell, and the room left over shared out
+// in the same proportion, as the Qt table does; where the cells need more
+// than the list's width, the list scrolls sideways rather than clip them.
+// A row label wider than its column (本月送货金额 under 日期) is not
+// measured: it stands in a row whose other cells are mostly empty.
+void ReportWindow::setColumns() {
+    HWND list = control(kList);
+    const int count = static_cast<int>(view_.columns.size());
+    if (count == 0) return;
+    const int padding = scaled(16, dpi());
+    std::vector<int> natural(static_cast<std::size_t>(count), 0);
+    auto measure = [&](const std::vector<std::string>& cells) {
+        for (int c = 0; c < count && c < static_cast<int>(cells.size()); ++c) {
+            const std::wstring text = widen(cells[static_cast<std::size_t>(c)]);
+            natural[static_cast<std::size_t>(c)] =
+                std::max(natural[static_cast<std::size_t>(c)],
+                         static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0,
+                                                       reinterpret_cast<LPARAM>(text.c_str()))) +
+                             padding);
+        }
+    };
+    measure(view_.columns);
+    for (const auto& row : view_.rows) {
+        // Rows whose figures stand far to the right carry a label, not a date.
+        const bool labelled = row.size() > 2 && row[1].empty() && row[2].empty();
+        if (!labelled) {
+            measure(row);
+        } else {
+            std::vector<std::string> figures(row);
+            figures[0].clear();
+            measure(figures);
+        }
+    }
+    RECT inside{};
+    GetClientRect(list, &inside);
+    int total = 0;
+    for (const int n : natural) total += n;
+    // Shared by running sums, so that the widths add up to the list's exactly.
+    int before = 0;
+    for (int c = 0; c < count; ++c) {
+        const int n = natural[static_cast<std::size_t>(c)];
+        const int width = total < inside.right
+                              ? MulDiv(before + n, inside.right, total) - MulDiv(before, inside.right, total)
+                              : n;
+        ListView_SetColumnWidth(list, c, width);
+        before += n;
+    }
+}
+
+void ReportWindow::showReport(ReportView view, std::string csv, std::string fileStem) {
+    view_ = std::move(view);
+    csv_ = std::move(csv);
+    fileStem_ = std::move(fileStem);
+    shown_ = true;
+    setControlText(control(kHeading), view_.headingLine);
+    setControlText(control(kNote), view_.note);
+    ShowWindow(control(kNote), view_.note.empty() ? SW_HIDE : SW_SHOWNA);
+
+    HWND list = control(kList);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ListView_DeleteAllItems(list);
+    while (ListView_DeleteColumn(list, 0)) {
+    }
+    for (std::size_t i = 0; i < view_.columns.size(); ++i) {
+        std::wstring head = widen(view_.columns[i]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+        column.fmt = view_.rightAligned[i] ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        column.cx = scaled(100, dpi());
+        column.pszText = head.data();
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+    }
+    for (std::size_t r = 0; r < view_.rows.size(); ++r) {
+        for (std::size_t col = 0; col < view_.rows[r].size(); ++col) {
+            std::wstring text = widen(view_.rows[r][col]);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(r);
+            item.iSubItem = static_cast<int>(col);
+            item.pszText = text.data();
+            if (col == 0) {
+                SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            } else {
+                SendMessageW(list, LVM_SETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
+            }
+        }
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    EnableWindow(control(kPrint), TRUE);
+    EnableWindow(control(kSavePdf), !pdfPrinter_.empty());
+    EnableWindow(control(kSaveCsv), TRUE);
+    setControlText(window_, view_.windowTitle);
+    layOut();
+    selectionChanged();
+}
+
+void ReportWindow::print() {
+    PRINTDLGEXW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
+    dialog.nStartPage = START_PAGE_GENERAL;
+    const HRESULT result = PrintDlgExW(&dialog);
+    if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
+        if (!printStatement(dialog.hDC, view_, {})) {
+            runtime_.host().showMessage(names_.printFailed, 0, "错误");
+        }
+    } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
+        // No dialog to be had: on a system without any printer.
+        runtime_.host().showMessage("本机没有可用的打印机。", 0, "错误");
+    }
+    if (dialog.hDC) DeleteDC(dialog.hDC);
+    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+}
+
+bool ReportWindow::saveCsv(const std::wstring& path) {
+    if (const DWORD error = saveWholeFile(path, csv_)) {
+        tellSaveFailed(path, error);
+        return false;
+    }
+    return true;
+}
+
+// The PDF printer writes the file itself, once the spooler has the job:
+// into a new file beside the target, renamed over it once the job is done.
+bool ReportWindow::savePdf(const std::wstring& path) {
+    std::wstring temporary;
+    DWORD error = pdfPrinter_.empty() ? ERROR_INVALID_PRINTER_NAME : newFileBeside(path, temporary);
+    if (error == 0) {
+        HDC dc = CreateDCW(L"WINSPOOL", pdfPrinter_.c_str(), nullptr, nullptr);
+        const int job = dc ? printStatement(dc, view_, temporary) : 0;
+        if (job <= 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
+        if (dc) DeleteDC(dc);
+        HANDLE printer = nullptr;
+        if (job > 0 && OpenPrinterW(pdfPrinter_.data(), &printer, nullptr)) {
+            // Until the job has left the queue, up to a minute.
+            for (int i = 0; i < 600; ++i) {
+                DWORD needed = 0;
+                // Asked for no bytes, a job still queued answers that it needs more.
+                GetJobW(printer, static_cast<DWORD>(job), 1, nullptr, 0, &needed);
+                if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
+                Sleep(100);
+            }
+            ClosePrinter(printer);
+        }
+        if (error == 0 &&
+            !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            error = GetLastError();
+        }
+        if (error != 0) DeleteFileW(temporary.c_str());
+    }
+    if (error != 0) tellSaveFailed(path, error);
+    return error == 0;
+}
+
+void ReportWindow::tellSaveFailed(const std::wstring& path, DWORD error) {
+    runtime_.host().showMessage(saveFailedMessage(narrow(fileNameOf(path)), saveFailure(error)), 0, "错误");
+}
+
+void ReportWindow::askAndSave(bool pdf) {
+    const std::string_view suffix = pdf ? "pdf" : "csv";
+    const std::wstring filter = widen(std::string(pdf ? c::kPdfFiles : c::kCsvFiles) + " (*." + std::string(suffix) +
+                                      ")") +
+                                L'\0' + L"*." + widen(suffix) + L'\0' + L'\0';
+    std::wstring name = widen(fileStem_ + "." + std::string(suffix));
+    name.resize(32768, L'\0');
+    const std::wstring folder = documentsFolder();
+    const std::wstring title = widen(names_.saveDialogTitle);
+    const std::wstring extension = widen(suffix);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window_;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = extension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetSaveFileNameW(&dialog)) return;
+    const std::wstring path = widen(withSuffix(narrow(name.c_str()), suffix));
+    if (pdf) {
+        savePdf(path);
+    } else {
+        saveCsv(path);
+    }
+}
+
+LRESULT ReportWindow::handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_SIZE:
+            layOut();
+            return 0;
+        case WM_GETMINMAXINFO: {
+            auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+            limits->ptMinTrackSize = {scaled(480, dpi()), scaled(300, dpi())};
+            return 0;
+        }
+        case WM_CTLCOLORSTATIC:
+            if (reinterpret_cast<HWND>(l) == control(kNote)) {
+                const auto dc = reinterpret_cast<HDC>(w);
+                SetTextColor(dc, RGB(255, 0, 0));
+                SetBkMode(dc, TRANSPARENT);
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            break;
+        case WM_COMMAND:
+            if (HIWORD(w) != BN_CLICKED) break;
+            switch (LOWORD(w)) {
+                case kLookUp: refresh(); return 0;
+                case kPrint: if (shown_) print(); return 0;
+                case kSavePdf: if (shown_) askAndSave(true); return 0;
+                case kSaveCsv: if (shown_) askAndSave(false); return 0;
+                case kOwnAction: ownAction(); return 0;
+                default: break;
+            }
+            break;
+        case WM_NOTIFY: {
+            const auto* note = reinterpret_cast<const NMHDR*>(l);
+            if (note->idFrom == kList && note->code == LVN_ITEMCHANGED) selectionChanged();
+            break;
+        }
+        case WM_DPICHANGED:
+            followDpiChange(window_, w, l, font_);
+            return 0;
+        default: break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,108 @@
+// A report's window, as native controls: a row of boxes to look the report
+// up by and 查看 (each report its own), the heading, the notes in red, the
+// report in a report list view, and 打印… (the system's print dialog),
+// 保存为PDF… (the system's PDF printer, where it has one) and 保存为CSV…
+// (the system's save dialog). It shows, prints and saves the rows of a
+// ReportView (statement/statement_view.h), as the Qt windows do. The
+// statement (对账单) and the receivables (应收款) are both such windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <windows.h>
+
+#include "statement/statement_view.h"
+#include "win32/fonts.h"
+#include "win32/report_controls.h"
+
+namespace songhuo {
+
+class Runtime;
+
+class ReportWindow {
+public:
+    // The controls, by their ids; the boxes are each report's own.
+    enum Control : int {
+        kFirstBox = 101,
+        kSecondBox,
+        kLookUp,
+        kHeading,
+        kNote,
+        kList,
+        kPrint,
+        kSavePdf,
+        kSaveCsv,
+        kOwnAction,  // a button of the report's own, at the bottom left
+    };
+
+    HWND handle() const { return window_; }
+    HWND control(int id) const { return GetDlgItem(window_, id); }
+
+    // Whole files or nothing: each is written beside its target and renamed
+    // over it. False, with the reason told the operator, where it failed.
+    bool saveCsv(const std::wstring& path);
+    bool savePdf(const std::wstring& path);
+
+    // The system's PDF printer, empty where it has none.
+    const std::wstring& pdfPrinter() const { return pdfPrinter_; }
+
+protected:
+    // The dialogs' titles and the message of a failed print name the report.
+    struct Names {
+        std::string_view title;             // the window's, before a look-up
+        std::string_view saveDialogTitle;   // 保存对账单
+        std::string_view printFailed;       // 打印对账单失败。
+    };
+    ReportWindow(Runtime& runtime, Names names);
+    virtual ~ReportWindow();
+
+    // Creates the window at width x height (at 96 DPI) with the report's
+    // boxes (createBoxes), shown and in front.
+    void create(int width, int height);
+    void bringToFront();
+    // The report's boxes and its 查看 (kLookUp), in the window's font.
+    virtual void createBoxes() = 0;
+    // Places them in the row at the top: y, its height, the window's width.
+    virtual void layOutBoxes(int y, int row, int width) = 0;
+    // 查看, or Enter in a box.
+    virtual void refresh() = 0;
+    // The report's own button (kOwnAction), where createBoxes made one:
+    // clicked, and the list's selection changed.
+    virtual void ownAction() {}
+    virtual void selectionChanged() {}
+    // Shows the report; csv is its file, fileStem its offered file name
+    // without the suffix (对账单-东街饭店-2024年5月).
+    void showReport(ReportView view, std::string csv, std::string fileStem);
+
+    UINT dpi() const;
+    void place(HWND control, int x, int y, int w, int h) const;
+
+    Runtime& runtime_;
+    HWND window_ = nullptr;
+    Font font_;
+
+private:
+    friend LRESULT CALLBACK ownedWindowProcedure<ReportWindow>(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+    void layOut();
+    void setColumns();
+    void print();
+    void askAndSave(bool pdf);
+    void tellSaveFailed(const std::wstring& path, DWORD error);
+
+    Names names_;
+    ReportView view_;
+    std::string csv_, fileStem_;
+    bool shown_ = false;  // a report has been looked up
+    std::wstring pdfPrinter_;
+};
+
+// The system's PDF printer (Microsoft Print to PDF), empty where it has none.
+std::wstring findPdfPrinter();
+
+// Writes bytes to path whole or not at all: into a new file beside it,
+// flushed, then renamed over it. 0 on success, else the system's error.
+DWORD saveWholeFile(const std::wstring& path, std::string_view bytes);
+
+}  // namespace songhuo

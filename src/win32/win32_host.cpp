@@ -1,0 +1,350 @@
+#include "win32/win32_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "forms/runtime.h"
+#include "win32/delivery_note_window.h"
+#include "win32/dpi.h"
+#include "win32/report_windows.h"
+#include "win32/wide_text.h"
+
+namespace songhuo {
+namespace {
+
+constexpr wchar_t kMessageClass[] = L"SonghuoHostMessages";
+// To the host's hidden window: dones are waiting; the events came round.
+constexpr UINT kDonesWaiting = WM_APP;
+constexpr UINT kWakeUp = WM_APP + 1;
+
+}  // namespace
+
+Win32Host::Win32Host(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &Win32Host::messageProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kMessageClass;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    messages_ = CreateWindowExW(0, kMessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(messages_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Host::~Win32Host() {
+    // Work handed over is finished first (a backup half-written is none);
+    // the dones not yet run go with the host, since the runtime they would
+    // tell may be gone.
+    finishBackgroundWork();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        dones_.clear();
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    windows_.clear();
+    destroyed_.clear();
+    SetWindowLongPtrW(messages_, GWLP_USERDATA, 0);
+    DestroyWindow(messages_);
+}
+
+FormWindow* Win32Host::window(WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+FormWindow* Win32Host::build(const WindowForm& form) {
+    if (!runtime_) {
+        std::fputs("no runtime attached to the host\n", stderr);
+        std::abort();
+    }
+    destroyWindow(form.id);
+    auto w = std::make_unique<FormWindow>(form, *runtime_);
+    const WindowId id = form.id;
+    w->onClosed = [this, id] {
+        if (id == first_) {
+            firstClosed_ = true;
+            wake();
+        } else {
+            destroyWindow(id);  // a closed window is gone
+        }
+    };
+    FormWindow* built = w.get();
+    windows_[id] = std::move(w);
+    return built;
+}
+
+FormWindow* Win32Host::show(const WindowForm& form) {
+    FormWindow* w = build(form);
+    w->show();
+    return w;
+}
+
+void Win32Host::loadFirstWindow(const WindowForm& form) {
+    FormWindow* w = build(form);
+    first_ = form.id;
+    firstClosed_ = false;
+    if (form.visible) w->show();
+    if (form.onCreated) form.onCreated(*runtime_);
+}
+
+void Win32Host::processEvents() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+namespace {
+
+// One message through, from a loop of the host's: false once the queue
+// says the thread is to end.
+bool dispatchOne() {
+    MSG msg;
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return false;
+    if (handleReportWindowKeys(msg)) return true;  // Tab among the statement's or chart's controls
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+}  // namespace
+
+void Win32Host::runMessageLoop() {
+    if (!first_ || firstClosed_ || !window(*first_)) return;
+    while (!firstClosed_ && dispatchOne()) collectDestroyed();
+}
+
+// The process ends right here, from within whatever loop is dispatching
+// (the modal login's, for one): no frame below ever resumes, so nothing of
+// the program runs after the exit callback. Every save has been committed
+// by then; the windows need no tidying for the process to end.
+void Win32Host::endProgram(int exitCode) {
+    if (!ending_) {
+        ending_ = true;
+        // A backup being written is finished, not cut off.
+        finishBackgroundWork();
+        if (exitCallback_) exitCallback_();
+    }
+    std::fflush(nullptr);
+    std::exit(exitCode);
+}
+
+void Win32Host::loadWindow(const WindowForm& form, bool modal) {
+    FormWindow* w = build(form);
+    // A modal window takes every input of the program's other windows.
+    std::vector<HWND> disabled;
+    if (modal) {
+        for (auto& [id, other] : windows_) {
+            if (other.get() != w && IsWindowEnabled(other->handle())) {
+                EnableWindow(other->handle(), FALSE);
+                disabled.push_back(other->handle());
+            }
+        }
+    }
+    w->show();
+    if (form.onCreated) form.onCreated(*runtime_);
+    if (modal && window(form.id) == w) {
+        bool closed = false;
+        modalWaits_[form.id] = &closed;
+        while (!closed && dispatchOne()) collectDestroyed();
+        modalWaits_.erase(form.id);
+    }
+    for (HWND h : disabled) {
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+    }
+    // A window shown while the modal one was up (the main window, after the
+    // login) could not be activated then: it is now, with its focus.
+    for (HWND h : disabled) {
+        if (IsWindow(h) && IsWindowVisible(h) && GetActiveWindow() != h) {
+            SetForegroundWindow(h);
+            SetActiveWindow(h);
+            break;
+        }
+    }
+}
+
+void Win32Host::destroyWindow(WindowId id) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    std::unique_ptr<FormWindow> w = std::move(it->second);
+    windows_.erase(it);
+    w->hide();
+    if (auto wait = modalWaits_.find(id); wait != modalWaits_.end()) *wait->second = true;
+    // A handler of the window may be running: the window goes once it has
+    // returned and the events come round again.
+    destroyed_.push_back(std::move(w));
+    wake();
+}
+
+void Win32Host::collectDestroyed() {
+    std::erase_if(destroyed_, [](const std::unique_ptr<FormWindow>& w) { return !w->busy(); });
+}
+
+void Win32Host::wake() { PostMessageW(messages_, kWakeUp, 0, 0); }
+
+void Win32Host::setVisible(WindowId id, bool visible) {
+    FormWindow* w = window(id);
+    if (!w) return;
+    if (visible) w->show();
+    else w->hide();
+}
+
+void Win32Host::setGeometry(WindowId id, Geometry what, int pixels) {
+    if (FormWindow* w = window(id)) w->setGeometry(what, pixels);
+}
+
+void Win32Host::setGeometry(ControlId id, Geometry what, int pixels) {
+    if (FormWindow* w = window(id.window)) w->setGeometry(id.name, what, pixels);
+}
+
+std::string Win32Host::text(ControlId id) const {
+    FormWindow* w = window(id.window);
+    return w ? w->text(id.name) : std::string();
+}
+
+void Win32Host::setText(ControlId id, std::string_view utf8) {
+    if (FormWindow* w = window(id.window)) w->setText(id.name, utf8);
+}
+
+// A one-line box that the program moves the focus into has its text
+// selected, as Tab would leave it: the quantity box keeps the last quantity,
+// and the next one typed must replace it, not run on from it (10 then 05
+// must not become 1005).
+void Win32Host::setFocus(ControlId id) {
+    if (FormWindow* w = window(id.window)) w->focus(id.name);
+}
+
+void Win32Host::showChoices(ControlId id, const std::vector<std::string>& rowsUtf8, int highlighted) {
+    if (FormWindow* w = window(id.window)) w->showChoices(id.name, rowsUtf8, highlighted);
+}
+
+std::optional<int> Win32Host::shownChoice(ControlId id) const {
+    FormWindow* w = window(id.window);
+    return w ? w->shownChoice(id.name) : std::nullopt;
+}
+
+HWND Win32Host::messageOwner() const {
+    HWND active = GetActiveWindow();
+    if (active && IsWindowVisible(active)) return active;
+    for (WindowId id : {WindowId::Payment, WindowId::Price, WindowId::Login, WindowId::Main}) {
+        FormWindow* w = window(id);
+        if (w && IsWindowVisible(w->handle())) return w->handle();
+    }
+    return nullptr;
+}
+
+void Win32Host::showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) {
+    // The icon bits of the style as they are; the button is always OK, in
+    // the system's own language.
+    const UINT type = MB_OK | static_cast<UINT>(style & MB_ICONMASK);
+    HWND owner = messageOwner();
+    MessageBoxW(owner, widen(textUtf8).c_str(), widen(titleUtf8).c_str(), type | (owner ? 0 : MB_TASKMODAL));
+}
+
+void Win32Host::showStatement(std::string_view customer, std::string_view yearMonth) {
+    if (runtime_) showStatementWindow(*runtime_, customer, yearMonth);
+}
+
+void Win32Host::showMonthChart(std::string_view yearMonth, std::string_view customer) {
+    if (runtime_) showMonthChartWindow(*runtime_, yearMonth, customer);
+}
+
+void Win32Host::showDeliveryNote(const PrintedPage& page) {
+    if (runtime_) DeliveryNoteWindow::show(*runtime_).showPage(page);
+}
+
+void Win32Host::showReceivables(std::string_view date) {
+    if (runtime_) showReceivablesWindow(*runtime_, date);
+}
+
+// In pixels at 96 DPI, as every figure the forms and operations work in.
+int Win32Host::screenHeight() const { return unscaled(GetSystemMetrics(SM_CYSCREEN), dpiOf(nullptr)); }
+
+DateTime Win32Host::now() const {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return DateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
+std::filesystem::path Win32Host::runDirectory() const {
+    if (!dataFolder_.empty()) return dataFolder_;
+    std::wstring file(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+        if (length < file.size()) {
+            file.resize(length);
+            break;
+        }
+        file.resize(file.size() * 2);
+    }
+    return std::filesystem::path(file).parent_path();
+}
+
+void Win32Host::runInBackground(std::function<void()> work, std::function<void()> done) {
+    {
+        std::lock_guard lock(mutex_);
+        work_.push_back([work = std::move(work), done = std::move(done), this]() mutable {
+            work();
+            {
+                std::lock_guard lock(mutex_);
+                dones_.push_back(std::move(done));
+            }
+            PostMessageW(messages_, kDonesWaiting, 0, 0);
+        });
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { this->work(); });
+    changed_.notify_all();
+}
+
+void Win32Host::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+        if (work_.empty()) return;  // stopping, nothing left
+        std::function<void()> next = std::move(work_.front());
+        work_.pop_front();
+        working_ = true;
+        lock.unlock();
+        next();
+        lock.lock();
+        working_ = false;
+        changed_.notify_all();
+    }
+}
+
+void Win32Host::finishBackgroundWork() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return work_.empty() && !working_; });
+}
+
+void Win32Host::runDones() {
+    for (;;) {
+        std::function<void()> done;
+        {
+            std::lock_guard lock(mutex_);
+            // Never once the end has begun: the runtime is being let go.
+            if (dones_.empty() || ending_) return;
+            done = std::move(dones_.front());
+            dones_.pop_front();
+        }
+        done();
+    }
+}
+
+LRESULT CALLBACK Win32Host::messageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (host && (message == kDonesWaiting || message == kWakeUp)) {
+        host->collectDestroyed();
+        if (message == kDonesWaiting) host->runDones();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace songhuo

@@ -1,0 +1,437 @@
+// The statement and chart windows, opened from their buttons on the real
+// main window: what they show, and the statement printed and saved.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QValueAxis>
+
+#include <QHeaderView>
+
+#include "accounts/receivables_view.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "operator.h"
+#include "program/forms.h"
+#include "qt_window.h"
+#include "support/files.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace m = main_window;
+
+// Answers the next modal dialog of this kind, once it is up.
+template <typename Dialog>
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(Dialog&)> answer) : answer_(std::move(answer)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || answered_) return;
+            answered_ = true;
+            answer_(*dialog);
+        });
+        timer_.start(5);
+    }
+    bool answered() const { return answered_; }
+
+private:
+    std::function<void(Dialog&)> answer_;
+    QTimer timer_;
+    bool answered_ = false;
+};
+
+// The operator types the file's path into the save dialog and presses Enter.
+void typeFileName(QFileDialog& dialog, const fs::path& path) {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(name);
+    name->setText(QString::fromStdString(path.string()));
+    QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The text of a PDF, as poppler's pdftotext reads it.
+std::string pdfText(const fs::path& pdf) {
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return "(pdftotext failed)";
+    return readBytes(text);
+}
+
+class StatementWindowTest : public ::testing::Test {
+protected:
+    StatementWindowTest() {
+        host.folder = dir.path();
+        // The worked example: 10, then 05, to 东街饭店 under 2024年5月7日,
+        // with its delivery log.
+        copyFolder(fixture("ini/delivery-example/after"), dir.path());
+        fs::create_directory(dir / "送货流水");
+        fs::copy_file(fixture("delivery-log/worked-example.csv"), dir / "送货流水/2024年5月.csv");
+        main = host.show(MainWindow);
+        host.setText(m::编辑框15, "2024年5月");
+        host.setText(m::编辑框16, "7日");
+    }
+
+    StatementWindow* openStatement(const char* customer) {
+        host.setText(m::编辑框1, customer);
+        Operator(host, WindowId::Main).click("按钮6");
+        return host.statementWindow();
+    }
+
+    TempDir dir;
+    TestQtHost host;
+    Runtime rt{host};
+    FormWindow* main = nullptr;
+};
+
+std::vector<QString> tableRows(const QWidget& window) {
+    auto* table = window.findChild<QTableWidget*>("table");
+    std::vector<QString> rows;
+    for (int r = 0; table && r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+        rows.push_back(cells.join('|'));
+    }
+    return rows;
+}
+
+TEST_F(StatementWindowTest, TheButtonOpensTheStatementOfTheCustomerAndMonth) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "对账单 - 东街饭店 - 2024年5月");
+    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"2024年5月7日|2024-03-05 09:30:00|10|",
+                                                         "2024年5月7日|2024-03-05 09:30:00|05|15",
+                                                         "本月合计|||15", "累计总数|||15"}));
+    EXPECT_FALSE(window->findChild<QLabel*>("note")->isVisible());
+
+    // Another customer typed into the window itself: a month without a log.
+    fs::remove(dir / "送货流水/2024年5月.csv");
+    auto* customer = window->findChild<QLineEdit*>("customer");
+    customer->clear();
+    typeInto(customer, "东街饭店");
+    QTest::mouseClick(window->findChild<QPushButton*>("lookUp"), Qt::LeftButton);
+    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
+                                                         "本月合计|||15", "累计总数|||15"}));
+    EXPECT_TRUE(window->findChild<QLabel*>("note")->isVisible());
+    EXPECT_TRUE(window->findChild<QLabel*>("note")->text().startsWith("注意：本月送货流水合计0，账本月合计15"));
+
+    // A customer no file can be named after: refused, the statement stays.
+    const std::vector<QString> shown = tableRows(*window);
+    MessageAnswerer answerer(host);
+    customer->clear();
+    typeInto(customer, "东/街");
+    QTest::keyClick(customer, Qt::Key_Return);
+    EXPECT_EQ(answerer.seen, std::vector{error("客户名称不能含有“/”或“\\”。")});
+    EXPECT_EQ(tableRows(*window), shown);
+}
+
+TEST_F(StatementWindowTest, SavedAsCsvThroughItsButtonAndTheFileDialog) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    const fs::path saved = dir / "对账单";  // the suffix is added
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) { typeFileName(dialog, saved); });
+    QTest::mouseClick(window->findChild<QPushButton*>("saveCsv"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(readBytes(dir / "对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
+}
+
+TEST_F(StatementWindowTest, SavedAsPdfWithTheCustomerAndTheTotalInItsText) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    const fs::path saved = dir / "对账单.pdf";
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) { typeFileName(dialog, saved); });
+    QTest::mouseClick(window->findChild<QPushButton*>("savePdf"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(readBytes(saved).starts_with("%PDF-"));
+    const std::string text = pdfText(saved);
+    EXPECT_NE(text.find("东街饭店"), std::string::npos) << text;
+    EXPECT_NE(text.find("本月合计"), std::string::npos) << text;
+    EXPECT_NE(text.find("15"), std::string::npos) << text;
+}
+
+TEST_F(StatementWindowTest, PrintedThroughThePrintDialogOnQtsPdfPrinter) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    const fs::path printed = dir / "printed.pdf";
+    window->printer().setOutputFormat(QPrinter::PdfFormat);
+    window->printer().setOutputFileName(QString::fromStdString(printed.string()));
+    DialogAnswerer<QPrintDialog> answer([](QPrintDialog& dialog) { dialog.accept(); });
+    QTest::mouseClick(window->findChild<QPushButton*>("print"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    ASSERT_TRUE(fs::exists(printed));
+    const std::string text = pdfText(printed);
+    EXPECT_NE(text.find("对账单"), std::string::npos) << text;
+    EXPECT_NE(text.find("东街饭店"), std::string::npos) << text;
+    EXPECT_NE(text.find("本月合计"), std::string::npos) << text;
+}
+
+TEST_F(StatementWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    MessageAnswerer answerer(host);
+    EXPECT_FALSE(window->saveCsv(QString::fromStdString((dir / "无此文件夹/对账单.csv").string())));
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].title, "错误");
+    EXPECT_TRUE(answerer.seen[0].text.startsWith("保存文件“对账单.csv”失败：")) << answerer.seen[0].text.toStdString();
+    EXPECT_FALSE(fs::exists(dir / "无此文件夹"));
+}
+
+// The accounts' files beside the worked example: 东街饭店's price 3.60 from
+// 2024年5月1日, and 50.00 in cash from it in May.
+void putAccounts(const fs::path& folder) {
+    fs::create_directories(folder / "账款/收款流水");
+    fs::copy_file(fixture("accounts/单价.ini"), folder / "账款/单价.ini");
+    fs::copy_file(fixture("accounts/收款流水-2024年5月.csv"), folder / "账款/收款流水/2024年5月.csv");
+}
+
+TEST_F(StatementWindowTest, TheStatementWithMoneyInTheTableThePdfAndTheCsv) {
+    putAccounts(dir.path());
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    auto* table = window->findChild<QTableWidget*>("table");
+    ASSERT_EQ(table->columnCount(), 7);
+    EXPECT_EQ(table->horizontalHeaderItem(6)->text(), "日金额");
+    const std::vector<QString> rows = tableRows(*window);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
+    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
+    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "2024年5月20日|现金|||||50.00") != rows.end());
+    EXPECT_EQ(table->item(1, 4)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
+    // Every column within the table's width at the window's size: the
+    // amounts are not cut off at the right.
+    window->resize(760, 560);
+    QApplication::processEvents();
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), table->viewport()->width());
+    for (int c = 1; c < 7; ++c) {
+        const int needed = table->fontMetrics().horizontalAdvance(table->item(1, c)->text());
+        EXPECT_GE(header->sectionSize(c), needed) << c;
+    }
+
+    const fs::path pdf = dir / "对账单.pdf";
+    ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
+    const std::string text = pdfText(pdf);
+    for (const char* seen : {"日金额", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
+        EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
+    }
+    const fs::path csv = dir / "对账单.csv";
+    ASSERT_TRUE(window->saveCsv(QString::fromStdString(csv.string())));
+    EXPECT_EQ(readBytes(csv), statementCsv(window->statement()));
+    EXPECT_NE(readBytes(csv).find("月末结欠,,,,,,4.00\r\n"), std::string::npos);
+}
+
+TEST_F(StatementWindowTest, TheReceivablesOpenAtTodayAndLookUpTheDateTyped) {
+    putAccounts(dir.path());
+    Operator(host, WindowId::Main).click("按钮11");
+    ReceivablesWindow* window = host.receivablesWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    const QDate today = QDate::currentDate();
+    auto* date = window->findChild<QLineEdit*>("date");
+    EXPECT_EQ(date->text(), QString("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
+
+    date->setText("2024年5月31日");
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(window->windowTitle(), "应收款 - 2024年5月31日");
+    EXPECT_EQ(window->findChild<QLabel*>("heading")->text(), "应收款    日期：2024年5月31日");
+    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"酒家,北店|10.00|2024年5月21日|10|", "东街饭店|4.00|2024年5月20日|11|",
+                                                  "合计|14.00|||"}));
+
+    // A date that is none: "错误", and the receivables shown stay.
+    {
+        MessageAnswerer answerer(host);
+        date->setText("2024年2月30日");
+        QTest::mouseClick(window->findChild<QPushButton*>("lookUp"), Qt::LeftButton);
+        ASSERT_EQ(answerer.seen.size(), 1u);
+        EXPECT_EQ(answerer.seen[0].title, "错误");
+        EXPECT_EQ(answerer.seen[0].text, "日期应写成“2024年5月7日”的样子，并且是日历上有的一天。");
+    }
+    EXPECT_EQ(window->windowTitle(), "应收款 - 2024年5月31日");
+
+    // Saved as CSV under the name offered, through the same safe writer.
+    QString offered;
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
+        offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        typeFileName(dialog, dir / "应收款");
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>("saveCsv"), Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(offered, "应收款-2024年5月31日.csv");
+    EXPECT_EQ(readBytes(dir / "应收款.csv"), receivablesCsv(window->receivables()));
+
+    const fs::path pdf = dir / "应收款.pdf";
+    ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
+    const std::string text = pdfText(pdf);
+    for (const char* seen : {"应收款", "东街饭店", "最后收款日", "未计价送货", "合计", "4.00"}) {
+        EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
+    }
+}
+
+// Qt's own texts, as the program loads them at start: the buttons of a
+// message box, the edit boxes' context menu.
+TEST_F(StatementWindowTest, QtsOwnTextsAreChinese) {
+    MessageAnswerer answerer(host);
+    rt.showMessage("客户都没填，怎么加数量！"_gbk, 0, "错误"_gbk);
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.okButtons, std::vector<QString>{"确定"});
+
+    QLineEdit box;
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList items;  // without their shortcuts
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator()) items << action->text().section('\t', 0, 0);
+    }
+    EXPECT_EQ(items, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+}
+
+// A home folder of the test's own, with its XDG settings, for as long as it
+// lives; HOME and XDG_CONFIG_HOME are put back afterwards.
+class TestHome {
+public:
+    explicit TestHome(const fs::path& home) : home_(home) {
+        fs::create_directories(home / ".config");
+        // Where the desktop keeps it in a Chinese session.
+        writeBytes(home / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/文档\"\n");
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) saved_.emplace_back(name, qgetenv(name));
+        qputenv("HOME", QByteArray::fromStdString(home.string()));
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
+    }
+    ~TestHome() {
+        for (const auto& [name, value] : saved_) qputenv(name, value);
+    }
+    fs::path documents() const { return home_ / "文档"; }
+
+private:
+    fs::path home_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+QString path(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// What a save dialog showed when it came up; then it is cancelled, or the
+// file named is saved.
+struct SeenDialog {
+    QString folder, fileName, accept, reject, caption;
+};
+
+SeenDialog answerSaveDialog(QWidget* button, const fs::path& saveAs = {}) {
+    SeenDialog seen;
+    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
+        seen.folder = dialog.directory().absolutePath();
+        seen.fileName = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        seen.accept = buttons->button(QDialogButtonBox::Save)->text();
+        seen.reject = buttons->button(QDialogButtonBox::Cancel)->text();
+        seen.caption = dialog.findChild<QLabel*>("fileNameLabel")->text();
+        if (saveAs.empty()) {
+            dialog.reject();
+        } else {
+            typeFileName(dialog, saveAs);
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    return seen;
+}
+
+// Qt's own texts are Chinese, as the program loads them at start. A save
+// dialog starts in the documents folder, then in the folder last saved
+// into; where those are gone, in the home folder: never the working folder.
+TEST_F(StatementWindowTest, SaveDialogsAreChineseAndStartInTheDocumentsFolderThenTheLastOne) {
+    const TestHome home(dir / "home");
+    fs::create_directory(home.documents());
+    // Started from a terminal in some other folder.
+    fs::create_directory(dir / "工作");
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(path(dir / "工作"));
+    StatementWindow* window = openStatement("东街饭店");
+    ASSERT_TRUE(window);
+    auto* csv = window->findChild<QPushButton*>("saveCsv");
+    auto* pdf = window->findChild<QPushButton*>("savePdf");
+
+    const SeenDialog first = answerSaveDialog(csv);
+    EXPECT_EQ(first.folder, path(home.documents()));
+    EXPECT_EQ(first.fileName, "对账单-东街饭店-2024年5月.csv");
+    EXPECT_EQ(first.accept, "保存(&S)");
+    EXPECT_EQ(first.reject, "取消");
+    EXPECT_EQ(first.caption, "文件名称(&N)：");
+
+    fs::create_directory(dir / "其他");
+    answerSaveDialog(csv, dir / "其他/对账单.csv");
+    EXPECT_EQ(readBytes(dir / "其他/对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
+    EXPECT_EQ(answerSaveDialog(pdf).folder, path(dir / "其他")) << "the folder last saved into";
+    fs::remove_all(dir / "其他");
+    EXPECT_EQ(answerSaveDialog(pdf).folder, path(home.documents())) << "the last folder is gone";
+    fs::remove(home.documents());
+    EXPECT_EQ(answerSaveDialog(csv).folder, path(dir / "home")) << "no documents folder";
+    QDir::setCurrent(started);
+}
+
+TEST_F(StatementWindowTest, TheChartShowsTheMonthsDayTotalsAndTheCustomersBars) {
+    writeBytes(dir / "2024年5月1日.ini", encodeGbk("[当日]\r\n总=40\r\n").value());
+    host.setText(m::编辑框1, "东街饭店");
+    Operator(host, WindowId::Main).click("按钮7");
+    MonthChartWindow* window = host.monthChartWindow();
+    ASSERT_TRUE(window);
+    window->resize(800, 480);
+    EXPECT_EQ(window->windowTitle(), "统计图 - 2024年5月");
+
+    ASSERT_EQ(window->chart()->series().size(), 1);
+    auto* series = qobject_cast<QBarSeries*>(window->chart()->series()[0]);
+    ASSERT_TRUE(series);
+    ASSERT_EQ(series->count(), 2);
+    QBarSet* all = series->barSets()[0];
+    QBarSet* customer = series->barSets()[1];
+    EXPECT_EQ(all->label(), "全部客户");
+    EXPECT_EQ(customer->label(), "东街饭店");
+    ASSERT_EQ(all->count(), 31);
+    EXPECT_EQ(all->at(0), 40);
+    EXPECT_EQ(all->at(6), 15);
+    EXPECT_EQ(customer->at(6), 15);
+    EXPECT_EQ(customer->at(0), 0);
+    // The colours and the value axis every host draws (statement/month_chart_view.h).
+    EXPECT_EQ(all->color(), QColor(0x209fdf));
+    EXPECT_EQ(customer->color(), QColor(0x99ca53));
+    const auto axes = window->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    auto* values = qobject_cast<QValueAxis*>(axes[0]);
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->min(), 0);
+    EXPECT_EQ(values->max(), 40);
+    EXPECT_EQ(values->tickCount(), 5);
+
+    // Drawn offscreen: both kinds of bar are there to see.
+    const QImage image = window->grab().toImage();
+    auto pixelsOf = [&](const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+        }
+        return n;
+    };
+    EXPECT_GT(pixelsOf(all->color()), 50);
+    EXPECT_GT(pixelsOf(customer->color()), 20);
+}
+
+}  // namespace
+}  // namespace songhuo

@@ -1,0 +1,214 @@
+// The delivery note's preview as a native window under Wine, through its
+// real controls: opened from the statement's 送货单…, its paper choice
+// redrawing the sheet, and what its 打印… and PDF buttons do.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+
+#include "accounts/delivery_note.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
+#include "support/files.h"
+#include "win32/delivery_note_window.h"
+#include "win32/report_windows.h"
+#include "win32/statement_window.h"
+#include "win32/wide_text.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    pump();
+}
+
+std::string textOf(HWND window) {
+    std::wstring text(512, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return narrow(text);
+}
+
+// The operator picks a row of the list, as a click on it does.
+void selectRow(HWND list, int row) {
+    ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    pump();
+}
+
+// The operator picks a paper from the drop-down list.
+void choosePaper(DeliveryNoteWindow& window, int index) {
+    HWND paper = window.control(DeliveryNoteWindow::kPaper);
+    SendMessageW(paper, CB_SETCURSEL, index, 0);
+    SendMessageW(window.handle(), WM_COMMAND, MAKEWPARAM(DeliveryNoteWindow::kPaper, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(paper));
+    pump();
+}
+
+// What the preview draws: the white sheet's box in it, and how many dark
+// pixels (text and lines) lie on the sheet.
+struct Drawn {
+    int width = 0, height = 0, dark = 0;
+};
+Drawn drawnPreview(HWND preview) {
+    RECT client{};
+    GetClientRect(preview, &client);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(preview, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    int left = client.right, top = client.bottom, right = -1, bottom = -1;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            if ((pixels[y * client.right + x] & 0xFFFFFF) != 0xFFFFFF) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    Drawn drawn{right - left + 1, bottom - top + 1, 0};
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            const DWORD p = pixels[y * client.right + x];
+            if ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 3 * 0x60) ++drawn.dark;
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return drawn;
+}
+
+class DeliveryNoteWindowTest : public ::testing::Test {
+protected:
+    DeliveryNoteWindowTest() {
+        host.folder = dir.path();
+        copyFolder(fixture("ini/delivery-example/after"), dir.path());
+        fs::create_directory(dir / pathFromUtf8("送货流水"));
+        fs::copy_file(fixture("delivery-log/worked-example.csv"), dir / pathFromUtf8("送货流水/2024年5月.csv"));
+    }
+    ~DeliveryNoteWindowTest() override {
+        for (HWND window : {StatementWindow::open() ? StatementWindow::open()->handle() : nullptr,
+                            DeliveryNoteWindow::open() ? DeliveryNoteWindow::open()->handle() : nullptr}) {
+            if (window) DestroyWindow(window);
+        }
+        pump();
+    }
+    DeliveryNoteWindow& openNote() {
+        openDeliveryNote(rt, {"2024年5月7日"_gbk, "2024-03-05 09:30:00", "东街饭店"_gbk, "05"});
+        EXPECT_EQ(host.deliveryNotes.size(), 1u);
+        DeliveryNoteWindow& window = DeliveryNoteWindow::show(rt);
+        window.showPage(host.deliveryNotes.back());
+        pump();
+        return window;
+    }
+
+    TempDir dir;
+    MemoryHost host;
+    Runtime rt{host};
+};
+
+TEST_F(DeliveryNoteWindowTest, TheStatementsButtonPrintsTheSelectedDeliveryOnly) {
+    showStatementWindow(rt, "东街饭店", "2024年5月");
+    pump();
+    StatementWindow& statement = *StatementWindow::open();
+    HWND list = statement.control(StatementWindow::kList);
+    HWND button = statement.control(StatementWindow::kDeliveryNote);
+    EXPECT_EQ(textOf(button), "送货单…");
+    EXPECT_FALSE(IsWindowEnabled(button));
+    selectRow(list, 2);  // 本月合计
+    EXPECT_FALSE(IsWindowEnabled(button));
+    selectRow(list, 1);  // the delivery of 05
+    ASSERT_TRUE(IsWindowEnabled(button));
+    click(button);
+    ASSERT_EQ(host.deliveryNotes.size(), 1u);
+    EXPECT_EQ(host.deliveryNotes[0].title, "送货单 000001");
+    EXPECT_EQ(readBytes(dir / pathFromUtf8("账款/送货单号.csv")),
+              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05\r\n");
+}
+
+TEST_F(DeliveryNoteWindowTest, ThePreviewDrawsTheSheetOfThePaperChosen) {
+    DeliveryNoteWindow& window = openNote();
+    ASSERT_TRUE(IsWindowVisible(window.handle()));
+    EXPECT_EQ(textOf(window.handle()), "送货单 000001");
+    HWND paper = window.control(DeliveryNoteWindow::kPaper);
+    ASSERT_EQ(SendMessageW(paper, CB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(paper, CB_GETCURSEL, 0, 0), 0);
+
+    const struct {
+        int index;
+        double width, height;
+    } papers[] = {{0, 241, 140}, {1, 210, 148}, {2, 210, 297}, {0, 241, 140}};
+    for (const auto& p : papers) {
+        SCOPED_TRACE(p.index);
+        choosePaper(window, p.index);
+        EXPECT_EQ(&window.chosen(), &window.page().papers[static_cast<std::size_t>(p.index)]);
+        const Drawn drawn = drawnPreview(window.control(DeliveryNoteWindow::kPreview));
+        ASSERT_GT(drawn.height, 100);
+        EXPECT_NEAR(static_cast<double>(drawn.width) / drawn.height, p.width / p.height, 0.03);
+        EXPECT_GT(drawn.dark, 500);  // the texts and the table's lines
+    }
+}
+
+TEST_F(DeliveryNoteWindowTest, PrintAndPdfButtonsDoWhatTheSystemAllows) {
+    DeliveryNoteWindow& window = openNote();
+    HWND pdf = window.control(DeliveryNoteWindow::kSavePdf);
+    if (window.pdfPrinter().empty()) {
+        EXPECT_FALSE(IsWindowEnabled(pdf));
+        EXPECT_EQ(textOf(pdf), "保存为PDF（本机没有PDF打印机）");
+        EXPECT_FALSE(window.savePdf((dir / "送货单.pdf").wstring()));
+        EXPECT_EQ(host.messages.back(), (MemoryHost::Message{"保存文件“送货单.pdf”失败：系统错误。", 0, "错误"}));
+        EXPECT_FALSE(fs::exists(dir / "送货单.pdf"));
+    } else {
+        EXPECT_TRUE(IsWindowEnabled(pdf));
+        EXPECT_EQ(textOf(pdf), "保存为PDF…");
+    }
+    host.messages.clear();
+
+    // The print dialog, cancelled, or on a system without a printer none
+    // and a message.
+    HWND print = window.control(DeliveryNoteWindow::kPrint);
+    EXPECT_TRUE(IsWindowEnabled(print));
+    EXPECT_EQ(textOf(print), "打印…");
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM) -> BOOL {
+                wchar_t kind[16] = {};
+                GetClassNameW(w, kind, 16);
+                if (std::wstring_view(kind) == L"#32770" && IsWindowVisible(w)) {
+                    SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                }
+                return TRUE;
+            },
+            0);
+    });
+    click(print);
+    KillTimer(nullptr, timer);
+    if (!host.messages.empty()) {
+        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{"本机没有可用的打印机。", 0, "错误"}}));
+    }
+    // Without a default printer there are no printer settings to give it.
+    if (window.pdfPrinter().empty() && !host.messages.empty()) {
+        EXPECT_TRUE(printerSettingsFor({}, window.chosen()).empty());
+    }
+}
+
+}  // namespace
+}  // namespace songhuo

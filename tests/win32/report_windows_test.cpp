@@ -1,0 +1,641 @@
+// The statement and chart windows of the Windows program, opened as the
+// host opens them, worked through their real controls by the messages a
+// keyboard and a mouse send, under Wine: what they show, what the statement
+// saves and prints, and what the chart is drawn from and draws.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <set>
+
+#include "accounts/receivables_view.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
+#include "support/files.h"
+#include "win32/month_chart_drawing.h"
+#include "win32/month_chart_window.h"
+#include "win32/receivables_window.h"
+#include "win32/report_windows.h"
+#include "win32/statement_pages.h"
+#include "win32/statement_window.h"
+#include "win32/wide_text.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+
+// Lets the windows handle what has been sent and posted to them.
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (handleReportWindowKeys(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// The operator clicks into the box, types the text and, where asked,
+// presses Enter: the key and character messages the focused box gets.
+void typeInto(HWND box, std::string_view utf8, bool enter) {
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, WM_KEYDOWN, VK_DELETE, 0);
+    SendMessageW(box, WM_KEYUP, VK_DELETE, 0);
+    for (const wchar_t unit : widen(utf8)) SendMessageW(box, WM_CHAR, unit, 1);
+    if (enter) {
+        SendMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+        SendMessageW(box, WM_CHAR, L'\r', 1);
+        SendMessageW(box, WM_KEYUP, VK_RETURN, 1);
+    }
+    pump();
+}
+
+void click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    pump();
+}
+
+std::string textOf(HWND window) {
+    std::wstring text(512, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return narrow(text);
+}
+
+// The list view's rows as it holds them, cells joined by "|".
+std::vector<std::string> listRows(HWND list) {
+    std::vector<std::string> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int r = 0; r < count; ++r) {
+        std::string row;
+        for (int c = 0; c < columns; ++c) {
+            wchar_t cell[256] = {};
+            LVITEMW item{};
+            item.iSubItem = c;
+            item.pszText = cell;
+            item.cchTextMax = 256;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+            row += (c > 0 ? "|" : "") + narrow(cell);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Every text drawn on a device context, in order, as a metafile records it.
+std::vector<std::string> textsDrawn(const std::function<void(HDC)>& draw) {
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    draw(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+    std::vector<std::string> texts;
+    EnumEnhMetaFile(
+        nullptr, metafile,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) -> int {
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
+                                                                      text->emrtext.offString);
+                reinterpret_cast<std::vector<std::string>*>(out)->push_back(
+                    narrow(std::wstring_view(chars, text->emrtext.nChars)));
+            }
+            return 1;
+        },
+        &texts, nullptr);
+    DeleteEnhMetaFile(metafile);
+    return texts;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Answers the next dialog of this thread once it is up, from within its
+// modal loop, as the operator would.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(HWND)> answer) {
+        answer_ = std::move(answer);
+        answered_ = false;
+        timer_ = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
+            if (answered_) return;
+            HWND dialog = nullptr;
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND window, LPARAM found) -> BOOL {
+                    wchar_t kind[16] = {};
+                    GetClassNameW(window, kind, 16);
+                    if (std::wstring_view(kind) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&dialog));
+            if (!dialog) return;
+            answered_ = true;
+            answer_(dialog);
+        });
+    }
+    ~DialogAnswerer() { KillTimer(nullptr, timer_); }
+    bool answered() const { return answered_; }
+
+private:
+    static inline std::function<void(HWND)> answer_;
+    static inline bool answered_ = false;
+    UINT_PTR timer_;
+};
+
+// The operator types the file's path into the save dialog's name box and
+// presses its Save button.
+void typeFileName(HWND dialog, const fs::path& path) {
+    constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;  // cmb13, edt1: the dialog's name box
+    HWND box = GetDlgItem(dialog, kFileNameBox);
+    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
+    SetWindowTextW(box, path.wstring().c_str());
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+class ReportWindowsTest : public ::testing::Test {
+protected:
+    ReportWindowsTest() {
+        host.folder = dir.path();
+        // The worked example: 10, then 05, to 东街饭店 under 2024年5月7日,
+        // with its delivery log.
+        copyFolder(fixture("ini/delivery-example/after"), dir.path());
+        fs::create_directory(dir / "送货流水");
+        fs::copy_file(fixture("delivery-log/worked-example.csv"), dir / "送货流水/2024年5月.csv");
+    }
+    ~ReportWindowsTest() override {
+        for (HWND window : {StatementWindow::open() ? StatementWindow::open()->handle() : nullptr,
+                            MonthChartWindow::open() ? MonthChartWindow::open()->handle() : nullptr,
+                            ReceivablesWindow::open() ? ReceivablesWindow::open()->handle() : nullptr}) {
+            if (window) DestroyWindow(window);
+        }
+        pump();
+    }
+
+    StatementWindow& openStatement(std::string_view customer) {
+        showStatementWindow(rt, customer, "2024年5月");
+        pump();
+        return *StatementWindow::open();
+    }
+
+    TempDir dir;
+    MemoryHost host;
+    Runtime rt{host};
+};
+
+TEST_F(ReportWindowsTest, TheStatementsRowsInTheListViewAndANewLookUpInTheWindow) {
+    StatementWindow& window = openStatement("东街饭店");
+    ASSERT_TRUE(IsWindowVisible(window.handle()));
+    EXPECT_EQ(textOf(window.handle()), "对账单 - 东街饭店 - 2024年5月");
+    EXPECT_EQ(textOf(window.control(StatementWindow::kHeading)), "对账单    客户：东街饭店    月份：2024年5月");
+    HWND list = window.control(StatementWindow::kList);
+    EXPECT_EQ(listRows(list), (std::vector<std::string>{"2024年5月7日|2024-03-05 09:30:00|10|",
+                                                         "2024年5月7日|2024-03-05 09:30:00|05|15",
+                                                         "本月合计|||15", "累计总数|||15"}));
+    // The heads, the figures' columns to the right.
+    const struct {
+        int column;
+        const char* head;
+        int format;
+    } heads[] = {{0, "日期", LVCFMT_LEFT}, {1, "时间", LVCFMT_LEFT}, {2, "数量", LVCFMT_RIGHT}, {3, "日合计", LVCFMT_RIGHT}};
+    for (const auto& h : heads) {
+        wchar_t text[64] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_FMT;
+        column.pszText = text;
+        column.cchTextMax = 64;
+        ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(h.column), reinterpret_cast<LPARAM>(&column)));
+        EXPECT_EQ(narrow(text), h.head);
+        EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, h.format) << h.head;
+    }
+    EXPECT_FALSE(IsWindowVisible(window.control(StatementWindow::kNote)));
+    EXPECT_TRUE(IsWindowEnabled(window.control(StatementWindow::kPrint)));
+    EXPECT_TRUE(IsWindowEnabled(window.control(StatementWindow::kSaveCsv)));
+
+    // The customer typed into the window itself: a month without a log.
+    fs::remove(dir / "送货流水/2024年5月.csv");
+    typeInto(window.control(StatementWindow::kCustomer), "东街饭店", false);
+    // Tab moves on to the month box, as among a dialog's controls.
+    PostMessageW(window.control(StatementWindow::kCustomer), WM_KEYDOWN, VK_TAB, 1);
+    pump();
+    EXPECT_EQ(GetFocus(), window.control(StatementWindow::kYearMonth));
+    // Enter on 查看 presses it.
+    SetFocus(window.control(StatementWindow::kLookUp));
+    PostMessageW(window.control(StatementWindow::kLookUp), WM_KEYDOWN, VK_RETURN, 1);
+    pump();
+    EXPECT_EQ(listRows(list), (std::vector<std::string>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
+                                                         "本月合计|||15", "累计总数|||15"}));
+    HWND note = window.control(StatementWindow::kNote);
+    EXPECT_TRUE(IsWindowVisible(note));
+    EXPECT_TRUE(textOf(note).starts_with("注意：本月送货流水合计0，账本月合计15")) << textOf(note);
+
+    // Opened again from the main window: the same window, in front, with
+    // the texts it was opened with.
+    showStatementWindow(rt, "西湖酒家", "2024年5月");
+    pump();
+    EXPECT_EQ(StatementWindow::open(), &window);
+    EXPECT_EQ(textOf(window.control(StatementWindow::kCustomer)), "西湖酒家");
+    EXPECT_EQ(listRows(list), (std::vector<std::string>{"本月合计|||0", "累计总数|||0"}));
+}
+
+TEST_F(ReportWindowsTest, BadBoxesAreRefusedWithAMessageAndTheStatementStays) {
+    StatementWindow& window = openStatement("东街饭店");
+    HWND list = window.control(StatementWindow::kList);
+    const std::vector<std::string> shown = listRows(list);
+    const struct {
+        const char* customer;
+        const char* yearMonth;
+        const char* message;
+    } cases[] = {
+        {"东/街", "2024年5月", "客户名称不能含有“/”或“\\”。"},
+        {"", "2024年5月", "请先填写客户名称。"},
+        {"东街饭店", "", "请先填写年月。"},
+    };
+    for (const auto& c : cases) {
+        host.messages.clear();
+        typeInto(window.control(StatementWindow::kYearMonth), c.yearMonth, false);
+        typeInto(window.control(StatementWindow::kCustomer), c.customer, true);  // Enter looks up
+        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{c.message, 0, "错误"}})) << c.customer;
+        EXPECT_EQ(listRows(list), shown);
+    }
+}
+
+TEST_F(ReportWindowsTest, SavedAsCsvThroughItsButtonAndTheSystemsSaveDialog) {
+    StatementWindow& window = openStatement("东街饭店");
+    const fs::path saved = dir / "对账单";  // the suffix is added
+    DialogAnswerer answer([&](HWND dialog) { typeFileName(dialog, saved); });
+    click(window.control(StatementWindow::kSaveCsv));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(readBytes(dir / "对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(ReportWindowsTest, ACsvReplacesAFileWholeAndAFailedSaveSaysWhyAndLeavesNothing) {
+    StatementWindow& window = openStatement("东街饭店");
+    TempDir out;
+    const fs::path target = out / "对账单.csv";
+    writeBytes(target, std::string(100000, 'x'));  // longer than the statement
+    EXPECT_TRUE(window.saveCsv(target.wstring()));
+    EXPECT_EQ(readBytes(target), readBytes(fixture("statement/worked-example.csv")));
+    std::set<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(out.path())) names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<fs::path>{target.filename()}) << "nothing left beside it";
+
+    EXPECT_FALSE(window.saveCsv((out / "无此文件夹/对账单.csv").wstring()));
+    EXPECT_EQ(host.messages,
+              (std::vector<MemoryHost::Message>{{"保存文件“对账单.csv”失败：无法在该文件夹中创建文件。", 0, "错误"}}));
+    EXPECT_FALSE(fs::exists(out / "无此文件夹"));
+}
+
+TEST_F(ReportWindowsTest, ThePdfButtonSaysWhyWhereTheSystemHasNoPdfPrinter) {
+    StatementWindow& window = openStatement("东街饭店");
+    HWND pdf = window.control(StatementWindow::kSavePdf);
+    if (window.pdfPrinter().empty()) {
+        EXPECT_FALSE(IsWindowEnabled(pdf));
+        EXPECT_EQ(textOf(pdf), "保存为PDF（本机没有PDF打印机）");
+        // Asked all the same: refused, and no file.
+        EXPECT_FALSE(window.savePdf((dir / "对账单.pdf").wstring()));
+        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{"保存文件“对账单.pdf”失败：系统错误。", 0, "错误"}}));
+        EXPECT_FALSE(fs::exists(dir / "对账单.pdf"));
+    } else {
+        EXPECT_TRUE(IsWindowEnabled(pdf));
+        EXPECT_EQ(textOf(pdf), "保存为PDF…");
+    }
+}
+
+// The print dialog, cancelled, prints nothing and says nothing; a system
+// without any printer (Wine on a machine without CUPS printers) has no
+// dialog to show, and the operator is told.
+TEST_F(ReportWindowsTest, PrintingGoesThroughThePrintDialogOrSaysThereIsNoPrinter) {
+    StatementWindow& window = openStatement("东街饭店");
+    std::string seen;
+    DialogAnswerer answer([&](HWND dialog) {
+        seen = textOf(dialog);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    click(window.control(StatementWindow::kPrint));
+    if (answer.answered()) {
+        EXPECT_TRUE(host.messages.empty()) << seen;
+    } else {
+        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{"本机没有可用的打印机。", 0, "错误"}}));
+    }
+}
+
+// The accounts' files beside the worked example: 东街饭店's price 3.60 from
+// 2024年5月1日, and 50.00 in cash from it in May.
+void putAccounts(const fs::path& folder) {
+    fs::create_directories(folder / u8"账款" / u8"收款流水");
+    fs::copy_file(fixture("accounts/单价.ini"), folder / u8"账款" / u8"单价.ini");
+    fs::copy_file(fixture("accounts/收款流水-2024年5月.csv"), folder / u8"账款" / u8"收款流水" / u8"2024年5月.csv");
+}
+
+// Every column at least as wide as its widest cell (labels of the balance
+// aside, which stand alone in their rows), and all of them within the list:
+// nothing cut off.
+void expectColumnsFit(HWND list, const ReportView& view) {
+    RECT inside{};
+    GetClientRect(list, &inside);
+    int total = 0;
+    for (std::size_t c = 0; c < view.columns.size(); ++c) {
+        const int width = ListView_GetColumnWidth(list, static_cast<int>(c));
+        total += width;
+        for (const auto& row : view.rows) {
+            if (c == 0 && row.size() > 2 && row[1].empty() && row[2].empty()) continue;
+            const std::wstring text = widen(row[c]);
+            const int needed = static_cast<int>(
+                SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+            EXPECT_GE(width, needed) << view.columns[c] << ": " << row[c];
+        }
+    }
+    EXPECT_LE(total, inside.right);
+}
+
+TEST_F(ReportWindowsTest, TheStatementWithMoneyInTheListItsColumnsFitAndItsCsv) {
+    putAccounts(dir.path());
+    StatementWindow& window = openStatement("东街饭店");
+    HWND list = window.control(StatementWindow::kList);
+    const std::vector<std::string> rows = listRows(list);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
+    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
+    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
+    const ReportView view = statementView(window.statement());
+    EXPECT_EQ(view.columns.size(), 7u);
+    expectColumnsFit(list, view);
+
+    const fs::path saved = dir / "对账单.csv";
+    EXPECT_TRUE(window.saveCsv(saved.wstring()));
+    EXPECT_EQ(readBytes(saved), statementCsv(window.statement()));
+
+    // Back to a customer without accounts: the four columns of quantities.
+    fs::remove_all(dir / u8"账款");
+    typeInto(window.control(StatementWindow::kCustomer), "东街饭店", true);
+    pump();
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 4);
+    EXPECT_EQ(listRows(list).back(), "累计总数|||15");
+}
+
+TEST_F(ReportWindowsTest, TheReceivablesAtADateTheirCsvAndABadDateRefused) {
+    putAccounts(dir.path());
+    showReceivablesWindow(rt, "2024年5月31日");
+    pump();
+    ReceivablesWindow* window = ReceivablesWindow::open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(textOf(window->handle()), "应收款 - 2024年5月31日");
+    EXPECT_EQ(textOf(window->control(ReceivablesWindow::kHeading)), "应收款    日期：2024年5月31日");
+    HWND list = window->control(ReceivablesWindow::kList);
+    EXPECT_EQ(listRows(list), (std::vector<std::string>{"酒家,北店|10.00|2024年5月21日|10|",
+                                                         "东街饭店|4.00|2024年5月20日|11|", "合计|14.00|||"}));
+    expectColumnsFit(list, receivablesView(window->receivables()));
+
+    typeInto(window->control(ReceivablesWindow::kDate), "2024年13月1日", true);
+    pump();
+    EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{
+                                 {"日期应写成“2024年5月7日”的样子，并且是日历上有的一天。", 0, "错误"}}));
+    EXPECT_EQ(listRows(list).size(), 3u) << "the receivables shown stay";
+
+    const fs::path saved = dir / "应收款";  // the suffix is added
+    std::string offered;
+    DialogAnswerer answer([&](HWND dialog) {
+        constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;
+        HWND box = GetDlgItem(dialog, kFileNameBox);
+        if (!box) box = GetDlgItem(dialog, kFileNameEdit);
+        offered = textOf(box);
+        typeFileName(dialog, saved);
+    });
+    click(window->control(ReceivablesWindow::kSaveCsv));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(offered, "应收款-2024年5月31日.csv");
+    EXPECT_EQ(readBytes(dir / "应收款.csv"), receivablesCsv(window->receivables()));
+}
+
+// A statement with money on paper: seven columns within the page, every
+// cell drawn, the note on the unpriced delivery in the heading.
+TEST(StatementPagesTest, TheStatementWithMoneyOnAPage) {
+    Statement s;
+    s.customer = "东街饭店"_gbk;
+    s.yearMonth = "2024年5月"_gbk;
+    s.hasMoney = true;
+    s.days.push_back({.date = "2024年5月2日"_gbk, .deliveries = {{.time = "2024-05-02 09:30:00", .quantity = "4", .amount = 4,
+                                                               .unitPrice = {}, .money = {}}},
+                      .sum = 4, .money = 0, .allPriced = false});
+    s.days.push_back({.date = "2024年5月16日"_gbk,
+                      .deliveries = {{.time = "2024-05-16 09:30:00", .quantity = "123456", .amount = 123456,
+                                      .unitPrice = 99999999, .money = 123456LL * 99999999}},
+                      .sum = 123456, .money = 123456LL * 99999999});
+    s.monthTotal = 123460;
+    s.runningTotal = "123460";
+    s.unpriced = 1;
+    s.deliveredMoney = s.monthMoney = s.owedAtEnd = 123456LL * 99999999;
+    const StatementView view = statementView(s);
+    ASSERT_EQ(view.columns.size(), 7u);
+
+    HDC measure = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    const StatementPages pages(measure, view, PageArea{794, 1123, 96});  // A4 at 96 per inch
+    ASSERT_EQ(pages.count(), 1);
+    std::vector<std::string> texts = textsDrawn([&](HDC dc) { pages.draw(dc, 0); });
+    texts.pop_back();  // the page's number
+    const std::vector<std::string> heading(texts.begin(), texts.begin() + 4);
+    EXPECT_EQ(heading, view.headingLines);
+    EXPECT_EQ(heading.back(), "本月有1笔送货未定价，未计入金额。");
+    std::vector<std::string> expected(view.columns);
+    for (const auto& row : view.rows) {
+        for (const std::string& cell : row) {
+            if (!cell.empty()) expected.push_back(cell);
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + 4, texts.end()), expected);
+    DeleteEnhMetaFile(CloseEnhMetaFile(measure));
+}
+
+// A month of many deliveries and a note, as its pages print it.
+TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
+    Statement s;
+    s.customer = "东街饭店"_gbk;
+    s.yearMonth = "2024年5月"_gbk;
+    for (int d = 1; d <= 30; ++d) {
+        StatementDay day{"2024年5月"_gbk + std::to_string(d) + "日"_gbk, false, {}, 0, 0, true};
+        for (int i = 0; i < 4; ++i) {
+            day.deliveries.push_back({"2024-05-0" + std::to_string(i + 1) + " 09:30:00", std::to_string(d * 10 + i),
+                                      d * 10 + i, {}, {}});
+            day.sum += d * 10 + i;
+        }
+        s.monthTotal += day.sum;
+        s.days.push_back(day);
+    }
+    s.runningTotal = "99999";
+    s.discrepancyNote = "注意：本月送货流水合计1，账本月合计2，两者不一致"_gbk;
+    const StatementView view = statementView(s);
+
+    HDC measure = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    const StatementPages pages(measure, view, PageArea{794, 1123, 96});  // A4 at 96 per inch
+    ASSERT_GE(pages.count(), 2);
+    std::vector<std::string> cells;  // the table's cells of every page, heads aside
+    for (int p = 0; p < pages.count(); ++p) {
+        std::vector<std::string> texts = textsDrawn([&](HDC dc) { pages.draw(dc, p); });
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), std::to_string(p + 1)) << "the page's number at its foot";
+        texts.pop_back();
+        if (p == 0) {
+            const std::vector<std::string> heading(texts.begin(), texts.begin() + 4);
+            EXPECT_EQ(heading, view.headingLines);
+            texts.erase(texts.begin(), texts.begin() + 4);
+        }
+        const std::vector<std::string> heads(texts.begin(), texts.begin() + 4);
+        EXPECT_EQ(heads, view.columns) << "page " << p + 1;
+        cells.insert(cells.end(), texts.begin() + 4, texts.end());
+    }
+    std::vector<std::string> expected;
+    for (const auto& row : view.rows) {
+        for (const std::string& cell : row) {
+            if (!cell.empty()) expected.push_back(cell);
+        }
+    }
+    EXPECT_EQ(cells, expected);
+    DeleteEnhMetaFile(CloseEnhMetaFile(measure));
+}
+
+// Any figures a file can hold, on any size of window: drawn without fault,
+// the scale's labels on the axis.
+TEST(MonthChartDrawingTest, ExtremeFiguresAndTinyWindows) {
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::vector<std::int64_t> all, customer;
+    } cases[] = {
+        {std::vector<std::int64_t>(28), {}},
+        {{-5, 3, 0}, {-7, 0, 2}},
+        {{most, least, 1}, {least, most, 0}},
+    };
+    for (const auto& c : cases) {
+        const MonthChartView view = monthChartView(MonthChart{c.all, c.customer}, "2023年2月"_gbk,
+                                                   c.customer.empty() ? Text{} : "东街饭店"_gbk);
+        for (const RECT rect : {RECT{0, 0, 800, 480}, RECT{0, 0, 40, 30}, RECT{0, 0, 0, 0}}) {
+            const std::vector<std::string> texts = textsDrawn([&](HDC dc) { drawMonthChart(dc, rect, view, 96); });
+            if (rect.right == 800) {
+                for (const std::string& label : view.scale.labels) EXPECT_TRUE(contains(texts, label)) << label;
+            }
+        }
+    }
+}
+
+class MonthChartWindowTest : public ReportWindowsTest {
+protected:
+    MonthChartWindowTest() { writeBytes(dir / "2024年5月1日.ini", encodeGbk("[当日]\r\n总=40\r\n").value()); }
+};
+
+TEST_F(MonthChartWindowTest, TheChartsFiguresAxesAndLegendAsTheWindowDrawsThem) {
+    showMonthChartWindow(rt, "2024年5月", "东街饭店");
+    pump();
+    MonthChartWindow* window = MonthChartWindow::open();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(textOf(window->handle()), "统计图 - 2024年5月");
+    ASSERT_TRUE(window->chart());
+    const MonthChartView& chart = *window->chart();
+    ASSERT_EQ(chart.bars.size(), 2u);
+    EXPECT_EQ(chart.bars[0].name, "全部客户");
+    EXPECT_EQ(chart.bars[1].name, "东街饭店");
+    std::vector<std::int64_t> all(31), customer(31);
+    all[0] = 40;
+    all[6] = 15;
+    customer[6] = 15;
+    EXPECT_EQ(chart.bars[0].values, all);
+    EXPECT_EQ(chart.bars[1].values, customer);
+    EXPECT_EQ(chart.scale.labels, (std::vector<std::string>{"0", "10", "20", "30", "40"}));
+
+    // What the chart's window draws: every text, and both kinds of bar.
+    HWND view = window->control(MonthChartWindow::kChart);
+    const std::vector<std::string> texts = textsDrawn([&](HDC dc) {
+        SendMessageW(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    });
+    for (const char* text : {"2024年5月 每日送货数量", "日", "数量", "0", "40", "1", "31", "全部客户", "东街饭店"}) {
+        EXPECT_TRUE(contains(texts, text)) << text;
+    }
+    SetWindowPos(window->handle(), nullptr, 0, 0, 800, 480, SWP_NOMOVE | SWP_NOZORDER);
+    pump();
+    RECT client{};
+    GetClientRect(view, &client);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(view, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    auto pixelsOf = [&](std::uint32_t rgb) {
+        int n = 0;
+        const auto* pixel = static_cast<const std::uint32_t*>(bits);
+        for (long i = 0; i < client.right * client.bottom; ++i) n += (pixel[i] & 0xffffff) == rgb;
+        return n;
+    };
+    EXPECT_GT(pixelsOf(0x209fdf), 50);
+    EXPECT_GT(pixelsOf(0x99ca53), 20);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
+TEST_F(MonthChartWindowTest, WithoutACustomerOnlyEveryCustomersBarsAndABadMonthIsRefused) {
+    showMonthChartWindow(rt, "2024年5月", "");
+    pump();
+    MonthChartWindow* window = MonthChartWindow::open();
+    ASSERT_TRUE(window && window->chart());
+    ASSERT_EQ(window->chart()->bars.size(), 1u);
+
+    typeInto(window->control(MonthChartWindow::kCustomer), "东街饭店", true);
+    ASSERT_EQ(window->chart()->bars.size(), 2u);
+    EXPECT_TRUE(host.messages.empty());
+
+    typeInto(window->control(MonthChartWindow::kYearMonth), "2024/5", true);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "错误");
+    EXPECT_TRUE(host.messages[0].text.starts_with("年月")) << host.messages[0].text;
+    EXPECT_EQ(textOf(window->handle()), "统计图 - 2024年5月") << "the chart shown stays";
+}
+
+// Not a test: both windows shown with the worked example for a while, for
+// docs/windows-report-pictures.sh to take their pictures from the screen.
+// Each window's frame (WxH+X+Y) is printed first.
+TEST_F(MonthChartWindowTest, DISABLED_ShownForPictures) {
+    const int totals[] = {32, 28, 41, 0, 36, 30, 15, 44, 39, 27, 0, 35, 33, 40, 29, 31,
+                          0,  38, 42, 26, 34, 37, 0, 30, 45, 28, 36, 33, 0, 41, 39};
+    for (int d = 1; d <= 31; ++d) {
+        if (d == 7 || totals[d - 1] == 0) continue;
+        writeBytes(dir / ("2024年5月" + std::to_string(d) + "日.ini"),
+                   encodeGbk("[当日]\r\n总=" + std::to_string(totals[d - 1]) + "\r\n").value());
+    }
+    // The statement with money: a price and a payment of the month.
+    putAccounts(dir.path());
+    showStatementWindow(rt, "东街饭店", "2024年5月");
+    showMonthChartWindow(rt, "2024年5月", "东街饭店");
+    showReceivablesWindow(rt, "2024年5月31日");
+    const HWND windows[] = {StatementWindow::open()->handle(), MonthChartWindow::open()->handle(),
+                            ReceivablesWindow::open()->handle()};
+    int top = 20, left = 20;
+    for (HWND window : windows) {
+        SetWindowPos(window, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
+        RECT r{};
+        GetWindowRect(window, &r);
+        std::printf("%ldx%ld+%ld+%ld\n", r.right - r.left, r.bottom - r.top, r.left, r.top);
+        top = r.bottom + 20;
+        if (window == windows[1]) {
+            // The receivables beside the statement.
+            GetWindowRect(windows[0], &r);
+            top = 20;
+            left = r.right + 20;
+        }
+    }
+    std::fflush(stdout);
+    for (const DWORD end = GetTickCount() + 20000; GetTickCount() < end; Sleep(20)) pump();
+}
+
+}  // namespace
+}  // namespace songhuo
