@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QThreadPool>
 
 #include "qt/fonts.h"
 
@@ -48,10 +47,12 @@ QMessageBox::Icon iconOf(int style) {
 
 QtHost::QtHost(std::filesystem::path dataFolder)
     : dataFolder_(std::move(dataFolder)),
-      background_(std::make_unique<QThreadPool>()),
-      doneReceiver_(std::make_unique<QObject>()) {
+      doneReceiver_(std::make_unique<QObject>()),
+      background_([receiver = doneReceiver_.get(), this] {
+          // Never once the end has begun: the runtime is being let go.
+          QMetaObject::invokeMethod(receiver, [this] { if (!ending_) background_.runDones(); }, Qt::QueuedConnection);
+      }) {
     Q_ASSERT(qApp);
-    background_->setMaxThreadCount(1);
     installProgramFonts();
     if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
     QApplication::setWindowIcon(QIcon(":/songhuo/songhuo.xpm"));
@@ -62,9 +63,9 @@ QtHost::QtHost(std::filesystem::path dataFolder)
 
 QtHost::~QtHost() {
     // Work handed over is finished first (a backup half-written is none);
-    // the dones not yet run go with doneReceiver_, since the runtime they
-    // would tell may be gone.
-    finishBackgroundWork();
+    // the dones not yet run are dropped, since the runtime they would tell
+    // may be gone.
+    background_.stop();
     delete statement_.data();
     delete chart_.data();
     delete receivables_.data();
@@ -285,13 +286,9 @@ std::filesystem::path QtHost::runDirectory() const {
 }
 
 void QtHost::runInBackground(std::function<void()> work, std::function<void()> done) {
-    QObject* receiver = doneReceiver_.get();
-    background_->start([work = std::move(work), done = std::move(done), receiver]() mutable {
-        work();
-        QMetaObject::invokeMethod(receiver, std::move(done), Qt::QueuedConnection);
-    });
+    background_.run(std::move(work), std::move(done));
 }
 
-void QtHost::finishBackgroundWork() { background_->waitForDone(); }
+void QtHost::finishBackgroundWork() { background_.finish(); }
 
 }  // namespace songhuo

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+#include "forms/background_work.h"
 #include "forms/host.h"
 #include "qt/delivery_note_window.h"
 #include "qt/form_window.h"
@@ -20,7 +21,6 @@
 
 class QEventLoop;
 class QObject;
-class QThreadPool;
 class QWidget;
 
 namespace songhuo {
@@ -99,10 +99,10 @@ private:
     QPointer<MonthChartWindow> chart_;
     QPointer<DeliveryNoteWindow> deliveryNote_;
     QPointer<ReceivablesWindow> receivables_;
-    std::unique_ptr<QThreadPool> background_;
-    // What every done is queued to: gone with the host, and every done not
-    // yet run with it.
+    // What the wake-ups of the dones are queued to: gone with the host,
+    // and every wake-up not yet delivered with it.
     std::unique_ptr<QObject> doneReceiver_;
+    BackgroundWork background_;
 };
 
 }  // namespace songhuo

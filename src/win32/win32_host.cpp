@@ -19,7 +19,8 @@ constexpr UINT kWakeUp = WM_APP + 1;
 
 }  // namespace
 
-Win32Host::Win32Host(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {
+Win32Host::Win32Host(std::filesystem::path dataFolder)
+    : dataFolder_(std::move(dataFolder)), background_([this] { PostMessageW(messages_, kDonesWaiting, 0, 0); }) {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -38,14 +39,7 @@ Win32Host::~Win32Host() {
     // Work handed over is finished first (a backup half-written is none);
     // the dones not yet run go with the host, since the runtime they would
     // tell may be gone.
-    finishBackgroundWork();
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        dones_.clear();
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    background_.stop();
     windows_.clear();
     destroyed_.clear();
     SetWindowLongPtrW(messages_, GWLP_USERDATA, 0);
@@ -287,61 +281,17 @@ std::filesystem::path Win32Host::runDirectory() const {
 }
 
 void Win32Host::runInBackground(std::function<void()> work, std::function<void()> done) {
-    {
-        std::lock_guard lock(mutex_);
-        work_.push_back([work = std::move(work), done = std::move(done), this]() mutable {
-            work();
-            {
-                std::lock_guard lock(mutex_);
-                dones_.push_back(std::move(done));
-            }
-            PostMessageW(messages_, kDonesWaiting, 0, 0);
-        });
-    }
-    if (!worker_.joinable()) worker_ = std::thread([this] { this->work(); });
-    changed_.notify_all();
+    background_.run(std::move(work), std::move(done));
 }
 
-void Win32Host::work() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-        if (work_.empty()) return;  // stopping, nothing left
-        std::function<void()> next = std::move(work_.front());
-        work_.pop_front();
-        working_ = true;
-        lock.unlock();
-        next();
-        lock.lock();
-        working_ = false;
-        changed_.notify_all();
-    }
-}
-
-void Win32Host::finishBackgroundWork() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return work_.empty() && !working_; });
-}
-
-void Win32Host::runDones() {
-    for (;;) {
-        std::function<void()> done;
-        {
-            std::lock_guard lock(mutex_);
-            // Never once the end has begun: the runtime is being let go.
-            if (dones_.empty() || ending_) return;
-            done = std::move(dones_.front());
-            dones_.pop_front();
-        }
-        done();
-    }
-}
+void Win32Host::finishBackgroundWork() { background_.finish(); }
 
 LRESULT CALLBACK Win32Host::messageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (host && (message == kDonesWaiting || message == kWakeUp)) {
         host->collectDestroyed();
-        if (message == kDonesWaiting) host->runDones();
+        // Never once the end has begun: the runtime is being let go.
+        if (message == kDonesWaiting && !host->ending_) host->background_.runDones();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);

@@ -6,16 +6,13 @@
 
 #include <windows.h>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "forms/background_work.h"
 #include "forms/host.h"
 #include "win32/form_window.h"
 
@@ -76,8 +73,6 @@ private:
     static LRESULT CALLBACK messageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     FormWindow* build(const WindowForm& form);
     HWND messageOwner() const;
-    void runDones();
-    void work();
     void wake();
     // Deletes each window destroyed once no handler of its own is running.
     void collectDestroyed();
@@ -96,14 +91,8 @@ private:
     // Hidden, for messages to the host itself: dones, the deletion of the
     // windows destroyed, and the wake-up of a loop that has to end.
     HWND messages_ = nullptr;
-
-    std::thread worker_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::function<void()>> work_;  // handed over, not yet begun
-    bool working_ = false;                    // a piece of work runs now
-    bool stopping_ = false;
-    std::deque<std::function<void()>> dones_;  // their work finished
+    // Each done is posted to messages_.
+    BackgroundWork background_;
 };
 
 }  // namespace songhuo
