@@ -12,6 +12,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "accounts/report_lookups.h"
 #include "forms/runtime.h"
 #include "statement/month_chart_view.h"
 #include "statement/operations.h"
@@ -67,14 +68,10 @@ void MonthChartWindow::lookUp(const QString& yearMonth, const QString& customer)
 }
 
 void MonthChartWindow::refresh() {
-    const auto texts = lookUpTexts(customer_->text().toStdString(), month_->text().toStdString(), false);
-    if (const Text* problem = std::get_if<Text>(&texts)) {
-        runtime_.showMessage(*problem, 0, "错误"_gbk);
-        return;
-    }
-    const LookUp& chosen = std::get<LookUp>(texts);
-    const MonthChartView view = monthChartView(loadMonthChart(runtime_, chosen.yearMonth, chosen.customer),
-                                               chosen.yearMonth, chosen.customer);
+    const std::optional<MonthChartView> found =
+        lookUpMonthChart(runtime_, customer_->text().toStdString(), month_->text().toStdString());
+    if (!found) return;
+    const MonthChartView& view = *found;
 
     auto* series = new QBarSeries;
     for (const ChartBars& b : view.bars) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "accounts/receivables_view.h"
+#include "accounts/report_lookups.h"
 #include "forms/runtime.h"
 
 namespace songhuo {
@@ -42,16 +43,14 @@ void ReceivablesWindow::lookUp(const QString& date) {
 
 // A date that cannot be read leaves the receivables shown before as they were.
 void ReceivablesWindow::refresh() {
-    const auto date = receivablesDate(date_->text().toStdString());
-    if (const Text* problem = std::get_if<Text>(&date)) {
-        runtime_.showMessage(*problem, 0, "错误"_gbk);
+    std::optional<Receivables> found = lookUpReceivables(runtime_, date_->text().toStdString());
+    if (!found) {
         date_->setFocus();
         return;
     }
-    receivables_ = loadReceivables(runtime_, std::get<Date>(date));
-    std::string stem = receivablesFileName(receivables_, "");
-    stem.pop_back();
-    showReport(receivablesView(receivables_), receivablesCsv(receivables_), std::move(stem));
+    receivables_ = std::move(*found);
+    ShownReport report = receivablesReport(receivables_);
+    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
 }
 
 }  // namespace songhuo

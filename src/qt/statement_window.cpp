@@ -8,6 +8,7 @@
 
 #include "accounts/delivery_note.h"
 #include "accounts/operations.h"
+#include "accounts/report_lookups.h"
 #include "forms/runtime.h"
 #include "statement/operations.h"
 #include "statement/statement_delivery.h"
@@ -46,7 +47,10 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
     deliveryNote_->setEnabled(false);
     addAction(deliveryNote_);
     connect(table(), &QTableWidget::itemSelectionChanged, this,
-            [this] { deliveryNote_->setEnabled(selectedDelivery().has_value()); });
+            [this] {
+                const std::optional<std::size_t> row = selectedRow();
+                deliveryNote_->setEnabled(row && deliveryOfRow(statement_, *row).has_value());
+            });
     connect(deliveryNote_, &QPushButton::clicked, this, &StatementWindow::deliveryNoteOfSelectedRow);
 
     connect(lookUpButton, &QPushButton::clicked, this, &StatementWindow::refresh);
@@ -63,31 +67,21 @@ void StatementWindow::lookUp(const QString& customer, const QString& yearMonth) 
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    const auto texts = lookUpTexts(customer_->text().toStdString(), month_->text().toStdString(), true);
-    if (const Text* problem = std::get_if<Text>(&texts)) {
-        runtime_.showMessage(*problem, 0, "错误"_gbk);
-        return;
-    }
-    statement_ = loadStatement(runtime_, std::get<LookUp>(texts).customer, std::get<LookUp>(texts).yearMonth);
+    std::optional<Statement> found = lookUpStatement(runtime_, customer_->text().toStdString(),
+                                                     month_->text().toStdString());
+    if (!found) return;
+    statement_ = std::move(*found);
     shown_ = true;
-    std::string stem = statementFileName(statement_, "");
-    stem.pop_back();  // the dot before the empty suffix
-    showReport(statementView(statement_), statementCsv(statement_), std::move(stem));
+    ShownReport report = statementReport(statement_);
+    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
 }
 
-std::optional<LoggedDelivery> StatementWindow::selectedDelivery() const {
+std::optional<std::size_t> StatementWindow::selectedRow() const {
     const QList<QTableWidgetItem*> selected = table()->selectedItems();
     if (!shown_ || selected.isEmpty()) return std::nullopt;
-    return deliveryOfRow(statement_, static_cast<std::size_t>(selected.front()->row()));
+    return static_cast<std::size_t>(selected.front()->row());
 }
 
-void StatementWindow::deliveryNoteOfSelectedRow() {
-    const std::optional<LoggedDelivery> delivery = selectedDelivery();
-    if (!delivery) {
-        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
-        return;
-    }
-    openDeliveryNote(runtime_, *delivery);
-}
+void StatementWindow::deliveryNoteOfSelectedRow() { deliveryNoteOfRow(runtime_, statement_, selectedRow()); }
 
 }  // namespace songhuo

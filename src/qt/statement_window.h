@@ -31,7 +31,8 @@ private:
     // 送货单…: the delivery note of the delivery in the selected row
     // (statement/statement_delivery.h); disabled on any other row.
     void deliveryNoteOfSelectedRow();
-    std::optional<LoggedDelivery> selectedDelivery() const;
+    // The row chosen in the table, once a statement is shown.
+    std::optional<std::size_t> selectedRow() const;
 
     Statement statement_;
     bool shown_ = false;  // a statement has been looked up

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "accounts/report_lookups.h"
 #include "forms/runtime.h"
 #include "statement/operations.h"
 #include "win32/dpi.h"
@@ -117,14 +118,10 @@ void MonthChartWindow::lookUp(std::string_view yearMonthUtf8, std::string_view c
 }
 
 void MonthChartWindow::refresh() {
-    const auto texts = lookUpTexts(controlText(control(kCustomer)), controlText(control(kYearMonth)), false);
-    if (const Text* problem = std::get_if<Text>(&texts)) {
-        runtime_.showMessage(*problem, 0, "错误"_gbk);
-        return;
-    }
-    const LookUp& chosen = std::get<LookUp>(texts);
-    chart_ = monthChartView(loadMonthChart(runtime_, chosen.yearMonth, chosen.customer), chosen.yearMonth,
-                            chosen.customer);
+    std::optional<MonthChartView> found =
+        lookUpMonthChart(runtime_, controlText(control(kCustomer)), controlText(control(kYearMonth)));
+    if (!found) return;
+    chart_ = std::move(found);
     setControlText(window_, chart_->windowTitle);
     InvalidateRect(control(kChart), nullptr, FALSE);
 }

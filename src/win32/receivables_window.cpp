@@ -1,6 +1,7 @@
 #include "win32/receivables_window.h"
 
 #include "accounts/receivables_view.h"
+#include "accounts/report_lookups.h"
 #include "forms/runtime.h"
 #include "win32/dpi.h"
 #include "win32/report_controls.h"
@@ -59,16 +60,14 @@ void ReceivablesWindow::lookUp(std::string_view dateUtf8) {
 
 // A date that cannot be read leaves the receivables shown before as they were.
 void ReceivablesWindow::refresh() {
-    const auto date = receivablesDate(controlText(control(kDate)));
-    if (const Text* problem = std::get_if<Text>(&date)) {
-        runtime_.showMessage(*problem, 0, "错误"_gbk);
+    std::optional<Receivables> found = lookUpReceivables(runtime_, controlText(control(kDate)));
+    if (!found) {
         SetFocus(control(kDate));
         return;
     }
-    receivables_ = loadReceivables(runtime_, std::get<Date>(date));
-    std::string stem = receivablesFileName(receivables_, "");
-    stem.pop_back();
-    showReport(receivablesView(receivables_), receivablesCsv(receivables_), std::move(stem));
+    receivables_ = std::move(*found);
+    ShownReport report = receivablesReport(receivables_);
+    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
 }
 
 void showReceivablesWindow(Runtime& runtime, std::string_view dateUtf8) {

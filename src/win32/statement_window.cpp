@@ -4,6 +4,7 @@
 
 #include "accounts/delivery_note.h"
 #include "accounts/operations.h"
+#include "accounts/report_lookups.h"
 #include "forms/runtime.h"
 #include "statement/operations.h"
 #include "statement/statement_delivery.h"
@@ -83,34 +84,28 @@ void StatementWindow::lookUp(std::string_view customerUtf8, std::string_view yea
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    const auto texts = lookUpTexts(controlText(control(kCustomer)), controlText(control(kYearMonth)), true);
-    if (const Text* problem = std::get_if<Text>(&texts)) {
-        runtime_.showMessage(*problem, 0, "错误"_gbk);
-        return;
-    }
-    statement_ = loadStatement(runtime_, std::get<LookUp>(texts).customer, std::get<LookUp>(texts).yearMonth);
+    std::optional<Statement> found =
+        lookUpStatement(runtime_, controlText(control(kCustomer)), controlText(control(kYearMonth)));
+    if (!found) return;
+    statement_ = std::move(*found);
     shown_ = true;
-    std::string stem = statementFileName(statement_, "");
-    stem.pop_back();  // the dot before the empty suffix
-    showReport(statementView(statement_), statementCsv(statement_), std::move(stem));
+    ShownReport report = statementReport(statement_);
+    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
 }
 
-std::optional<LoggedDelivery> StatementWindow::selectedDelivery() const {
+std::optional<std::size_t> StatementWindow::selectedRow() const {
     const auto row = static_cast<int>(
         SendMessageW(control(kList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     if (!shown_ || row < 0) return std::nullopt;
-    return deliveryOfRow(statement_, static_cast<std::size_t>(row));
+    return static_cast<std::size_t>(row);
 }
 
-void StatementWindow::selectionChanged() { EnableWindow(control(kDeliveryNote), selectedDelivery().has_value()); }
-
-void StatementWindow::ownAction() {
-    if (const std::optional<LoggedDelivery> delivery = selectedDelivery()) {
-        openDeliveryNote(runtime_, *delivery);
-    } else {
-        runtime_.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
-    }
+void StatementWindow::selectionChanged() {
+    const std::optional<std::size_t> row = selectedRow();
+    EnableWindow(control(kDeliveryNote), row && deliveryOfRow(statement_, *row).has_value());
 }
+
+void StatementWindow::ownAction() { deliveryNoteOfRow(runtime_, statement_, selectedRow()); }
 
 void showStatementWindow(Runtime& runtime, std::string_view customerUtf8, std::string_view yearMonthUtf8) {
     StatementWindow::show(runtime).lookUp(customerUtf8, yearMonthUtf8);

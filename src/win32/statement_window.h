@@ -37,7 +37,8 @@ private:
     // (statement/statement_delivery.h); disabled on any other row.
     void ownAction() override;
     void selectionChanged() override;
-    std::optional<LoggedDelivery> selectedDelivery() const;
+    // The row chosen in the list, once a statement is shown.
+    std::optional<std::size_t> selectedRow() const;
 
     Statement statement_;
     bool shown_ = false;  // a statement has been looked up

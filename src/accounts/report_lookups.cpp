@@ -1,0 +1,75 @@
+#include "accounts/report_lookups.h"
+
+#include <variant>
+
+#include "accounts/delivery_note.h"
+#include "accounts/operations.h"
+#include "accounts/receivables_view.h"
+#include "forms/runtime.h"
+#include "statement/operations.h"
+#include "statement/statement_delivery.h"
+
+namespace songhuo {
+namespace {
+
+// The name a save dialog offers, without its suffix.
+template <class Report, class NameOf>
+std::string stemOf(const Report& report, NameOf nameOf) {
+    std::string stem = nameOf(report, "");
+    stem.pop_back();  // the dot before the empty suffix
+    return stem;
+}
+
+std::optional<LookUp> lookUpBoxes(Runtime& rt, std::string_view customerUtf8, std::string_view yearMonthUtf8,
+                                  bool customerRequired) {
+    auto texts = lookUpTexts(customerUtf8, yearMonthUtf8, customerRequired);
+    if (const Text* problem = std::get_if<Text>(&texts)) {
+        rt.showMessage(*problem, 0, "错误"_gbk);
+        return std::nullopt;
+    }
+    return std::get<LookUp>(std::move(texts));
+}
+
+}  // namespace
+
+std::optional<Statement> lookUpStatement(Runtime& rt, std::string_view customerUtf8, std::string_view yearMonthUtf8) {
+    const std::optional<LookUp> chosen = lookUpBoxes(rt, customerUtf8, yearMonthUtf8, true);
+    if (!chosen) return std::nullopt;
+    return loadStatement(rt, chosen->customer, chosen->yearMonth);
+}
+
+ShownReport statementReport(const Statement& s) {
+    return {statementView(s), statementCsv(s), stemOf(s, statementFileName)};
+}
+
+void deliveryNoteOfRow(Runtime& rt, const Statement& s, std::optional<std::size_t> row) {
+    const std::optional<LoggedDelivery> delivery = row ? deliveryOfRow(s, *row) : std::nullopt;
+    if (!delivery) {
+        rt.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
+        return;
+    }
+    openDeliveryNote(rt, *delivery);
+}
+
+std::optional<Receivables> lookUpReceivables(Runtime& rt, std::string_view dateUtf8) {
+    const auto date = receivablesDate(dateUtf8);
+    if (const Text* problem = std::get_if<Text>(&date)) {
+        rt.showMessage(*problem, 0, "错误"_gbk);
+        return std::nullopt;
+    }
+    return loadReceivables(rt, std::get<Date>(date));
+}
+
+ShownReport receivablesReport(const Receivables& r) {
+    return {receivablesView(r), receivablesCsv(r), stemOf(r, receivablesFileName)};
+}
+
+std::optional<MonthChartView> lookUpMonthChart(Runtime& rt, std::string_view customerUtf8,
+                                               std::string_view yearMonthUtf8) {
+    const std::optional<LookUp> chosen = lookUpBoxes(rt, customerUtf8, yearMonthUtf8, false);
+    if (!chosen) return std::nullopt;
+    return monthChartView(loadMonthChart(rt, chosen->yearMonth, chosen->customer), chosen->yearMonth,
+                          chosen->customer);
+}
+
+}  // namespace songhuo
