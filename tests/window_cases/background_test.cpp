@@ -1,33 +1,35 @@
-// Work in the background on the Qt host: off the windows' thread, one piece
-// after another, its result back among the window events; and the program's
-// end, which waits for it. Then a backup through the real host.
+// Work in the background on each host: off the windows' thread, one piece
+// after another, its done back among the window events; the program's end
+// and a host that goes wait for the work handed over. Then a backup through
+// the real host.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <thread>
-
-#include <QApplication>
-#include <QTest>
-#include <QThread>
+#include <vector>
 
 #include "backup/operations.h"
+#include "forms/host.h"
 #include "forms/runtime.h"
-#include "operator.h"
-#include "qt_window.h"
 #include "support/files.h"
+#include "window_cases/windows_under_test.h"
 
-namespace songhuo {
+namespace songhuo::window_cases {
 namespace {
 
-using namespace songhuo::testing;
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::TempDir;
 
 TEST(BackgroundTest, WorkRunsOffTheWindowsThreadInOrderAndItsDoneComesBackOnIt) {
-    TestQtHost host;
+    TempDir dir;
+    const std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
     std::mutex guard;
     std::vector<std::string> order;  // by the work and the dones, on their two threads
     const auto note = [&](const std::string& what) {
@@ -36,40 +38,42 @@ TEST(BackgroundTest, WorkRunsOffTheWindowsThreadInOrderAndItsDoneComesBackOnIt) 
     };
     const auto noted = [&] {
         std::lock_guard lock(guard);
-        return order;
+        return order.size();
     };
     std::atomic<bool> workOffTheWindows{true};
     bool donesOnTheWindows = true;
-    QThread* const windows = QThread::currentThread();
+    const std::thread::id windowsThread = std::this_thread::get_id();
     for (const std::string name : {"first", "second"}) {
-        host.runInBackground(
+        windows->host().runInBackground(
             [&, name] {
-                if (QThread::currentThread() == windows) workOffTheWindows = false;
+                if (std::this_thread::get_id() == windowsThread) workOffTheWindows = false;
                 std::this_thread::sleep_for(name == "first" ? 50ms : 0ms);
                 note(name + " work");
             },
             [&, name] {
-                if (QThread::currentThread() != windows) donesOnTheWindows = false;
+                if (std::this_thread::get_id() != windowsThread) donesOnTheWindows = false;
                 note(name + " done");
             });
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return noted().size() == 4; }, 10000));
+    EXPECT_TRUE(windows->waitFor([&] { return noted() == 4; }));
     EXPECT_TRUE(workOffTheWindows);
     EXPECT_TRUE(donesOnTheWindows);
     // Each done follows its work; the second work waits for the first.
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0], "first work");
-    EXPECT_NE(std::find(order.begin(), order.end(), "second work"), order.end());
-    EXPECT_LT(std::find(order.begin(), order.end(), "first done"), order.end());
-    EXPECT_LT(std::find(order.begin(), order.end(), "second work"), std::find(order.begin(), order.end(), "second done"));
+    const auto at = [&](const char* what) { return std::find(order.begin(), order.end(), what); };
+    EXPECT_LT(at("first work"), at("first done"));
+    EXPECT_LT(at("second work"), at("second done"));
+    EXPECT_NE(at("second done"), order.end());
 }
 
 TEST(BackgroundTest, AHostThatGoesWaitsForItsWorkAndDropsItsDone) {
+    TempDir dir;
     std::atomic<bool> worked{false};
     bool done = false;
     {
-        TestQtHost host;
-        host.runInBackground(
+        const std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
+        windows->host().runInBackground(
             [&] {
                 std::this_thread::sleep_for(200ms);
                 worked = true;
@@ -77,19 +81,22 @@ TEST(BackgroundTest, AHostThatGoesWaitsForItsWorkAndDropsItsDone) {
             [&] { done = true; });
     }
     EXPECT_TRUE(worked);
-    QCoreApplication::processEvents();
+    processWindowEvents();
     EXPECT_FALSE(done) << "nothing runs for a host that is gone";
 }
 
 // The work ends before the exit callback runs and the process ends.
 TEST(BackgroundDeathTest, TheProgramsEndFinishesTheWorkFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto workThenExit = ::testing::Truly([](const std::string& out) {
         const auto work = out.find("work finished\n");
         return work != std::string::npos && out.find("exit callback ran\n", work) != std::string::npos;
     });
     EXPECT_EXIT(
         {
-            TestQtHost host;
+            TempDir dir;
+            const std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
+            Host& host = windows->host();
             host.registerExitCallback([] { std::fputs("exit callback ran\n", stderr); });
             host.runInBackground(
                 [] {
@@ -104,21 +111,20 @@ TEST(BackgroundDeathTest, TheProgramsEndFinishesTheWorkFirst) {
 
 TEST(BackgroundTest, ABackupIsWrittenInTheBackgroundAndToldWhenItIsThere) {
     TempDir dir;
-    writeBytes(dir / "vip.ini", "[1001]\r\n");
-    TestQtHost host;
-    host.folder = dir.path();
-    Runtime rt{host};
-    MessageAnswerer answerer(host);
+    testing::writeBytes(dir / "vip.ini", "[1001]\r\n");
+    const std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
 
-    backupNow(rt);
-    EXPECT_TRUE(answerer.seen.empty()) << "told only once it is written";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.seen.empty(); }, 10000));
+    backupNow(windows->runtime());
+    EXPECT_TRUE(windows->seen().empty()) << "told only once it is written";
+    ASSERT_TRUE(windows->waitFor([&] { return !windows->seen().empty(); }));
 
-    const QString name = QDate::currentDate().toString("yyyy-MM-dd") + ".zip";
-    EXPECT_EQ(answerer.seen[0], (SeenMessage{"备份完成：1 个数据文件已保存到“备份/" + name + "”。", "成功",
-                                             QMessageBox::NoIcon, {}}));
-    EXPECT_TRUE(fs::exists(dir / "备份" / name.toStdString()));
+    const DateTime today = windows->host().now();
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d-%02d-%02d.zip", today.year, today.month, today.day);
+    EXPECT_EQ(windows->seen()[0],
+              (SeenMessage{std::string("备份完成：1 个数据文件已保存到“备份/") + name + "”。", "成功", false}));
+    EXPECT_TRUE(fs::exists(dir.path() / pathFromUtf8("备份") / name));
 }
 
 }  // namespace
-}  // namespace songhuo
+}  // namespace songhuo::window_cases

@@ -1,0 +1,76 @@
+// The real windows of one host as the operator meets them: clicks, keys and
+// typing through the system's own events, what the controls show, and every
+// message box answered with its OK button and noted. The cases of
+// window_cases/ are written once against this and run in both test
+// programs, on Qt's offscreen platform and as Win32 windows under Wine;
+// each host's test program supplies windowsUnderTest.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/form.h"
+
+namespace songhuo {
+class Host;
+class Runtime;
+}
+
+namespace songhuo::window_cases {
+
+// The keys the cases press. KeypadEnter and Keypad7 are the numeric
+// keypad's; Digit5 the main keyboard's.
+enum class Key { Enter, KeypadEnter, Tab, Digit5, Keypad7 };
+// Held while a key is pressed.
+enum Held { kNothingHeld = 0, kShift = 1, kCtrl = 2 };
+
+// A message box as the operator saw it.
+struct SeenMessage {
+    std::string text, title;
+    bool icon = false;  // an icon beside the text
+    bool operator==(const SeenMessage&) const = default;
+    friend void PrintTo(const SeenMessage& m, std::ostream* out) {
+        *out << '{' << m.title << ": " << m.text << (m.icon ? " (icon)" : "") << '}';
+    }
+};
+inline SeenMessage error(std::string text) { return {std::move(text), "错误", false}; }
+
+class WindowsUnderTest {
+public:
+    virtual ~WindowsUnderTest() = default;
+    virtual Host& host() = 0;
+    virtual Runtime& runtime() = 0;
+    // Shows the window built from the form, active, its created event run.
+    virtual void show(const WindowForm& form) = 0;
+
+    // A mouse click on a control: a button is pressed, a box takes the focus.
+    virtual void click(WindowId window, std::string_view control) = 0;
+    // Keys and text go to whatever has the focus, as they do for the
+    // operator; Chinese as an input method commits it.
+    virtual void press(Key key, int held = kNothingHeld) = 0;
+    virtual void type(std::string_view utf8) = 0;
+
+    // What a control shows (UTF-8; line ends CR LF), and the name of the
+    // window's control that has the focus.
+    virtual std::string shown(WindowId window, std::string_view control) const = 0;
+    virtual std::string focusedName(WindowId window) const = 0;
+    // The message boxes answered so far.
+    virtual std::vector<SeenMessage> seen() const = 0;
+
+    // Runs the window events until the condition holds, ten seconds at most.
+    virtual bool waitFor(const std::function<bool()>& condition) = 0;
+};
+
+// Runs the window events waiting now, without a host: what a host that is
+// gone left behind among them.
+void processWindowEvents();
+
+// The host of this test program, on the data folder.
+std::unique_ptr<WindowsUnderTest> windowsUnderTest(const std::filesystem::path& folder);
+
+}  // namespace songhuo::window_cases
