@@ -1,6 +1,6 @@
-// The 收款… and 单价… windows through their real controls: opened by the
-// main window's buttons, worked by typing and Enter, the worked example
-// from the price to what the customer owes after a payment.
+// The 收款… window's refusal and its list of ways through the real Qt
+// controls (the worked example through both programs' windows is in
+// window_cases/accounts_windows_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -24,9 +24,9 @@ public:
     DateTime now() const override { return {2024, 5, 7, 17, 2, 11}; }
 };
 
-class AccountsWindowsTest : public ::testing::Test {
+class QtAccountsWindowsTest : public ::testing::Test {
 protected:
-    AccountsWindowsTest() {
+    QtAccountsWindowsTest() {
         host.folder = dir.path();
         rt.globals.vipIniPath = dir / "vip.ini";
         EXPECT_TRUE(QTest::qWaitForWindowActive(host.show(MainWindow)));
@@ -68,46 +68,7 @@ protected:
     MessageAnswerer answerer{host};
 };
 
-TEST_F(AccountsWindowsTest, TheWorkedExampleFromItsPriceToWhatIsOwedAfterAPaymentInCash) {
-    inWindow("按钮10", WindowId::Price, [](Operator& op) {
-        EXPECT_EQ(op.focusedName(), "编辑框1");
-        EXPECT_EQ(op.shown("编辑框2"), "2024年5月1日");
-        op.type("东街饭店");
-        op.enter();
-        op.enter();
-        op.type("3.50");
-        op.enter();
-        EXPECT_EQ(op.shown("编辑框7"), "已保存：东街饭店的单价自2024年5月1日起为 3.50。");
-    });
-    deliver("东街饭店", "10");
-    deliver("东街饭店", "05");
-    EXPECT_EQ(mainWindow().shown("标签21"), "应收：52.50");
-
-    inWindow("按钮9", WindowId::Payment, [](Operator& op) {
-        EXPECT_EQ(op.focusedName(), "编辑框1");
-        op.type("东街饭店");
-        op.enter();
-        EXPECT_EQ(op.focusedName(), "编辑框2");
-        EXPECT_EQ(op.shown("编辑框2"), "2024年5月7日");
-        op.enter();
-        op.type("50.00");
-        op.enter();
-        EXPECT_EQ(op.shown("编辑框4"), "现金");
-        op.enter();
-        EXPECT_EQ(op.focusedName(), "编辑框5");
-        op.enter();
-        EXPECT_EQ(op.shown("编辑框6"), "已记录：东街饭店 现金 50.00。应收：2.50");
-        EXPECT_EQ(op.shown("编辑框3"), "");
-        EXPECT_EQ(op.focusedName(), "编辑框1");
-    });
-    EXPECT_TRUE(answerer.seen.empty());
-    EXPECT_EQ(readBytes(dir / u8"账款" / u8"收款流水" / u8"2024年5月.csv"),
-              "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n2024年5月7日,2024-05-07 17:02:11,东街饭店,50.00,现金,\r\n");
-    deliver("东街饭店", "1");
-    EXPECT_EQ(mainWindow().shown("标签21"), "应收：6.00");
-}
-
-TEST_F(AccountsWindowsTest, ARefusalNamesTheBoxAndAWayIsChosenFromTheListUnderItsBox) {
+TEST_F(QtAccountsWindowsTest, ARefusalNamesTheBoxAndAWayIsChosenFromTheListUnderItsBox) {
     deliver("东街饭店", "10");
     inWindow("按钮9", WindowId::Payment, [&](Operator& op) {
         op.type("东街饭店");

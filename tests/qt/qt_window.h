@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include <QApplication>
@@ -18,6 +19,8 @@ class TestQtHost : public QtHost {
 public:
     std::filesystem::path folder;  // empty: the program's own folder
     std::filesystem::path runDirectory() const override { return folder.empty() ? QtHost::runDirectory() : folder; }
+    std::optional<DateTime> clock;  // nothing: the system's
+    DateTime now() const override { return clock ? *clock : QtHost::now(); }
 };
 
 inline QString qs(std::string_view utf8) {

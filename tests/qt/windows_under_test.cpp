@@ -1,6 +1,8 @@
 // The Qt windows as window_cases/ drives them, on the offscreen platform.
 #include "window_cases/windows_under_test.h"
 
+#include <QTimer>
+
 #include "forms/runtime.h"
 #include "operator.h"
 #include "qt_window.h"
@@ -17,6 +19,7 @@ public:
 
     Host& host() override { return host_; }
     Runtime& runtime() override { return runtime_; }
+    void setClock(const DateTime& now) override { host_.clock = now; }
     void show(const WindowForm& form) override { EXPECT_TRUE(QTest::qWaitForWindowActive(host_.show(form))); }
 
     void click(WindowId window, std::string_view control) override { Operator(host_, window).click(control); }
@@ -33,6 +36,18 @@ public:
         }
     }
     void type(std::string_view utf8) override { focusedOperator().type(testing::qs(utf8)); }
+    void retype(std::string_view utf8) override { focusedOperator().retype(testing::qs(utf8)); }
+    void inModalWindow(std::string_view button, WindowId id, const std::function<void()>& work) override {
+        QTimer::singleShot(0, [&] {
+            FormWindow* w = host_.window(id);
+            if (!w) return ADD_FAILURE() << "the window did not open";
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            work();
+            w->close();
+        });
+        Operator(host_, WindowId::Main).click(button);
+        EXPECT_EQ(host_.window(id), nullptr) << "closed";
+    }
 
     std::string shown(WindowId window, std::string_view control) const override {
         return host_.text({window, control});

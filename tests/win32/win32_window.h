@@ -29,6 +29,8 @@ public:
     std::filesystem::path runDirectory() const override {
         return folder.empty() ? Win32Host::runDirectory() : folder;
     }
+    std::optional<DateTime> clock;  // nothing: the system's
+    DateTime now() const override { return clock ? *clock : Win32Host::now(); }
 };
 
 // The DPI the windows must stand at where the suite has set Wine's screen

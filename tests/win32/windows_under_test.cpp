@@ -7,6 +7,17 @@
 namespace songhuo::window_cases {
 namespace {
 
+// The work to do once a modal window is up, run from its own loop.
+std::function<void()>& modalWork() {
+    static std::function<void()> work;
+    return work;
+}
+
+void CALLBACK runModalWork(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (auto work = std::move(modalWork())) work();
+}
+
 using testing::MessageAnswerer;
 using testing::Operator;
 
@@ -16,6 +27,7 @@ public:
 
     Host& host() override { return host_; }
     Runtime& runtime() override { return runtime_; }
+    void setClock(const DateTime& now) override { host_.clock = now; }
     void show(const WindowForm& form) override { host_.show(form); }
 
     void click(WindowId window, std::string_view control) override { Operator(host_, window).click(control); }
@@ -31,6 +43,19 @@ public:
         }
     }
     void type(std::string_view utf8) override { Operator(host_, WindowId::Main).type(utf8); }
+    void retype(std::string_view utf8) override { Operator(host_, WindowId::Main).retype(utf8); }
+    void inModalWindow(std::string_view button, WindowId id, const std::function<void()>& work) override {
+        modalWork() = [&] {
+            FormWindow* w = host_.window(id);
+            if (!w) return ADD_FAILURE() << "the window did not open";
+            work();
+            PostMessageW(w->handle(), WM_CLOSE, 0, 0);
+        };
+        SetTimer(nullptr, 0, 1, runModalWork);
+        Operator(host_, WindowId::Main).click(button);
+        testing::pump(50);
+        EXPECT_EQ(host_.window(id), nullptr) << "closed";
+    }
 
     std::string shown(WindowId window, std::string_view control) const override {
         return host_.text({window, control});

@@ -16,8 +16,9 @@
 
 #include "forms/form.h"
 
+#include "forms/host.h"
+
 namespace songhuo {
-class Host;
 class Runtime;
 }
 
@@ -45,6 +46,8 @@ public:
     virtual ~WindowsUnderTest() = default;
     virtual Host& host() = 0;
     virtual Runtime& runtime() = 0;
+    // The host's clock stands still at this moment from now on.
+    virtual void setClock(const DateTime& now) = 0;
     // Shows the window built from the form, active, its created event run.
     virtual void show(const WindowForm& form) = 0;
 
@@ -54,6 +57,12 @@ public:
     // operator; Chinese as an input method commits it.
     virtual void press(Key key, int held = kNothingHeld) = 0;
     virtual void type(std::string_view utf8) = 0;
+    // Replaces the focused box's text: selects all of it, deletes it, types.
+    virtual void retype(std::string_view utf8) = 0;
+    // The operator's work in the modal window that a button of the main
+    // window opens, once it is up; then the window is closed as its close
+    // box closes it.
+    virtual void inModalWindow(std::string_view button, WindowId window, const std::function<void()>& work) = 0;
 
     // What a control shows (UTF-8; line ends CR LF), and the name of the
     // window's control that has the focus.
