@@ -14,7 +14,6 @@
 #include "statement/statement_view.h"
 #include "win32/dpi.h"
 #include "win32/report_controls.h"
-#include "win32/resources.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
 
@@ -160,14 +159,7 @@ void DeliveryNoteWindow::create() {
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        WNDCLASSEXW kind{};
-        kind.cbSize = sizeof kind;
-        kind.lpfnWndProc = ownedWindowProcedure<DeliveryNoteWindow>;
-        kind.hInstance = GetModuleHandleW(nullptr);
-        kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
-        kind.lpszClassName = kWindowClass;
+        WNDCLASSEXW kind = ownedWindowClass<DeliveryNoteWindow>(kWindowClass);
         WNDCLASSEXW preview = kind;
         preview.lpfnWndProc = previewProcedure;
         preview.hIcon = nullptr;

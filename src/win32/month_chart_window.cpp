@@ -10,7 +10,6 @@
 #include "win32/month_chart_drawing.h"
 #include "win32/report_controls.h"
 #include "win32/report_windows.h"
-#include "win32/resources.h"
 #include "win32/wide_text.h"
 
 namespace songhuo {
@@ -44,14 +43,7 @@ MonthChartWindow::~MonthChartWindow() {
 
 void MonthChartWindow::create() {
     static const bool registered = [] {
-        WNDCLASSEXW kind{};
-        kind.cbSize = sizeof kind;
-        kind.lpfnWndProc = ownedWindowProcedure<MonthChartWindow>;
-        kind.hInstance = GetModuleHandleW(nullptr);
-        kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
-        kind.lpszClassName = kWindowClass;
+        WNDCLASSEXW kind = ownedWindowClass<MonthChartWindow>(kWindowClass);
         WNDCLASSEXW chart = kind;
         chart.lpfnWndProc = chartProcedure;
         chart.hbrBackground = nullptr;  // the drawing fills it

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "win32/fonts.h"
+#include "win32/resources.h"
 
 namespace songhuo {
 
@@ -29,6 +30,24 @@ void followDpiChange(HWND window, WPARAM w, LPARAM l, Font& font);
 // the window (GWLP_USERDATA), handles its messages (handle) and is deleted
 // with it. Owner befriends its own instance, for window_, handle and its
 // destructor.
+template <class Owner>
+LRESULT CALLBACK ownedWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+
+// The class of such a window, for RegisterClassExW: ownedWindowProcedure,
+// the arrow cursor, the face of a dialog, the program's icon.
+template <class Owner>
+WNDCLASSEXW ownedWindowClass(const wchar_t* name) {
+    WNDCLASSEXW kind{};
+    kind.cbSize = sizeof kind;
+    kind.lpfnWndProc = ownedWindowProcedure<Owner>;
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
+    kind.lpszClassName = name;
+    return kind;
+}
+
 template <class Owner>
 LRESULT CALLBACK ownedWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_NCCREATE) {

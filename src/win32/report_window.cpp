@@ -13,7 +13,6 @@
 #include "win32/dpi.h"
 #include "win32/fonts.h"
 #include "win32/report_controls.h"
-#include "win32/resources.h"
 #include "win32/statement_pages.h"
 #include "win32/wide_text.h"
 
@@ -126,14 +125,7 @@ void ReportWindow::create(int width, int height) {
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        WNDCLASSEXW kind{};
-        kind.cbSize = sizeof kind;
-        kind.lpfnWndProc = ownedWindowProcedure<ReportWindow>;
-        kind.hInstance = GetModuleHandleW(nullptr);
-        kind.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(SONGHUO_ICON));
-        kind.lpszClassName = kWindowClass;
+        WNDCLASSEXW kind = ownedWindowClass<ReportWindow>(kWindowClass);
         return RegisterClassExW(&kind) != 0;
     }();
     (void)registered;
