@@ -324,9 +324,28 @@ void StagedFiles::fail(const Path& path, Text reason) {
     if (!failure_) failure_ = FileError{path, std::move(reason)};
 }
 
+StagedFiles::File& StagedFiles::settled(const Path& path) {
+    File& f = file(path);
+    if (f.pending.empty()) return f;
+    IniChange change = layOutIniWrites(f.content, f.pending);
+    f.pending.clear();
+    if (change.problem) fail(path, "名称"_gbk + describeIniProblem(*change.problem));
+    if (change.appended) {
+        f.content += change.bytes;
+        f.replace = true;
+    } else if (change.changed) {
+        f.content = std::move(change.bytes);
+        f.replace = true;
+    }
+    return f;
+}
+
 Text StagedFiles::readIniItem(const Path& path, const Text& section, const Text& key) {
-    const File& f = file(path);
-    return readIniValue(f.content, section, key);
+    return readIniEntry(path, section, key).value;
+}
+
+IniEntry StagedFiles::readIniEntry(const Path& path, const Text& section, const Text& key) {
+    return songhuo::readIniEntry(settled(path).content, section, key);
 }
 
 std::optional<FileError> StagedFiles::readProblem(const Path& path) {
@@ -339,13 +358,16 @@ void StagedFiles::writeIniItem(const Path& path, const Text& section, const Text
                                const Text& value) {
     File& f = file(path);
     if (f.readError) return fail(path, describeErrno(f.readError));
-    if (auto problem = writeIniValue(f.content, section, key, value)) return fail(path, "名称"_gbk + describeIniProblem(*problem));
+    if (auto problem = iniWriteProblem(iniEncodingOf(f.content), section, key, value)) {
+        return fail(path, "名称"_gbk + describeIniProblem(*problem));
+    }
+    f.pending.push_back({section, key, value});
     f.exists = true;
-    f.replace = true;
 }
 
 void StagedFiles::writeFileBytes(const Path& path, const Text& bytes) {
     File& f = file(path);
+    f.pending.clear();
     f.content = bytes;
     f.readError = 0;
     f.exists = true;
@@ -367,13 +389,13 @@ StagedFiles::Handle* StagedFiles::handle(std::int32_t fileNo) {
 }
 
 void StagedFiles::seekToEnd(std::int32_t fileNo) {
-    if (Handle* h = handle(fileNo)) h->position = file(h->path).content.size();
+    if (Handle* h = handle(fileNo)) h->position = settled(h->path).content.size();
 }
 
 void StagedFiles::writeTextLine(std::int32_t fileNo, const Text& text) {
     Handle* h = handle(fileNo);
     if (!h || !h->writable) return;
-    File& f = file(h->path);
+    File& f = settled(h->path);
     const std::string line = text + "\r\n";
     if (h->position < f.content.size() || h->position < f.diskSize) f.replace = true;
     f.content.replace(h->position, std::min(line.size(), f.content.size() - h->position), line);
@@ -384,13 +406,14 @@ void StagedFiles::writeTextLine(std::int32_t fileNo, const Text& text) {
 Text StagedFiles::readAllText(std::int32_t fileNo) {
     Handle* h = handle(fileNo);
     if (!h) return {};
-    const std::string& content = file(h->path).content;
+    const std::string& content = settled(h->path).content;
     Text rest = content.substr(std::min(h->position, content.size()));
     h->position = content.size();
     return rest;
 }
 
 std::optional<FileError> StagedFiles::commit() {
+    for (auto& [path, f] : files_) settled(path);
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
     files_.clear();
     handles_.clear();

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 
 namespace songhuo {
@@ -78,6 +79,9 @@ public:
 
     // The value of section/key, or the empty text where any of them is missing.
     Text readIniItem(const Path& file, const Text& section, const Text& key);
+    // The same, telling a missing entry from one that is there but cannot be
+    // read (platform/ini.h); a file that cannot be read holds no entry.
+    IniEntry readIniEntry(const Path& file, const Text& section, const Text& key);
     // Why a file that exists could not be read; nothing where it was read or
     // does not exist. Such a file reads as empty, which must not pass for
     // "no file" where that would open something up.
@@ -108,7 +112,11 @@ private:
     struct File {
         bool exists = false;   // on disk, or created by this operation
         int readError = 0;     // errno of a failed read of an existing file
-        std::string content;   // as the operation sees it
+        std::string content;   // as the operation sees it, but for pending
+        // INI writes not yet laid out into content: laid out all at once
+        // when content is next needed, so that a file is scanned and laid
+        // out once however many values an operation writes in it.
+        std::vector<IniWrite> pending;
         std::size_t diskSize = 0;  // size when read
         bool replace = false;  // commit writes the whole file anew
         bool append = false;   // commit appends content[diskSize..] in place
@@ -120,6 +128,8 @@ private:
     };
 
     File& file(const Path& path);
+    // The file with its pending INI writes laid out.
+    File& settled(const Path& path);
     Handle* handle(std::int32_t fileNo);
     void fail(const Path& path, Text reason);
     void lockFolder();
