@@ -324,15 +324,23 @@ void StagedFiles::fail(const Path& path, Text reason) {
     if (!failure_) failure_ = FileError{path, std::move(reason)};
 }
 
-StagedFiles::File& StagedFiles::settled(const Path& path) {
+StagedFiles::File& StagedFiles::settled(const Path& path, bool committing) {
     File& f = file(path);
     if (f.pending.empty()) return f;
     IniChange change = layOutIniWrites(f.content, f.pending);
     f.pending.clear();
     if (change.problem) fail(path, "名称"_gbk + describeIniProblem(*change.problem));
-    if (change.appended) {
+    if (change.appended && !f.replace) {
+        // The file before stays as it is: the new sections are appended in
+        // place, as a points-log line is, whatever the file's size.
+        f.append = true;
+        if (committing) {
+            f.tail = std::move(change.bytes);
+        } else {
+            f.content += change.bytes;
+        }
+    } else if (change.appended) {
         f.content += change.bytes;
-        f.replace = true;
     } else if (change.changed) {
         f.content = std::move(change.bytes);
         f.replace = true;
@@ -413,7 +421,7 @@ Text StagedFiles::readAllText(std::int32_t fileNo) {
 }
 
 std::optional<FileError> StagedFiles::commit() {
-    for (auto& [path, f] : files_) settled(path);
+    for (auto& [path, f] : files_) settled(path, true);
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
     files_.clear();
     handles_.clear();
@@ -479,7 +487,7 @@ std::optional<FileError> StagedFiles::writeToDisk(std::vector<Path>& madeFolders
     }
     for (const auto& [path, f] : files_) {
         if (f.append && !f.replace) {
-            journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize)});
+            journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize) + f.tail});
         }
     }
     // 3. Their folders, and the journal's.

@@ -12,8 +12,10 @@
 //     returned to the operation, which tells the operator, and every file
 //     of the operation is then as it was;
 //   - a file is replaced whole: written beside it, flushed and renamed over
-//     it, keeping its permission bits; a line appended at the end of a file
-//     (a points log) is the one change made in place;
+//     it, keeping its permission bits; the changes made in place are a line
+//     appended at the end of a file (a points log) and new sections after
+//     the last line end of a GBK INI file (a new member in vip.ini), where
+//     the whole file rewritten would be the same bytes;
 //   - every change of a commit is first named in the commit journal
 //     (platform/commit_journal.h), so that a commit cut short is finished by
 //     whoever next takes the folder's lock; staged_files.cpp lists the steps
@@ -119,7 +121,8 @@ private:
         std::vector<IniWrite> pending;
         std::size_t diskSize = 0;  // size when read
         bool replace = false;  // commit writes the whole file anew
-        bool append = false;   // commit appends content[diskSize..] in place
+        bool append = false;   // commit appends content[diskSize..], then tail, in place
+        std::string tail;      // new sections laid out at commit, after content
     };
     struct Handle {
         Path path;
@@ -128,8 +131,9 @@ private:
     };
 
     File& file(const Path& path);
-    // The file with its pending INI writes laid out.
-    File& settled(const Path& path);
+    // The file with its pending INI writes laid out; at commit, new
+    // sections after a file's last line end go to its tail.
+    File& settled(const Path& path, bool committing = false);
     Handle* handle(std::int32_t fileNo);
     void fail(const Path& path, Text reason);
     void lockFolder();

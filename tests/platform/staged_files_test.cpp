@@ -176,6 +176,47 @@ TEST_F(StagedFilesTest, DataFileNamesAreUtf8OnDisk) {
     EXPECT_EQ(dataFilePath(dir.path(), "\xB6\xAB\xBD\xD6\xB7\xB9\xB5\xEA", ".ini"), dir / u8"东街饭店.ini");
 }
 
+// A registration's section, the last of vip.ini: appended in place where the
+// file rewritten would be the same bytes followed by it; otherwise rewritten.
+// Either way the bytes are those of the INI rules.
+TEST_F(StagedFilesTest, ANewSectionAfterTheLastLineEndIsAppendedAndAnyOtherEndRewritten) {
+    const std::string section = "[2]\r\n姓名=李四\r\n手机=139\r\n积分=100\r\n"_gbk;
+    const std::string utf8Section = "[2]\r\n姓名=李四\r\n手机=139\r\n积分=100\r\n";
+    struct Case {
+        const char* end;
+        std::string before, after;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"CR LF", "[1]\r\nk=1\r\n", "[1]\r\nk=1\r\n" + section, true},
+        {"LF alone", "[1]\nk=1\n", "[1]\nk=1\n" + section, true},
+        {"blank lines and a comment", "[1]\r\nk=1\r\n\r\n; 手工\r\n\r\n"_gbk,
+         "[1]\r\nk=1\r\n\r\n; 手工\r\n\r\n"_gbk + section, true},
+        {"no line end", "[1]\r\nk=1", "[1]\r\nk=1\r\n" + section, false},
+        {"blanks after the last line end", "[1]\r\nk=1\r\n  ", "[1]\r\nk=1\r\n  \r\n" + section, false},
+        {"the section there already, empty", "[1]\r\nk=1\r\n[2]\r\n", "[1]\r\nk=1\r\n" + section, false},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[1]\r\nk=1\r\n", "\xEF\xBB\xBF[1]\r\nk=1\r\n" + utf8Section, false},
+        {"keys before the first header alone", "k=1\r\n", "k=1\r\n" + section, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        fs::remove_all(dir / "same-file");
+        writeBytes(dir / "vip.ini", c.before);
+        // A second name of the same file keeps the old bytes where the file
+        // is replaced by another, and shows the change where it is written
+        // in place.
+        fs::create_hard_link(dir / "vip.ini", dir / "same-file");
+        StagedFiles files = stage();
+        EXPECT_EQ(files.readIniItem(dir / "vip.ini", "2", "积分"_gbk), "");
+        files.writeIniItem(dir / "vip.ini", "2", "姓名"_gbk, "李四"_gbk);
+        files.writeIniItem(dir / "vip.ini", "2", "手机"_gbk, "139");
+        files.writeIniItem(dir / "vip.ini", "2", "积分"_gbk, "100");
+        ASSERT_EQ(files.commit(), std::nullopt);
+        EXPECT_EQ(readBytes(dir / "vip.ini"), c.after);
+        EXPECT_EQ(readBytes(dir / "same-file"), c.inPlace ? c.after : c.before);
+    }
+}
+
 #ifdef _WIN32
 // What an antivirus scanner or the search indexer does to a file just
 // written: opens it for a moment, sharing neither its writing nor its
