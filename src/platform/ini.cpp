@@ -255,13 +255,17 @@ public:
         return out;
     }
 
-    std::string whole() const {
+    // Lays the writes out into the file's own bytes (those the layout was
+    // made on), the last edit first, so that the places of the earlier ones
+    // hold and each moves only the bytes after it: a value replaced by one
+    // of its length moves nothing at all.
+    void applyTo(std::string& content) const {
         struct Edit {
             std::size_t at;
             std::size_t end;  // what it replaces: [at, end)
             std::string bytes;
         };
-        std::vector<Edit> edits;
+        std::vector<Edit> edits;  // made whole before content changes: the keys are views into it
         for (const auto& [begin, r] : replaced_) {
             std::string line;
             line.append(r.storedKey).append("=").append(r.value).append("\r\n");
@@ -276,18 +280,11 @@ public:
             appendKeys(bytes, s);
             edits.push_back({s.insertAt, s.insertAt, std::move(bytes)});
         }
-        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
-        std::string out;
-        out.reserve(content_.size() + 64 * (edits.size() + sections_.size()));
-        std::size_t from = 0;
-        for (const Edit& e : edits) {
-            out.append(content_.substr(from, e.at - from)).append(e.bytes);
-            from = e.end;
-        }
-        out.append(content_.substr(from));
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+        for (const Edit& e : edits) content.replace(e.at, e.end - e.at, e.bytes);
         const std::string added = appended();
-        if (!added.empty() && !out.empty() && out.back() != '\n') out.append("\r\n");
-        return out.append(added);
+        if (!added.empty() && !content.empty() && content.back() != '\n') content.append("\r\n");
+        content.append(added);
     }
 
 private:
@@ -693,7 +690,7 @@ std::optional<IniProblem> iniWriteProblem(IniEncoding encoding, std::string_view
     return prepare({Text(section), Text(key), Text(value)}, encoding, ignored);
 }
 
-IniChange layOutIniWrites(std::string_view content, std::span<const IniWrite> writes) {
+IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes) {
     IniChange change;
     const IniEncoding encoding = iniEncodingOf(content);
     std::vector<Write> prepared;
@@ -709,38 +706,38 @@ IniChange layOutIniWrites(std::string_view content, std::span<const IniWrite> wr
     if (encoding == IniEncoding::Gbk) {
         Layout layout(content, Scan::Gbk);
         layout.place(prepared);
-        change.appended = layout.onlyAppends();
-        change.bytes = change.appended ? layout.appended() : layout.whole();
         change.changed = true;
+        change.appended = layout.onlyAppends();
+        if (change.appended) {
+            change.appendix = layout.appended();
+        } else {
+            layout.applyTo(content);
+        }
         return change;
     }
     // Only a body that converts both ways unchanged is rewritten: every line
     // the writes do not touch must come back byte for byte (E3).
-    const std::optional<std::string> body = unicodeBody(content, encoding, false);
-    std::optional<std::string> laidOut;
+    std::optional<std::string> body = unicodeBody(content, encoding, false);
     if (body) {
         Layout layout(*body, Scan::Utf8);
         layout.place(prepared);
-        laidOut = layout.whole();
-        if (encoding != IniEncoding::Utf8) laidOut = utf8ToUtf16(*laidOut, encoding == IniEncoding::Utf16Be);
+        std::string laidOut = *body;
+        layout.applyTo(laidOut);
+        body = encoding == IniEncoding::Utf8 ? std::move(laidOut)
+                                             : utf8ToUtf16(laidOut, encoding == IniEncoding::Utf16Be);
     }
-    if (!laidOut) {
+    if (!body) {
         change.problem = IniProblem::FileNotWholeUnicode;
         return change;
     }
-    change.bytes.reserve(markOf(encoding).size() + laidOut->size());
-    change.bytes.append(markOf(encoding)).append(*laidOut);
+    content.replace(markOf(encoding).size(), content.npos, *body);
     change.changed = true;
     return change;
 }
 
 std::optional<IniProblem> writeIniValues(std::string& content, std::span<const IniWrite> writes) {
-    IniChange change = layOutIniWrites(content, writes);
-    if (change.appended) {
-        content.append(change.bytes);
-    } else if (change.changed) {
-        content = std::move(change.bytes);
-    }
+    const IniChange change = layOutIniWrites(content, writes);
+    if (change.appended) content.append(change.appendix);
     return change.problem;
 }
 

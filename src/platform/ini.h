@@ -140,21 +140,22 @@ struct IniWrite {
     Text value;
 };
 
-// A batch of writes laid out at once: the file scanned once and its new
-// bytes made once, whatever the number of writes, the same bytes as
-// writeIniValue gives, write after write. A write refused is left out.
+// A batch of writes laid out at once into content: the file scanned once
+// and its bytes changed in one pass, whatever the number of writes, to the
+// same bytes as writeIniValue gives, write after write. A write refused is
+// left out.
 struct IniChange {
     bool changed = false;
-    // The new sections alone, where the writes do no more than add them after
-    // a GBK file that ends with a line end (W4): bytes go after the file,
-    // which stays as it was before them. Otherwise bytes is the whole file.
+    // Where the writes do no more than add sections after a GBK file that
+    // ends with a line end (W4), content stays as it is and the new sections
+    // are in appendix, to go after it.
     bool appended = false;
-    std::string bytes;
+    std::string appendix;
     std::optional<IniProblem> problem;  // of the first write refused
 };
-IniChange layOutIniWrites(std::string_view content, std::span<const IniWrite> writes);
+IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes);
 
-// layOutIniWrites, applied to content; the problem of the first write refused.
+// layOutIniWrites, its appendix appended; the problem of the first write refused.
 std::optional<IniProblem> writeIniValues(std::string& content, std::span<const IniWrite> writes);
 
 // The keys of the section as stored, in file order, each once (R7: of a key

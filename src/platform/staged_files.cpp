@@ -330,19 +330,15 @@ StagedFiles::File& StagedFiles::settled(const Path& path, bool committing) {
     IniChange change = layOutIniWrites(f.content, f.pending);
     f.pending.clear();
     if (change.problem) fail(path, "名称"_gbk + describeIniProblem(*change.problem));
-    if (change.appended && !f.replace) {
+    if (change.appended && !f.replace && committing) {
         // The file before stays as it is: the new sections are appended in
         // place, as a points-log line is, whatever the file's size.
         f.append = true;
-        if (committing) {
-            f.tail = std::move(change.bytes);
-        } else {
-            f.content += change.bytes;
-        }
+        f.tail = std::move(change.appendix);
     } else if (change.appended) {
-        f.content += change.bytes;
+        f.append = f.append || !f.replace;
+        f.content += change.appendix;
     } else if (change.changed) {
-        f.content = std::move(change.bytes);
         f.replace = true;
     }
     return f;
