@@ -128,10 +128,11 @@ void ReadOneItemFromLedger(benchmark::State& state) {
 }
 BENCHMARK(ReadOneItemFromLedger)->Unit(benchmark::kMillisecond);
 
-// A registration's worth: one read and three writes, committed.
+// A registration's worth: one read and three writes, committed. The new
+// section goes after the registry's last line end in place.
 void OneReadThreeWritesOnRegistry(benchmark::State& state) {
     DataFolder& f = folder();
-    int card = 300000;
+    static int card = 300000;  // a new card in every run, as a registration's is
     for (auto _ : state) {
         StagedFiles files(f.path, systemDisk());
         const Text section = std::to_string(card++);
@@ -143,6 +144,21 @@ void OneReadThreeWritesOnRegistry(benchmark::State& state) {
     }
 }
 BENCHMARK(OneReadThreeWritesOnRegistry)->Unit(benchmark::kMillisecond);
+
+// A redemption's worth (the password's hash is the same, in the first
+// section): a member's balance read and written, committed. The file is
+// rewritten whole, as the section stands inside it.
+void OneReadOneWriteOnRegistry(benchmark::State& state) {
+    DataFolder& f = folder();
+    int points = 0;
+    for (auto _ : state) {
+        StagedFiles files(f.path, systemDisk());
+        benchmark::DoNotOptimize(files.readIniItem(f.registry, "150000", "积分"_gbk));
+        files.writeIniItem(f.registry, "150000", "积分"_gbk, std::to_string(points++ % 90000 + 10000));
+        if (files.commit()) state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(OneReadOneWriteOnRegistry)->Unit(benchmark::kMillisecond);
 
 void ReadOneItemFromUtf16Registry(benchmark::State& state) {
     DataFolder& f = folder();

@@ -89,7 +89,10 @@ Fen AccountBook::price(Statement& s, Date upTo, bool wholeMonth) {
     for (StatementDay& day : s.days) {
         const std::optional<Date> date = parseDate(day.date);
         if (date && *date > upTo) continue;
-        const std::optional<Fen> price = date ? prices_.priceOn(s.customer, *date) : std::nullopt;
+        // Assigned, not chosen by ?: from std::nullopt, which GCC 12 at -O2
+        // takes for a read of a price never set (-Wmaybe-uninitialized).
+        std::optional<Fen> price;
+        if (date) price = prices_.priceOn(s.customer, *date);
         day.money = 0;
         day.allPriced = true;
         for (StatementDelivery& d : day.deliveries) {

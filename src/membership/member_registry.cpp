@@ -31,9 +31,8 @@ std::optional<Text> cardNameProblem(const Text& card) {
 
 MemberEntry readMember(Runtime& rt, StagedFiles& files, const Text& card) {
     const Path& registry = rt.globals.vipIniPath;
-    const std::int32_t fileNo = files.openFile(registry);
-    const Text content = fileNo ? files.readAllText(fileNo) : Text();
-    const IniEntry name = readIniEntry(content, card, nameKey()), points = readIniEntry(content, card, pointsKey());
+    const IniEntry name = files.readIniEntry(registry, card, nameKey()),
+                   points = files.readIniEntry(registry, card, pointsKey());
     const auto unreadable = [](const IniEntry& e) { return e.state == IniEntry::State::Unreadable; };
     return {name.value, points.value, unreadable(name) || unreadable(points)};
 }

@@ -2,6 +2,16 @@
 // over Windows' handles (FlushFileBuffers on the handle), renames that
 // replace and reach the disk before they return. There is no flush of a
 // folder: what stands for it is told at the top of staged_files.cpp.
+//
+// Antivirus scanners, the search indexer and backup tools open a file just
+// written, for a moment, without sharing its deletion or its writing; an
+// open, a rename over it or a removal then fails with a sharing violation
+// or access denied, though it would go through a few milliseconds later. So
+// these calls try again on those two errors alone, ten times with waits
+// growing by 25 ms (1.4 s in all, as SQLite's Windows layer does), before
+// the failure is reported. The commit runs under the data folder's lock, so
+// no other copy of the program comes in between meanwhile. A file that no
+// one may write (a read-only one) is reported after those waits as well.
 #include "platform/disk.h"
 
 #include <io.h>
@@ -16,16 +26,44 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+constexpr int kHeldRetries = 10;
+constexpr DWORD kHeldStepMs = 25;
+
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 
-int open(const Disk::Path& path, DWORD disposition) {
-    const HANDLE file =
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+bool isFolder(const Disk::Path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Runs attempt (true on success, GetLastError set on failure) until it
+// succeeds, fails for another reason, or a hold on path outlasts the waits.
+// GetLastError is the last attempt's.
+template <class Attempt>
+bool waitingForHolders(const Disk::Path& path, Attempt attempt) {
+    for (int retry = 1;; ++retry) {
+        if (attempt()) return true;
         const DWORD error = ::GetLastError();
-        const DWORD attributes = ::GetFileAttributesW(path.c_str());
-        errno = error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-                        (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : errnoOf(error);
+        // A folder of the name gives access denied too, and no wait helps.
+        const bool held = (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) && !isFolder(path);
+        if (!held || retry > kHeldRetries) {
+            ::SetLastError(error);
+            return false;
+        }
+        ::Sleep(kHeldStepMs * static_cast<DWORD>(retry));
+    }
+}
+
+int open(const Disk::Path& path, DWORD disposition) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const bool opened = waitingForHolders(path, [&] {
+        file = ::CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        return file != INVALID_HANDLE_VALUE;
+    });
+    if (!opened) {
+        const DWORD error = ::GetLastError();
+        errno = error == ERROR_ACCESS_DENIED && isFolder(path) ? EISDIR : errnoOf(error);
         return -1;
     }
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_BINARY);
@@ -79,21 +117,22 @@ void Disk::close(int fd) { ::_close(fd); }
 
 bool Disk::rename(const Path& from, const Path& to) {
     // A folder of the name is never replaced: say so, as Linux does.
-    const DWORD attributes = ::GetFileAttributesW(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (isFolder(to)) {
         errno = EISDIR;
         return false;
     }
-    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (waitingForHolders(to, [&] {
+            return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        })) {
+        return true;
+    }
     setErrnoFromLastError();
     return false;
 }
 
 bool Disk::remove(const Path& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    const bool ok = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                        ? ::RemoveDirectoryW(path.c_str())
-                        : ::DeleteFileW(path.c_str());
+    const bool ok = isFolder(path) ? ::RemoveDirectoryW(path.c_str())
+                                   : waitingForHolders(path, [&] { return ::DeleteFileW(path.c_str()); });
     if (ok) return true;
     setErrnoFromLastError();
     return false;

@@ -23,6 +23,10 @@ int readWholeFile(const Path& path, std::string& content) {
     if (fd < 0) return errno;
     struct stat st{};
     std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    // Room for some lines more: a value written into the file in memory
+    // then moves no more than the bytes after it, never the whole file to a
+    // larger buffer.
+    content.reserve(size + 4096);
     content.resize(size + 1);  // one byte more shows whether the file grew meanwhile
     std::size_t used = 0;
     int error = 0;

@@ -78,6 +78,10 @@ int readWholeFile(const Path& path, std::string& content) {
     LARGE_INTEGER size{};
     const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
                                      ? static_cast<std::size_t>(size.QuadPart) : 0;
+    // Room for some lines more: a value written into the file in memory
+    // then moves no more than the bytes after it, never the whole file to a
+    // larger buffer.
+    content.reserve(expected + 4096);
     content.resize(expected + 1);  // one byte more shows whether the file grew meanwhile
     std::size_t used = 0;
     int error = 0;

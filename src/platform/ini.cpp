@@ -1,7 +1,9 @@
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <unordered_set>
 #include <vector>
 
@@ -92,12 +94,18 @@ std::string_view text(std::string_view content, const Line& line) {
     return content.substr(line.begin, line.end - line.begin);
 }
 
-// The header line of the first section named section. Only lines whose first
-// character is "[" can be headers, so the search jumps from one "[" to the
-// next instead of reading every line: a registry of many thousand sections
-// is crossed at the speed of memchr.
-std::optional<Line> findHeader(std::string_view content, std::string_view section, Scan scan) {
-    for (std::size_t from = 0; from < content.size();) {
+// A section's header line and its name.
+struct Header {
+    Line line;
+    std::string_view name;
+};
+
+// The next header from a line start on. Only lines whose first character is
+// "[" can be headers, so the search jumps from one "[" to the next instead of
+// reading every line: a registry of many thousand sections is crossed at the
+// speed of memchr.
+std::optional<Header> nextHeader(std::string_view content, std::size_t from, Scan scan) {
+    while (from < content.size()) {
         const void* hit = std::memchr(content.data() + from, '[', content.size() - from);
         if (!hit) break;
         const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - content.data());
@@ -109,20 +117,58 @@ std::optional<Line> findHeader(std::string_view content, std::string_view sectio
         }
         const Line line = lineAt(content, begin);
         const Parsed parsed = parse(text(content, line), scan);
-        if (parsed.kind == Kind::Header && sameName(parsed.name, section, scan)) return line;
+        if (parsed.kind == Kind::Header) return Header{line, parsed.name};
         from = line.next;
     }
     return std::nullopt;
 }
 
-// Where section/key stands in content: the key's line if it exists, and the
-// point where a new key of that section belongs.
+// Whether a name matches only its own bytes (R6): it has no ASCII letter
+// of its own (the second byte of a double-byte character is compared
+// exactly whatever it is).
+bool matchesExactly(std::string_view name, Scan scan) {
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t n = charLength(name, i, scan);
+        const char c = name[i];
+        if (n == 1 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+        i += n;
+    }
+    return true;
+}
+
+// The first header of the section named name (R6, R7). For a name that
+// matches only its own bytes, such as a card number, a "[" not followed by
+// them (after blanks) is passed over at once, and only a header that may be
+// it is read whole: a registry of many thousand sections is crossed at the
+// speed of memchr.
+std::optional<Header> findHeader(std::string_view content, std::string_view name, Scan scan) {
+    if (name.empty() || !matchesExactly(name, scan)) {
+        std::optional<Header> header = nextHeader(content, 0, scan);
+        while (header && !sameName(header->name, name, scan)) header = nextHeader(content, header->line.next, scan);
+        return header;
+    }
+    for (std::size_t from = 0; from < content.size();) {
+        const void* hit = std::memchr(content.data() + from, '[', content.size() - from);
+        if (!hit) break;
+        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - content.data()) + 1;
+        from = at;
+        while (at < content.size() && (isBlank(content[at]) || content[at] == '\r')) ++at;  // as trim does
+        // Byte by byte: most headers differ at their first bytes, sooner
+        // than a call of memcmp returns.
+        std::size_t same = 0;
+        while (same < name.size() && at + same < content.size() && content[at + same] == name[same]) ++same;
+        if (same < name.size()) continue;
+        const std::optional<Header> header = nextHeader(content, from - 1, scan);
+        if (!header) break;
+        if (header->line.begin < from && sameName(header->name, name, scan)) return header;
+    }
+    return std::nullopt;
+}
+
+// The first key line of section/key in content, and whether the section is there.
 struct Place {
     bool sectionFound = false;
     std::optional<Line> keyLine;
-    std::string_view storedKey;
-    std::size_t insertAt = 0;         // after the section's last non-blank line
-    bool insertNeedsLineEnd = false;  // that line is a last line without LF
 };
 
 Place locate(std::string_view content, std::string_view section, std::string_view key, Scan scan) {
@@ -130,10 +176,9 @@ Place locate(std::string_view content, std::string_view section, std::string_vie
     std::size_t at = 0;
     // R4: the lines before the first header are the section with the empty name.
     if (!section.empty()) {
-        const std::optional<Line> header = findHeader(content, section, scan);
+        const std::optional<Header> header = findHeader(content, section, scan);
         if (!header) return place;
-        at = place.insertAt = header->next;
-        place.insertNeedsLineEnd = !header->terminated;
+        at = header->line.next;
     }
     place.sectionFound = true;
     while (at < content.size()) {
@@ -141,14 +186,10 @@ Place locate(std::string_view content, std::string_view section, std::string_vie
         at = line.next;
         const Parsed parsed = parse(text(content, line), scan);
         if (parsed.kind == Kind::Header) break;  // R7: later sections of that name do not count
-        if (parsed.kind == Kind::Blank) continue;
-        if (sameName(parsed.name, key, scan)) {
+        if (parsed.kind != Kind::Blank && sameName(parsed.name, key, scan)) {
             place.keyLine = line;
-            place.storedKey = parsed.name;
-            return place;
+            break;
         }
-        place.insertAt = line.next;
-        place.insertNeedsLineEnd = !line.terminated;
     }
     return place;
 }
@@ -164,30 +205,205 @@ std::optional<std::string_view> lookup(std::string_view content, std::string_vie
     return unquote(parse(text(content, *place.keyLine), scan).value);
 }
 
-// W1..W5 on scanned text; names and value already trimmed and checked.
-void store(std::string& content, std::string_view section, std::string_view key, std::string_view value,
-           Scan scan) {
-    const Place place = locate(content, section, key, scan);
-    if (place.keyLine) {
-        const Line& line = *place.keyLine;
-        std::string replacement;
-        replacement.reserve(place.storedKey.size() + value.size() + 3);
-        replacement.append(place.storedKey).append("=").append(value).append("\r\n");
-        content.replace(line.begin, line.next - line.begin, replacement);
-        return;
+// One write, its names and value trimmed, checked and quoted (W1), in the
+// scanned text's encoding.
+struct Write {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// A batch of writes placed in the file as it stood before them, so that one
+// scan finds every place and one layout writes them all (W2..W5): the same
+// bytes as the writes made one after another, each on the file the one
+// before it left.
+//   - A section that exists keeps its first header (R7); its keys that
+//     exist have their lines replaced (W2), and the new ones go, in the
+//     order first written, after its last non-blank line (W3), where the
+//     later ones of them follow the earlier.
+//   - A section that does not exist is added at the end (W4), the new
+//     sections in the order first written.
+// A later write of a key already placed changes the value only: the key
+// stays as the file, or the first write, spells it.
+class Layout {
+public:
+    Layout(std::string_view content, Scan scan) : content_(content), scan_(scan) {}
+
+    void place(const std::vector<Write>& writes) {
+        findSections(writes);
+        for (const Write& w : writes) placeOne(w);
     }
-    std::string insertion;
-    std::size_t at = place.insertAt;
-    if (place.sectionFound) {
-        if (place.insertNeedsLineEnd) insertion.append("\r\n");
-    } else {
-        at = content.size();
-        if (!content.empty() && content.back() != '\n') insertion.append("\r\n");
-        insertion.append("[").append(section).append("]\r\n");
+
+    // Whether the writes only add sections after a file that ends with a
+    // line end: then the bytes to append are the whole change.
+    bool onlyAppends() const {
+        if (content_.empty() || content_.back() != '\n' || !replaced_.empty()) return false;
+        for (const Section& s : sections_) {
+            if (s.found) return false;
+        }
+        return true;
     }
-    insertion.append(key).append("=").append(value).append("\r\n");
-    content.insert(at, insertion);
-}
+
+    // The new sections' bytes, as they go after the file.
+    std::string appended() const {
+        std::string out;
+        for (const Section& s : sections_) {
+            if (s.found) continue;
+            out.append("[").append(s.name).append("]\r\n");
+            appendKeys(out, s);
+        }
+        return out;
+    }
+
+    // Lays the writes out into the file's own bytes (those the layout was
+    // made on), the last edit first, so that the places of the earlier ones
+    // hold and each moves only the bytes after it: a value replaced by one
+    // of its length moves nothing at all.
+    void applyTo(std::string& content) const {
+        struct Edit {
+            std::size_t at;
+            std::size_t end;  // what it replaces: [at, end)
+            std::string bytes;
+        };
+        std::vector<Edit> edits;  // made whole before content changes: the keys are views into it
+        for (const auto& [begin, r] : replaced_) {
+            std::string line;
+            line.append(r.storedKey).append("=").append(r.value).append("\r\n");
+            edits.push_back({begin, r.next, std::move(line)});
+        }
+        for (const Section& s : sections_) {
+            if (!s.found || s.added.empty()) continue;
+            std::string bytes;
+            // A last line without LF gets one before the key, unless its
+            // own replacement gave it one already (W5).
+            if (s.insertNeedsLineEnd && !replaced_.contains(s.lastLine)) bytes.append("\r\n");
+            appendKeys(bytes, s);
+            edits.push_back({s.insertAt, s.insertAt, std::move(bytes)});
+        }
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
+        for (const Edit& e : edits) content.replace(e.at, e.end - e.at, e.bytes);
+        const std::string added = appended();
+        if (!added.empty() && !content.empty() && content.back() != '\n') content.append("\r\n");
+        content.append(added);
+    }
+
+private:
+    struct Key {
+        std::string key;
+        std::string value;
+    };
+    struct Section {
+        std::string name;                 // as first written, for a new one
+        bool found = false;
+        std::size_t begin = 0;            // its first line, after the header
+        std::size_t insertAt = 0;         // after its last non-blank line
+        bool insertNeedsLineEnd = false;  // that line is a last line without LF
+        std::size_t lastLine = std::string_view::npos;  // where that line begins, if a key line
+        std::vector<Key> added;
+    };
+    struct Replacement {
+        std::size_t next;  // where the replaced line's successor begins
+        std::string_view storedKey;
+        std::string value;
+    };
+
+    void appendKeys(std::string& out, const Section& s) const {
+        for (const Key& k : s.added) out.append(k.key).append("=").append(k.value).append("\r\n");
+    }
+
+    Section* section(std::string_view name) {
+        for (Section& s : sections_) {
+            if (sameName(s.name, name, scan_)) return &s;
+        }
+        return nullptr;
+    }
+
+    // Every section of the batch, with the first header of each that exists,
+    // in one pass over the headers.
+    void findSections(const std::vector<Write>& writes) {
+        std::size_t missing = 0;
+        for (const Write& w : writes) {
+            if (section(w.section)) continue;
+            Section& s = sections_.emplace_back();
+            s.name = w.section;
+            // R4: the lines before the first header are the section with the empty name.
+            s.found = s.name.empty();
+            if (!s.found) ++missing;
+        }
+        const auto found = [&](Section& s, const Header& header) {
+            s.found = true;
+            s.insertAt = s.begin = header.line.next;
+            s.insertNeedsLineEnd = !header.line.terminated;
+            --missing;
+        };
+        // One pass over the headers finds them all; a name that matches only
+        // its own bytes is found faster on its own.
+        const bool exactly = std::all_of(sections_.begin(), sections_.end(),
+                                         [&](const Section& s) { return matchesExactly(s.name, scan_); });
+        for (std::optional<Header> header = exactly ? std::nullopt : nextHeader(content_, 0, scan_);
+             header && missing > 0; header = nextHeader(content_, header->line.next, scan_)) {
+            Section* s = section(header->name);
+            if (s && !s->found) found(*s, *header);
+        }
+        for (Section& s : sections_) {
+            if (s.found || !exactly) continue;
+            if (const std::optional<Header> header = findHeader(content_, s.name, scan_)) found(s, *header);
+        }
+        for (Section& s : sections_) {
+            if (s.found) scanKeys(s);
+        }
+    }
+
+    // The section's lines up to the next header: where its new keys go, and
+    // its key lines, in file order, for the writes to find their first (R7).
+    void scanKeys(Section& s) {
+        for (std::size_t at = s.begin; at < content_.size();) {
+            const Line line = lineAt(content_, at);
+            const Parsed parsed = parse(text(content_, line), scan_);
+            if (parsed.kind == Kind::Header) break;  // R7: later sections of that name do not count
+            at = line.next;
+            if (parsed.kind == Kind::Blank) continue;
+            keyLines_.push_back({static_cast<std::size_t>(&s - sections_.data()), parsed.name, line});
+            s.insertAt = line.next;
+            s.insertNeedsLineEnd = !line.terminated;
+            s.lastLine = line.begin;
+        }
+    }
+
+    void placeOne(const Write& w) {
+        Section* s = section(w.section);
+        if (s->found) {
+            const std::size_t index = static_cast<std::size_t>(s - sections_.data());
+            for (const KeyLine& k : keyLines_) {
+                if (k.section != index || !sameName(k.key, w.key, scan_)) continue;
+                Replacement& r = replaced_[k.line.begin];
+                r.next = k.line.next;
+                r.storedKey = k.key;
+                r.value = w.value;
+                return;
+            }
+        }
+        for (Key& k : s->added) {
+            if (sameName(k.key, w.key, scan_)) {
+                k.value = w.value;
+                return;
+            }
+        }
+        s->added.push_back({w.key, w.value});
+    }
+
+    struct KeyLine {
+        std::size_t section;  // its index in sections_
+        std::string_view key;
+        Line line;
+    };
+
+    std::string_view content_;
+    Scan scan_;
+    std::vector<Section> sections_;
+    std::vector<KeyLine> keyLines_;  // in file order
+    std::map<std::size_t, Replacement> replaced_;  // by the line's begin
+};
 
 // --- files saved in Unicode ----------------------------------------------
 
@@ -444,40 +660,91 @@ void forEachIniValue(std::string_view content,
     }
 }
 
-std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
-                                        std::string_view key, std::string_view value) {
-    if (auto problem = iniWriteProblem(section, key, value)) return problem;
-    section = trim(section);
-    key = trim(key);
-    value = trim(value);
+namespace {
+
+// The write as the layout takes it (W1, E2); its problem where it cannot be
+// written into a file of that encoding.
+std::optional<IniProblem> prepare(const IniWrite& in, IniEncoding encoding, Write& out) {
+    if (auto problem = iniWriteProblem(in.section, in.key, in.value)) return problem;
+    const std::string_view section = trim(in.section), key = trim(in.key);
+    std::string value(trim(in.value));
     // A value wholly in quotes would lose them when read (R8): one more pair
     // around it is what the reading takes off.
-    std::string quoted;
-    if (unquote(value).size() != value.size()) {
-        quoted.append(1, value.front()).append(value).append(1, value.front());
-        value = quoted;
-    }
-    const IniEncoding encoding = iniEncodingOf(content);
+    if (unquote(value).size() != value.size()) value = value.front() + value + value.front();
     if (encoding == IniEncoding::Gbk) {
-        store(content, section, key, value, Scan::Gbk);
+        out = {std::string(section), std::string(key), std::move(value)};
         return std::nullopt;
     }
-    const std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key),
-                                     unicodeValue = toUnicode(value);
+    std::optional<std::string> unicodeSection = toUnicode(section), unicodeKey = toUnicode(key),
+                               unicodeValue = toUnicode(value);
     if (!unicodeSection || !unicodeKey || !unicodeValue) return IniProblem::NotValidGbk;
-    // Only a body that converts both ways unchanged is rewritten: every line
-    // the write does not touch must come back byte for byte.
-    std::optional<std::string> body = unicodeBody(content, encoding, false);
-    if (!body) return IniProblem::FileNotWholeUnicode;
-    store(*body, *unicodeSection, *unicodeKey, *unicodeValue, Scan::Utf8);
-    if (encoding == IniEncoding::Utf8) {
-        content.replace(kUtf8Mark.size(), content.npos, *body);
-        return std::nullopt;
-    }
-    std::optional<std::string> utf16 = utf8ToUtf16(*body, encoding == IniEncoding::Utf16Be);
-    if (!utf16) return IniProblem::FileNotWholeUnicode;
-    content.replace(markOf(encoding).size(), content.npos, *utf16);
+    out = {std::move(*unicodeSection), std::move(*unicodeKey), std::move(*unicodeValue)};
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<IniProblem> iniWriteProblem(IniEncoding encoding, std::string_view section, std::string_view key,
+                                          std::string_view value) {
+    Write ignored;
+    return prepare({Text(section), Text(key), Text(value)}, encoding, ignored);
+}
+
+IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes) {
+    IniChange change;
+    const IniEncoding encoding = iniEncodingOf(content);
+    std::vector<Write> prepared;
+    for (const IniWrite& write : writes) {
+        Write w;
+        if (auto problem = prepare(write, encoding, w)) {
+            if (!change.problem) change.problem = problem;
+        } else {
+            prepared.push_back(std::move(w));
+        }
+    }
+    if (prepared.empty()) return change;
+    if (encoding == IniEncoding::Gbk) {
+        Layout layout(content, Scan::Gbk);
+        layout.place(prepared);
+        change.changed = true;
+        change.appended = layout.onlyAppends();
+        if (change.appended) {
+            change.appendix = layout.appended();
+        } else {
+            layout.applyTo(content);
+        }
+        return change;
+    }
+    // Only a body that converts both ways unchanged is rewritten: every line
+    // the writes do not touch must come back byte for byte (E3).
+    std::optional<std::string> body = unicodeBody(content, encoding, false);
+    if (body) {
+        Layout layout(*body, Scan::Utf8);
+        layout.place(prepared);
+        std::string laidOut = *body;
+        layout.applyTo(laidOut);
+        body = encoding == IniEncoding::Utf8 ? std::move(laidOut)
+                                             : utf8ToUtf16(laidOut, encoding == IniEncoding::Utf16Be);
+    }
+    if (!body) {
+        change.problem = IniProblem::FileNotWholeUnicode;
+        return change;
+    }
+    content.replace(markOf(encoding).size(), content.npos, *body);
+    change.changed = true;
+    return change;
+}
+
+std::optional<IniProblem> writeIniValues(std::string& content, std::span<const IniWrite> writes) {
+    const IniChange change = layOutIniWrites(content, writes);
+    if (change.appended) content.append(change.appendix);
+    return change.problem;
+}
+
+std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section, std::string_view key,
+                                        std::string_view value) {
+    const IniWrite write{Text(section), Text(key), Text(value)};
+    return writeIniValues(content, std::span(&write, 1));
 }
 
 }  // namespace songhuo

@@ -61,6 +61,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +127,36 @@ void forEachIniValue(std::string_view content,
 // iniWriteProblem finds one, or the file's encoding cannot take the write.
 std::optional<IniProblem> writeIniValue(std::string& content, std::string_view section,
                                         std::string_view key, std::string_view value);
+
+// Why a write into a file of this encoding is refused (iniWriteProblem, or,
+// in a Unicode file, bytes that are no GBK text); a UTF-16 file with broken
+// bytes (E3) shows only once the write is laid out.
+std::optional<IniProblem> iniWriteProblem(IniEncoding encoding, std::string_view section, std::string_view key,
+                                          std::string_view value);
+
+struct IniWrite {
+    Text section;
+    Text key;
+    Text value;
+};
+
+// A batch of writes laid out at once into content: the file scanned once
+// and its bytes changed in one pass, whatever the number of writes, to the
+// same bytes as writeIniValue gives, write after write. A write refused is
+// left out.
+struct IniChange {
+    bool changed = false;
+    // Where the writes do no more than add sections after a GBK file that
+    // ends with a line end (W4), content stays as it is and the new sections
+    // are in appendix, to go after it.
+    bool appended = false;
+    std::string appendix;
+    std::optional<IniProblem> problem;  // of the first write refused
+};
+IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes);
+
+// layOutIniWrites, its appendix appended; the problem of the first write refused.
+std::optional<IniProblem> writeIniValues(std::string& content, std::span<const IniWrite> writes);
 
 // The keys of the section as stored, in file order, each once (R7: of a key
 // that stands twice, the first). Nothing where the section is missing.

@@ -328,9 +328,32 @@ void StagedFiles::fail(const Path& path, Text reason) {
     if (!failure_) failure_ = FileError{path, std::move(reason)};
 }
 
+StagedFiles::File& StagedFiles::settled(const Path& path, bool committing) {
+    File& f = file(path);
+    if (f.pending.empty()) return f;
+    IniChange change = layOutIniWrites(f.content, f.pending);
+    f.pending.clear();
+    if (change.problem) fail(path, "名称"_gbk + describeIniProblem(*change.problem));
+    if (change.appended && !f.replace && committing) {
+        // The file before stays as it is: the new sections are appended in
+        // place, as a points-log line is, whatever the file's size.
+        f.append = true;
+        f.tail = std::move(change.appendix);
+    } else if (change.appended) {
+        f.append = f.append || !f.replace;
+        f.content += change.appendix;
+    } else if (change.changed) {
+        f.replace = true;
+    }
+    return f;
+}
+
 Text StagedFiles::readIniItem(const Path& path, const Text& section, const Text& key) {
-    const File& f = file(path);
-    return readIniValue(f.content, section, key);
+    return readIniEntry(path, section, key).value;
+}
+
+IniEntry StagedFiles::readIniEntry(const Path& path, const Text& section, const Text& key) {
+    return songhuo::readIniEntry(settled(path).content, section, key);
 }
 
 std::optional<FileError> StagedFiles::readProblem(const Path& path) {
@@ -343,13 +366,16 @@ void StagedFiles::writeIniItem(const Path& path, const Text& section, const Text
                                const Text& value) {
     File& f = file(path);
     if (f.readError) return fail(path, describeErrno(f.readError));
-    if (auto problem = writeIniValue(f.content, section, key, value)) return fail(path, "名称"_gbk + describeIniProblem(*problem));
+    if (auto problem = iniWriteProblem(iniEncodingOf(f.content), section, key, value)) {
+        return fail(path, "名称"_gbk + describeIniProblem(*problem));
+    }
+    f.pending.push_back({section, key, value});
     f.exists = true;
-    f.replace = true;
 }
 
 void StagedFiles::writeFileBytes(const Path& path, const Text& bytes) {
     File& f = file(path);
+    f.pending.clear();
     f.content = bytes;
     f.readError = 0;
     f.exists = true;
@@ -371,13 +397,13 @@ StagedFiles::Handle* StagedFiles::handle(std::int32_t fileNo) {
 }
 
 void StagedFiles::seekToEnd(std::int32_t fileNo) {
-    if (Handle* h = handle(fileNo)) h->position = file(h->path).content.size();
+    if (Handle* h = handle(fileNo)) h->position = settled(h->path).content.size();
 }
 
 void StagedFiles::writeTextLine(std::int32_t fileNo, const Text& text) {
     Handle* h = handle(fileNo);
     if (!h || !h->writable) return;
-    File& f = file(h->path);
+    File& f = settled(h->path);
     const std::string line = text + "\r\n";
     if (h->position < f.content.size() || h->position < f.diskSize) f.replace = true;
     f.content.replace(h->position, std::min(line.size(), f.content.size() - h->position), line);
@@ -388,13 +414,14 @@ void StagedFiles::writeTextLine(std::int32_t fileNo, const Text& text) {
 Text StagedFiles::readAllText(std::int32_t fileNo) {
     Handle* h = handle(fileNo);
     if (!h) return {};
-    const std::string& content = file(h->path).content;
+    const std::string& content = settled(h->path).content;
     Text rest = content.substr(std::min(h->position, content.size()));
     h->position = content.size();
     return rest;
 }
 
 std::optional<FileError> StagedFiles::commit() {
+    for (auto& [path, f] : files_) settled(path, true);
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
     files_.clear();
     handles_.clear();
@@ -460,7 +487,7 @@ std::optional<FileError> StagedFiles::writeToDisk(std::vector<Path>& madeFolders
     }
     for (const auto& [path, f] : files_) {
         if (f.append && !f.replace) {
-            journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize)});
+            journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize) + f.tail});
         }
     }
     // 3. Their folders, and the journal's.

@@ -12,8 +12,10 @@
 //     returned to the operation, which tells the operator, and every file
 //     of the operation is then as it was;
 //   - a file is replaced whole: written beside it, flushed and renamed over
-//     it, keeping its permission bits; a line appended at the end of a file
-//     (a points log) is the one change made in place;
+//     it, keeping its permission bits; the changes made in place are a line
+//     appended at the end of a file (a points log) and new sections after
+//     the last line end of a GBK INI file (a new member in vip.ini), where
+//     the whole file rewritten would be the same bytes;
 //   - every change of a commit is first named in the commit journal
 //     (platform/commit_journal.h), so that a commit cut short is finished by
 //     whoever next takes the folder's lock; staged_files.cpp lists the steps
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/ini.h"
 #include "platform/text.h"
 
 namespace songhuo {
@@ -78,6 +81,9 @@ public:
 
     // The value of section/key, or the empty text where any of them is missing.
     Text readIniItem(const Path& file, const Text& section, const Text& key);
+    // The same, telling a missing entry from one that is there but cannot be
+    // read (platform/ini.h); a file that cannot be read holds no entry.
+    IniEntry readIniEntry(const Path& file, const Text& section, const Text& key);
     // Why a file that exists could not be read; nothing where it was read or
     // does not exist. Such a file reads as empty, which must not pass for
     // "no file" where that would open something up.
@@ -108,10 +114,15 @@ private:
     struct File {
         bool exists = false;   // on disk, or created by this operation
         int readError = 0;     // errno of a failed read of an existing file
-        std::string content;   // as the operation sees it
+        std::string content;   // as the operation sees it, but for pending
+        // INI writes not yet laid out into content: laid out all at once
+        // when content is next needed, so that a file is scanned and laid
+        // out once however many values an operation writes in it.
+        std::vector<IniWrite> pending;
         std::size_t diskSize = 0;  // size when read
         bool replace = false;  // commit writes the whole file anew
-        bool append = false;   // commit appends content[diskSize..] in place
+        bool append = false;   // commit appends content[diskSize..], then tail, in place
+        std::string tail;      // new sections laid out at commit, after content
     };
     struct Handle {
         Path path;
@@ -120,6 +131,9 @@ private:
     };
 
     File& file(const Path& path);
+    // The file with its pending INI writes laid out; at commit, new
+    // sections after a file's last line end go to its tail.
+    File& settled(const Path& path, bool committing = false);
     Handle* handle(std::int32_t fileNo);
     void fail(const Path& path, Text reason);
     void lockFolder();

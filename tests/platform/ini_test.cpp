@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +52,11 @@ const ReadCase kReadCases[] = {
         {"R9 missing key", "[s]\r\nk=1\r\n", "s", "x", ""},
         {"R9 missing section", "[s]\r\nk=1\r\n", "t", "k", ""},
         {"R9 empty file", "", "s", "k", ""},
+        // A card number is looked for as its bytes (R6: no letter to fold).
+        {"R2 blanks and a CR inside the brackets of a number", "[ \r\t1001 ]\r\nk=1\r\n", "1001", "k", "1"},
+        {"R3 a number after a [ inside a line", "[s]\r\nk=[1001]\r\n乕1001]\r\n[1001]\r\nk=2\r\n", "1001", "k", "2"},
+        {"R6 a number that begins a longer one", "[10010]\r\nk=0\r\n[1001]\r\nk=1\r\n", "1001", "k", "1"},
+        {"R7 the first of two sections of a number", "[1001]\r\na=1\r\n[1001]\r\nk=2\r\n", "1001", "k", ""},
 };
 
 TEST(Ini, ReadingRules) {
@@ -99,6 +106,38 @@ TEST(Ini, WritingRules) {
         std::string content = gbk(c.before);
         EXPECT_EQ(writeIniValue(content, gbk(c.section), gbk(c.key), gbk(c.value)), std::nullopt) << c.rule;
         EXPECT_EQ(content, gbk(c.after)) << c.rule;
+    }
+}
+
+// Writes laid out together give the bytes of the same writes made one after
+// another, where the later ones land on what the earlier ones wrote.
+TEST(Ini, WritesLaidOutTogetherGiveTheBytesOfOneAfterAnother) {
+    struct Case {
+        const char* name;
+        const char* before;
+        std::vector<std::array<const char*, 3>> writes;  // section, key, value
+    };
+    const Case cases[] = {
+        {"a last line without end replaced, then a key after it", "[s]\r\nk=1", {{"s", "k", "2"}, {"s", "j", "3"}}},
+        {"a key after a last line without end, then that line replaced", "[s]\r\nk=1",
+         {{"s", "j", "3"}, {"s", "k", "2"}}},
+        {"a new section, then a key before the first header", "k=1", {{"t", "a", "1"}, {"", "b", "2"}}},
+        {"a new section named in three cases", "[s]\r\n", {{"New", "a", "1"}, {"new", "b", "2"}, {"NEW", "A", "3"}}},
+        {"a key written twice in two cases", "[s]\r\nk=0\r\n\r\n", {{"s", "x", "1"}, {"S", "X", "2"}, {"s", "k", "3"}}},
+        {"cards, one of them new", "[10010]\r\nk=0\r\n[1001]\r\n\r\n",
+         {{"1001", "姓名", "张三"}, {"1002", "姓名", "李四"}, {"10010", "k", "5"}, {"1001", "积分", "7"}}},
+        {"a refused write among others", "[s]\r\n", {{"s", "a", "1"}, {"s", "b=", "2"}, {"t", "c", "3"}}},
+    };
+    for (const Case& c : cases) {
+        std::string oneByOne = gbk(c.before);
+        std::vector<IniWrite> batch;
+        for (const auto& [section, key, value] : c.writes) {
+            writeIniValue(oneByOne, gbk(section), gbk(key), gbk(value));
+            batch.push_back({gbk(section), gbk(key), gbk(value)});
+        }
+        std::string together = gbk(c.before);
+        writeIniValues(together, batch);
+        EXPECT_EQ(together, oneByOne) << c.name;
     }
 }
 
@@ -263,10 +302,14 @@ std::string escape(const std::string& s) {
 }
 
 // Replays a script of the reference's format through StagedFiles, one
-// committed operation per line, and gives the reads as the reference prints them.
-std::string replay(const fs::path& script, const fs::path& folder) {
+// committed operation per line, or the whole script as one operation (its
+// writes laid out together between its reads), and gives the reads as the
+// reference prints them.
+enum class Operations { OnePerLine, OneForAll };
+std::string replay(const fs::path& script, const fs::path& folder, Operations operations) {
     std::istringstream lines(readBytes(script));
     std::string line, output;
+    std::optional<StagedFiles> files;
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
         if (line[0] == '#') {
@@ -277,15 +320,21 @@ std::string replay(const fs::path& script, const fs::path& folder) {
         std::istringstream fields(line);
         for (std::string field; std::getline(fields, field, '\t');) f.push_back(unescape(field));
         f.resize(5);
-        StagedFiles files(folder, systemDisk());
+        if (operations == Operations::OnePerLine) files.reset();
+        if (!files) files.emplace(folder, systemDisk());
         const Path path = folder / pathFromUtf8(f[1]);
         if (f[0] == "W") {
-            files.writeIniItem(path, gbk(f[2].c_str()), gbk(f[3].c_str()), gbk(f[4].c_str()));
-            EXPECT_EQ(files.commit(), std::nullopt) << line;
+            files->writeIniItem(path, gbk(f[2].c_str()), gbk(f[3].c_str()), gbk(f[4].c_str()));
+            if (operations == Operations::OnePerLine) {
+                EXPECT_EQ(files->commit(), std::nullopt) << line;
+            }
         } else {
-            const Text value = files.readIniItem(path, gbk(f[2].c_str()), gbk(f[3].c_str()));
+            const Text value = files->readIniItem(path, gbk(f[2].c_str()), gbk(f[3].c_str()));
             output += "R " + escape(f[2]) + " " + escape(f[3]) + " => " + escape(decodeGbk(value)) + "\n";
         }
+    }
+    if (files) {
+        EXPECT_EQ(files->commit(), std::nullopt);
     }
     return output;
 }
@@ -294,10 +343,13 @@ class IniReference : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(IniReference, ReadsAndFilesMatchByteForByte) {
     const fs::path recorded = fixture(std::string("ini/") + GetParam());
-    TempDir folder;
-    if (fs::exists(recorded / "before")) copyFolder(recorded / "before", folder.path());
-    EXPECT_EQ(replay(recorded / "script.txt", folder.path()), readBytes(recorded / "reads.txt"));
-    EXPECT_EQ(snapshot(folder.path()), snapshot(recorded / "after"));
+    for (const Operations operations : {Operations::OnePerLine, Operations::OneForAll}) {
+        SCOPED_TRACE(operations == Operations::OnePerLine ? "one operation per line" : "one operation");
+        TempDir folder;
+        if (fs::exists(recorded / "before")) copyFolder(recorded / "before", folder.path());
+        EXPECT_EQ(replay(recorded / "script.txt", folder.path(), operations), readBytes(recorded / "reads.txt"));
+        EXPECT_EQ(snapshot(folder.path()), snapshot(recorded / "after"));
+    }
 }
 
 TEST(IniKeysTest, TheKeysOfASectionInFileOrderEachOnce) {

@@ -343,7 +343,7 @@ TEST(PowerCut, EveryStateItMayLeaveRecoversToBeforeOrAfter) {
              files.seekToEnd(n);
              files.writeTextLine(n, line);
          }},
-        {"a registration: vip.ini replaced, a new points log",
+        {"a registration: its section appended to vip.ini, a new points log",
          {{"vip.ini", registry}},
          [&](StagedFiles& files, const fs::path& folder) {
              files.writeIniItem(folder / "vip.ini", "1002", "积分"_gbk, "50");

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -170,6 +174,111 @@ TEST_F(StagedFilesTest, TheFolderIsLockedFromTheFirstReadToTheCommit) {
 
 TEST_F(StagedFilesTest, DataFileNamesAreUtf8OnDisk) {
     EXPECT_EQ(dataFilePath(dir.path(), "\xB6\xAB\xBD\xD6\xB7\xB9\xB5\xEA", ".ini"), dir / u8"东街饭店.ini");
+}
+
+// A registration's section, the last of vip.ini: appended in place where the
+// file rewritten would be the same bytes followed by it; otherwise rewritten.
+// Either way the bytes are those of the INI rules.
+TEST_F(StagedFilesTest, ANewSectionAfterTheLastLineEndIsAppendedAndAnyOtherEndRewritten) {
+    const std::string section = "[2]\r\n姓名=李四\r\n手机=139\r\n积分=100\r\n"_gbk;
+    const std::string utf8Section = "[2]\r\n姓名=李四\r\n手机=139\r\n积分=100\r\n";
+    struct Case {
+        const char* end;
+        std::string before, after;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"CR LF", "[1]\r\nk=1\r\n", "[1]\r\nk=1\r\n" + section, true},
+        {"LF alone", "[1]\nk=1\n", "[1]\nk=1\n" + section, true},
+        {"blank lines and a comment", "[1]\r\nk=1\r\n\r\n; 手工\r\n\r\n"_gbk,
+         "[1]\r\nk=1\r\n\r\n; 手工\r\n\r\n"_gbk + section, true},
+        {"no line end", "[1]\r\nk=1", "[1]\r\nk=1\r\n" + section, false},
+        {"blanks after the last line end", "[1]\r\nk=1\r\n  ", "[1]\r\nk=1\r\n  \r\n" + section, false},
+        {"the section there already, empty", "[1]\r\nk=1\r\n[2]\r\n", "[1]\r\nk=1\r\n" + section, false},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[1]\r\nk=1\r\n", "\xEF\xBB\xBF[1]\r\nk=1\r\n" + utf8Section, false},
+        {"keys before the first header alone", "k=1\r\n", "k=1\r\n" + section, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        fs::remove_all(dir / "same-file");
+        writeBytes(dir / "vip.ini", c.before);
+        // A second name of the same file keeps the old bytes where the file
+        // is replaced by another, and shows the change where it is written
+        // in place.
+        fs::create_hard_link(dir / "vip.ini", dir / "same-file");
+        StagedFiles files = stage();
+        EXPECT_EQ(files.readIniItem(dir / "vip.ini", "2", "积分"_gbk), "");
+        files.writeIniItem(dir / "vip.ini", "2", "姓名"_gbk, "李四"_gbk);
+        files.writeIniItem(dir / "vip.ini", "2", "手机"_gbk, "139");
+        files.writeIniItem(dir / "vip.ini", "2", "积分"_gbk, "100");
+        ASSERT_EQ(files.commit(), std::nullopt);
+        EXPECT_EQ(readBytes(dir / "vip.ini"), c.after);
+        EXPECT_EQ(readBytes(dir / "same-file"), c.inPlace ? c.after : c.before);
+    }
+}
+
+#ifdef _WIN32
+// What an antivirus scanner or the search indexer does to a file just
+// written: opens it for a moment, sharing neither its writing nor its
+// deletion, then lets go.
+class HeldByAnother {
+public:
+    HeldByAnother(const fs::path& path, DWORD milliseconds) {
+        handle_ = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle_ == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot hold " + utf8Of(path));
+        release_ = std::thread([this, milliseconds] {
+            ::Sleep(milliseconds);
+            ::CloseHandle(handle_);
+        });
+    }
+    ~HeldByAnother() { release_.join(); }
+    HeldByAnother(const HeldByAnother&) = delete;
+    HeldByAnother& operator=(const HeldByAnother&) = delete;
+
+private:
+    HANDLE handle_;
+    std::thread release_;
+};
+#endif
+
+TEST_F(StagedFilesTest, AFileHeldOpenForAMomentIsWaitedForAndOneHeldLongerIsReported) {
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows only: a Linux file can be renamed over or written while another holds it open";
+#else
+    const Text registry = "[1001]\r\n积分=100\r\n"_gbk, log = "100+100积分 \r\n"_gbk;
+    struct Case {
+        const char* held;  // replaced by a rename, or appended to in place
+        DWORD milliseconds;
+        bool saves;
+    };
+    for (const Case c : {Case{"vip.ini", 100, true}, Case{"1001.txt", 100, true}, Case{"vip.ini", 5000, false}}) {
+        SCOPED_TRACE(std::string(c.held) + " held for " + std::to_string(c.milliseconds) + " ms");
+        writeBytes(dir / "vip.ini", registry);
+        writeBytes(dir / "1001.txt", log);
+        const auto before = snapshot(dir.path());
+        std::optional<FileError> error;
+        {
+            const HeldByAnother holder(dir / c.held, c.milliseconds);
+            StagedFiles files = stage();
+            files.writeIniItem(dir / "vip.ini", "1001", "积分"_gbk, "90");
+            const std::int32_t n = files.openFile(dir / "1001.txt", 3, 1);
+            files.seekToEnd(n);
+            files.writeTextLine(n, "-10");
+            error = files.commit();
+        }
+        if (c.saves) {
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{
+                                                {"vip.ini", "[1001]\r\n积分=90\r\n"_gbk},
+                                                {"1001.txt", log + "-10\r\n"}}));
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(saveFailureMessage(*error), "保存文件“vip.ini”失败：没有读写权限。没有任何文件被修改。"_gbk);
+            EXPECT_EQ(snapshot(dir.path()), before);
+        }
+    }
+#endif
 }
 
 
