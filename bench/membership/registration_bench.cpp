@@ -13,11 +13,11 @@
 #include <random>
 #include <string>
 
+#include "forms/controls.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
 #include "membership/operations.h"
-#include "platform/memory_host.h"
-#include "platform/runtime.h"
-#include "shell/controls.h"
-#include "shell/forms.h"
+#include "program/forms.h"
 
 namespace songhuo {
 namespace {
