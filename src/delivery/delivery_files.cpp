@@ -90,10 +90,12 @@ std::optional<Text> customerNameProblem(const Text& customer, CustomerUse use) {
 namespace {
 
 // A ledger's sections, as a delivery writes them first: the running total,
-// and the month totals that a hand edit may have kept without it.
-bool holdsLedgerTotals(const Text& content) {
-    return !readIniValue(content, runningTotalSection(), totalKey()).empty() ||
-           !readIniKeys(content, monthTotalSection()).empty();
+// and the month totals that a hand edit may have kept without it. The
+// running total is asked by key; only without it is the file's text read
+// for the month totals' keys.
+bool holdsLedgerTotals(StagedFiles& files, const Path& file) {
+    if (!files.readIniItem(file, runningTotalSection(), totalKey()).empty()) return true;
+    return !readIniKeys(wholeFileText(files, file), monthTotalSection()).empty();
 }
 
 Text stemText(const Path& file) { return encodeGbk(utf8Of(file.stem())).value_or(Text{}); }
@@ -101,13 +103,15 @@ Text stemText(const Path& file) { return encodeGbk(utf8Of(file.stem())).value_or
 }  // namespace
 
 std::optional<Text> dateNamesLedgerProblem(StagedFiles& files, const Path& dayFile) {
-    if (!holdsLedgerTotals(wholeFileText(files, dayFile))) return std::nullopt;
+    if (!holdsLedgerTotals(files, dayFile)) return std::nullopt;
     return "不能是“"_gbk + stemText(dayFile) + "”（客户账本的名字）"_gbk;
 }
 
+// Every delivery asks this of its customer's ledger: a file without a day
+// total is no day file, and that is settled by one key, without the
+// ledger's whole text.
 std::optional<Text> customerNamesDayFileProblem(StagedFiles& files, const Path& ledger) {
-    const Text content = wholeFileText(files, ledger);
-    if (readIniValue(content, dayTotalSection(), totalKey()).empty() || holdsLedgerTotals(content)) {
+    if (files.readIniItem(ledger, dayTotalSection(), totalKey()).empty() || holdsLedgerTotals(files, ledger)) {
         return std::nullopt;
     }
     return "不能是“"_gbk + stemText(ledger) + "”（当日记录文件的名字）"_gbk;
