@@ -16,6 +16,7 @@
 #include "delivery/customer_box.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
+#include "forms/choice_list.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "money/payment_log.h"
@@ -26,8 +27,6 @@ namespace songhuo {
 namespace {
 
 namespace p = payment_window;
-
-constexpr std::int32_t kEnter = 13, kDown = 40;
 
 constexpr EntryBox kCustomer{p::编辑框1, "客户"};
 constexpr EntryBox kDate{p::编辑框2, "日期"};
@@ -161,16 +160,16 @@ void paymentCustomerChanged(Runtime& rt) { offerCustomers(rt, p::编辑框1); }
 void paymentCustomerChosen(Runtime& rt, int row) { takeCustomer(rt, kCustomerBox, row); }
 
 void paymentCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, kCustomerBox, key) || key != kEnter) return;
+    if (customerListKey(rt, kCustomerBox, key) || key != kEnterKey) return;
     leaveCustomerBox(rt);
 }
 
 void paymentDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(p::编辑框3);
+    if (key == kEnterKey) rt.setFocus(p::编辑框3);
 }
 
 void paymentAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(p::编辑框4);
+    if (key == kEnterKey) rt.setFocus(p::编辑框4);
 }
 
 void paymentWayChanged(Runtime& rt) { showChoiceList(rt, p::编辑框4, wayChoices(rt), -1); }
@@ -183,7 +182,7 @@ void paymentWayChosen(Runtime& rt, int row) {
 // Down with no list up offers every way; Enter takes the highlighted one,
 // else goes on to the remark.
 void paymentWayKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kDown && !rt.host().shownChoice(p::编辑框4)) {
+    if (key == kDownKey && !rt.host().shownChoice(p::编辑框4)) {
         std::vector<Choice> all;
         for (const Text& way : ways()) all.push_back({way, way});
         showChoiceList(rt, p::编辑框4, all, 0);
@@ -196,11 +195,11 @@ void paymentWayKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
     }
     const ListKey done = choiceListKey(rt, p::编辑框4, shown, key);
     if (done.take >= 0 && static_cast<std::size_t>(done.take) < shown.size()) return takeWay(rt, shown[done.take].text);
-    if (!done.handled && key == kEnter) rt.setFocus(p::编辑框5);
+    if (!done.handled && key == kEnterKey) rt.setFocus(p::编辑框5);
 }
 
 void paymentRemarkKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) recordPayment(rt);
+    if (key == kEnterKey) recordPayment(rt);
 }
 
 void recordPayment(Runtime& rt) {

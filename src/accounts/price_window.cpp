@@ -10,6 +10,7 @@
 #include "accounts/entry_windows.h"
 #include "accounts/operations.h"
 #include "delivery/customer_box.h"
+#include "forms/choice_list.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "money/price_book.h"
@@ -20,8 +21,6 @@ namespace songhuo {
 namespace {
 
 namespace r = price_window;
-
-constexpr std::int32_t kEnter = 13;
 
 constexpr EntryBox kCustomer{r::编辑框1, "客户"};
 constexpr EntryBox kFrom{r::编辑框2, "起始日期"};
@@ -114,16 +113,16 @@ void priceCustomerChanged(Runtime& rt) {
 void priceCustomerChosen(Runtime& rt, int row) { takeCustomer(rt, kCustomerBox, row); }
 
 void priceCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, kCustomerBox, key) || key != kEnter) return;
+    if (customerListKey(rt, kCustomerBox, key) || key != kEnterKey) return;
     leaveCustomerBox(rt);
 }
 
 void priceDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(r::编辑框3);
+    if (key == kEnterKey) rt.setFocus(r::编辑框3);
 }
 
 void priceAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) savePrice(rt);
+    if (key == kEnterKey) savePrice(rt);
 }
 
 void savePrice(Runtime& rt) {
@@ -144,11 +143,11 @@ void savePrice(Runtime& rt) {
 }
 
 void businessNameKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(r::编辑框6);
+    if (key == kEnterKey) rt.setFocus(r::编辑框6);
 }
 
 void businessPhoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) saveBusiness(rt);
+    if (key == kEnterKey) saveBusiness(rt);
 }
 
 void saveBusiness(Runtime& rt) {

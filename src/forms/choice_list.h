@@ -14,7 +14,9 @@ namespace songhuo {
 
 class Runtime;
 
-// The keys the lists act on, as the hosts deliver them.
+// The keys the lists and the Enter chains of the boxes act on, as the hosts
+// deliver them: Enter of the main keyboard and of the keypad alike, whatever
+// Shift or Ctrl.
 inline constexpr std::int32_t kEnterKey = 13, kEscapeKey = 27, kUpKey = 38, kDownKey = 40;
 
 void showChoiceList(Runtime& rt, ControlId box, const std::vector<Choice>& choices, int highlighted);

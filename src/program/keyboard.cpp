@@ -3,6 +3,7 @@
 // its ordinary effect in the box and nothing more.
 #include "delivery/customer_box.h"
 #include "delivery/operations.h"
+#include "forms/choice_list.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "membership/operations.h"
@@ -10,47 +11,40 @@
 #include "program/handlers.h"
 
 namespace songhuo {
-namespace {
-
-// Enter of the main keyboard and of the keypad alike; Shift and Ctrl do not
-// matter.
-constexpr std::int32_t kEnter = 13;
-
-}  // namespace
 
 using namespace main_window;
 
 // Registration: card, name, phone, opening points, remarks, then addMember.
 void cardKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(编辑框10);
+    if (key == kEnterKey) rt.setFocus(编辑框10);
 }
 
 void nameKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(编辑框11);
+    if (key == kEnterKey) rt.setFocus(编辑框11);
 }
 
 void phoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(编辑框12);
+    if (key == kEnterKey) rt.setFocus(编辑框12);
 }
 
 void pointsKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) rt.setFocus(编辑框14);
+    if (key == kEnterKey) rt.setFocus(编辑框14);
 }
 
 void remarksKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) addMember(rt);
+    if (key == kEnterKey) addMember(rt);
 }
 
 // Delivery: the customer, then the day's record on the way to the quantity,
 // whatever the query found; Enter there records the delivery. While the list
 // of names is up under the customer box, its keys act on the list first.
 void customerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, {编辑框1, enterCustomer}, key) || key != kEnter) return;
+    if (customerListKey(rt, {编辑框1, enterCustomer}, key) || key != kEnterKey) return;
     enterCustomer(rt);
 }
 
 void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnter) deliverQuantity(rt);
+    if (key == kEnterKey) deliverQuantity(rt);
 }
 
 void quantityChanged(Runtime&) {}
