@@ -12,7 +12,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 #include "forms/runtime.h"
 #include "statement/month_chart_view.h"
 #include "statement/operations.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "accounts/receivables_view.h"
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 #include "forms/runtime.h"
 
 namespace songhuo {
@@ -43,14 +43,11 @@ void ReceivablesWindow::lookUp(const QString& date) {
 
 // A date that cannot be read leaves the receivables shown before as they were.
 void ReceivablesWindow::refresh() {
-    std::optional<Receivables> found = lookUpReceivables(runtime_, date_->text().toStdString());
-    if (!found) {
+    if (state_.lookUp(runtime_, date_->text().toStdString())) {
+        showReport();
+    } else {
         date_->setFocus();
-        return;
     }
-    receivables_ = std::move(*found);
-    ShownReport report = receivablesReport(receivables_);
-    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
 }
 
 }  // namespace songhuo

@@ -19,12 +19,13 @@ public:
 
     // Fills the date box and shows the receivables at that date.
     void lookUp(const QString& date);
-    const Receivables& receivables() const { return receivables_; }
+    const Receivables& receivables() const { return state_.receivables(); }
 
 private:
+    const ReportWindowState& state() const override { return state_; }
     void refresh();
 
-    Receivables receivables_;
+    ReceivablesWindowState state_;
     QLineEdit* date_;
 };
 

@@ -95,11 +95,8 @@ ReportWindow::~ReportWindow() { delete printer_; }
 
 void ReportWindow::addAction(QPushButton* button) { actions_->insertWidget(0, button); }
 
-void ReportWindow::showReport(ReportView view, std::string csv, std::string fileStem) {
-    view_ = std::move(view);
-    csv_ = std::move(csv);
-    fileStem_ = std::move(fileStem);
-    shown_ = true;
+void ReportWindow::showReport() {
+    const ReportView& view_ = view();
     heading_->setText(QString::fromStdString(view_.headingLine));
     note_->setText(QString::fromStdString(view_.note));
     note_->setVisible(!view_.note.empty());
@@ -129,6 +126,7 @@ void ReportWindow::showReport(ReportView view, std::string csv, std::string file
 // that the figures are never cut off; where the window is too narrow for
 // them, the table scrolls sideways.
 void ReportWindow::fitColumns() {
+    const ReportView& view_ = view();
     QHeaderView* header = table_->horizontalHeader();
     if (view_.columns.size() <= 4) {
         header->setSectionResizeMode(QHeaderView::Stretch);
@@ -152,12 +150,13 @@ void ReportWindow::fitColumns() {
 
 void ReportWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (shown_) fitColumns();
+    if (state().shown()) fitColumns();
 }
 
 // The report as a document: the heading lines, the notes in red, the table
 // with a frame. Paper and PDF get the same.
 void ReportWindow::showDocument(QTextDocument& document) const {
+    const ReportView& view_ = view();
     QString html;
     const std::size_t notesFrom = view_.headingLines.size() - view_.noteLines;
     for (std::size_t i = 0; i < view_.headingLines.size(); ++i) {
@@ -186,7 +185,7 @@ void ReportWindow::printOn(QPrinter& printer) const {
 }
 
 void ReportWindow::print() {
-    if (!shown_) return;
+    if (!state().shown()) return;
     QPrintDialog dialog(printer_, this);
     dialog.setWindowTitle(qs(printDialogTitle_));
     if (dialog.exec() == QDialog::Accepted) printOn(*printer_);
@@ -209,7 +208,7 @@ bool ReportWindow::savePdf(const QString& path) {
 }
 
 bool ReportWindow::saveCsv(const QString& path) {
-    return saveFile(path, QByteArray(csv_.data(), static_cast<qsizetype>(csv_.size())));
+    return saveFile(path, QByteArray::fromStdString(state().report().csv));
 }
 
 bool ReportWindow::saveFile(const QString& path, const QByteArray& bytes) {
@@ -217,13 +216,13 @@ bool ReportWindow::saveFile(const QString& path, const QByteArray& bytes) {
 }
 
 void ReportWindow::askAndSave(const QString& filter, const QString& suffix, bool (ReportWindow::*save)(const QString&)) {
-    if (!shown_) return;
-    const QString name = QString::fromStdString(fileStem_ + "." + suffix.toStdString());
+    if (!state().shown()) return;
+    const QString name = QString::fromStdString(state().offeredName(suffix.toStdString()));
     const QString path =
         QFileDialog::getSaveFileName(this, qs(saveDialogTitle_), QDir(saveDialogFolder()).filePath(name), filter);
     if (path.isEmpty()) return;
     rememberSaveFolder(path);
-    (this->*save)(QString::fromStdString(withSuffix(path.toStdString(), suffix.toStdString())));
+    (this->*save)(QString::fromStdString(ReportWindowState::pathToSave(path.toStdString(), suffix.toStdString())));
 }
 
 }  // namespace songhuo

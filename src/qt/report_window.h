@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "statement/statement_view.h"
+#include "accounts/report_window_state.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -47,9 +47,10 @@ protected:
     // A button of the report's own, left of 打印… in the bottom row.
     void addAction(QPushButton* button);
     QTableWidget* table() const { return table_; }
-    // Shows the report; csv is its file, fileStem its offered file name
-    // without the suffix (对账单-东街饭店-2024年5月).
-    void showReport(ReportView view, std::string csv, std::string fileStem);
+    // What the window holds (accounts/report_window_state.h), each report its own.
+    virtual const ReportWindowState& state() const = 0;
+    // Shows the report the state now holds.
+    void showReport();
 
     void resizeEvent(QResizeEvent* event) override;
 
@@ -62,10 +63,9 @@ private:
     bool saveFile(const QString& path, const QByteArray& bytes);
     void showDocument(QTextDocument& document) const;
 
+    const ReportView& view() const { return state().report().view; }
+
     std::string printDialogTitle_, saveDialogTitle_;
-    ReportView view_;
-    std::string csv_, fileStem_;
-    bool shown_ = false;  // a report has been looked up
     QHBoxLayout* boxes_;
     QHBoxLayout* actions_;
     QLabel* heading_;

@@ -6,13 +6,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "accounts/delivery_note.h"
-#include "accounts/operations.h"
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 #include "forms/runtime.h"
-#include "statement/operations.h"
-#include "statement/statement_delivery.h"
-#include "statement/statement_view.h"
 
 namespace songhuo {
 namespace {
@@ -48,10 +43,9 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
     addAction(deliveryNote_);
     connect(table(), &QTableWidget::itemSelectionChanged, this,
             [this] {
-                const std::optional<std::size_t> row = selectedRow();
-                deliveryNote_->setEnabled(row && deliveryOfRow(statement_, *row).has_value());
+                deliveryNote_->setEnabled(state_.deliveryNoteAllowed(selectedRow()));
             });
-    connect(deliveryNote_, &QPushButton::clicked, this, &StatementWindow::deliveryNoteOfSelectedRow);
+    connect(deliveryNote_, &QPushButton::clicked, this, [this] { state_.deliveryNote(runtime_, selectedRow()); });
 
     connect(lookUpButton, &QPushButton::clicked, this, &StatementWindow::refresh);
     connect(customer_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);
@@ -67,21 +61,13 @@ void StatementWindow::lookUp(const QString& customer, const QString& yearMonth) 
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    std::optional<Statement> found = lookUpStatement(runtime_, customer_->text().toStdString(),
-                                                     month_->text().toStdString());
-    if (!found) return;
-    statement_ = std::move(*found);
-    shown_ = true;
-    ShownReport report = statementReport(statement_);
-    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
+    if (state_.lookUp(runtime_, customer_->text().toStdString(), month_->text().toStdString())) showReport();
 }
 
 std::optional<std::size_t> StatementWindow::selectedRow() const {
     const QList<QTableWidgetItem*> selected = table()->selectedItems();
-    if (!shown_ || selected.isEmpty()) return std::nullopt;
+    if (selected.isEmpty()) return std::nullopt;
     return static_cast<std::size_t>(selected.front()->row());
 }
-
-void StatementWindow::deliveryNoteOfSelectedRow() { deliveryNoteOfRow(runtime_, statement_, selectedRow()); }
 
 }  // namespace songhuo

@@ -24,18 +24,15 @@ public:
 
     // Fills the boxes and shows the statement they name.
     void lookUp(const QString& customer, const QString& yearMonth);
-    const Statement& statement() const { return statement_; }
+    const Statement& statement() const { return state_.statement(); }
 
 private:
+    const ReportWindowState& state() const override { return state_; }
     void refresh();
-    // 送货单…: the delivery note of the delivery in the selected row
-    // (statement/statement_delivery.h); disabled on any other row.
-    void deliveryNoteOfSelectedRow();
     // The row chosen in the table, once a statement is shown.
     std::optional<std::size_t> selectedRow() const;
 
-    Statement statement_;
-    bool shown_ = false;  // a statement has been looked up
+    StatementWindowState state_;
     QLineEdit* customer_;
     QLineEdit* month_;
     QPushButton* deliveryNote_;

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 #include "forms/runtime.h"
 #include "statement/operations.h"
 #include "win32/dpi.h"

@@ -1,7 +1,7 @@
 #include "win32/receivables_window.h"
 
 #include "accounts/receivables_view.h"
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 #include "forms/runtime.h"
 #include "win32/dpi.h"
 #include "win32/report_controls.h"
@@ -60,14 +60,11 @@ void ReceivablesWindow::lookUp(std::string_view dateUtf8) {
 
 // A date that cannot be read leaves the receivables shown before as they were.
 void ReceivablesWindow::refresh() {
-    std::optional<Receivables> found = lookUpReceivables(runtime_, controlText(control(kDate)));
-    if (!found) {
+    if (state_.lookUp(runtime_, controlText(control(kDate)))) {
+        showReport();
+    } else {
         SetFocus(control(kDate));
-        return;
     }
-    receivables_ = std::move(*found);
-    ShownReport report = receivablesReport(receivables_);
-    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
 }
 
 void showReceivablesWindow(Runtime& runtime, std::string_view dateUtf8) {

@@ -21,16 +21,17 @@ public:
 
     // Fills the date box and shows the receivables at that date.
     void lookUp(std::string_view dateUtf8);
-    const Receivables& receivables() const { return receivables_; }
+    const Receivables& receivables() const { return state_.receivables(); }
 
 private:
     explicit ReceivablesWindow(Runtime& runtime);
     ~ReceivablesWindow() override;
+    const ReportWindowState& state() const override { return state_; }
     void createBoxes() override;
     void layOutBoxes(int y, int row, int width) override;
     void refresh() override;
 
-    Receivables receivables_;
+    ReceivablesWindowState state_;
 };
 
 }  // namespace songhuo

@@ -204,6 +204,7 @@ void ReportWindow::layOut() {
 // A row label wider than its column (本月送货金额 under 日期) is not
 // measured: it stands in a row whose other cells are mostly empty.
 void ReportWindow::setColumns() {
+    const ReportView& view_ = view();
     HWND list = control(kList);
     const int count = static_cast<int>(view_.columns.size());
     if (count == 0) return;
@@ -247,11 +248,8 @@ void ReportWindow::setColumns() {
     }
 }
 
-void ReportWindow::showReport(ReportView view, std::string csv, std::string fileStem) {
-    view_ = std::move(view);
-    csv_ = std::move(csv);
-    fileStem_ = std::move(fileStem);
-    shown_ = true;
+void ReportWindow::showReport() {
+    const ReportView& view_ = view();
     setControlText(control(kHeading), view_.headingLine);
     setControlText(control(kNote), view_.note);
     ShowWindow(control(kNote), view_.note.empty() ? SW_HIDE : SW_SHOWNA);
@@ -303,7 +301,7 @@ void ReportWindow::print() {
     dialog.nStartPage = START_PAGE_GENERAL;
     const HRESULT result = PrintDlgExW(&dialog);
     if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
-        if (!printStatement(dialog.hDC, view_, {})) {
+        if (!printStatement(dialog.hDC, view(), {})) {
             runtime_.host().showMessage(names_.printFailed, 0, "错误");
         }
     } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
@@ -316,7 +314,7 @@ void ReportWindow::print() {
 }
 
 bool ReportWindow::saveCsv(const std::wstring& path) {
-    if (const DWORD error = saveWholeFile(path, csv_)) {
+    if (const DWORD error = saveWholeFile(path, state().report().csv)) {
         tellSaveFailed(path, error);
         return false;
     }
@@ -330,7 +328,7 @@ bool ReportWindow::savePdf(const std::wstring& path) {
     DWORD error = pdfPrinter_.empty() ? ERROR_INVALID_PRINTER_NAME : newFileBeside(path, temporary);
     if (error == 0) {
         HDC dc = CreateDCW(L"WINSPOOL", pdfPrinter_.c_str(), nullptr, nullptr);
-        const int job = dc ? printStatement(dc, view_, temporary) : 0;
+        const int job = dc ? printStatement(dc, view(), temporary) : 0;
         if (job <= 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
         if (dc) DeleteDC(dc);
         HANDLE printer = nullptr;
@@ -364,7 +362,7 @@ void ReportWindow::askAndSave(bool pdf) {
     const std::wstring filter = widen(std::string(pdf ? c::kPdfFiles : c::kCsvFiles) + " (*." + std::string(suffix) +
                                       ")") +
                                 L'\0' + L"*." + widen(suffix) + L'\0' + L'\0';
-    std::wstring name = widen(fileStem_ + "." + std::string(suffix));
+    std::wstring name = widen(state().offeredName(suffix));
     name.resize(32768, L'\0');
     const std::wstring folder = documentsFolder();
     const std::wstring title = widen(names_.saveDialogTitle);
@@ -380,7 +378,7 @@ void ReportWindow::askAndSave(bool pdf) {
     dialog.lpstrDefExt = extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (!GetSaveFileNameW(&dialog)) return;
-    const std::wstring path = widen(withSuffix(narrow(name.c_str()), suffix));
+    const std::wstring path = widen(ReportWindowState::pathToSave(narrow(name.c_str()), suffix));
     if (pdf) {
         savePdf(path);
     } else {
@@ -410,9 +408,9 @@ LRESULT ReportWindow::handle(UINT message, WPARAM w, LPARAM l) {
             if (HIWORD(w) != BN_CLICKED) break;
             switch (LOWORD(w)) {
                 case kLookUp: refresh(); return 0;
-                case kPrint: if (shown_) print(); return 0;
-                case kSavePdf: if (shown_) askAndSave(true); return 0;
-                case kSaveCsv: if (shown_) askAndSave(false); return 0;
+                case kPrint: if (state().shown()) print(); return 0;
+                case kSavePdf: if (state().shown()) askAndSave(true); return 0;
+                case kSaveCsv: if (state().shown()) askAndSave(false); return 0;
                 case kOwnAction: ownAction(); return 0;
                 default: break;
             }

@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "statement/statement_view.h"
+#include "accounts/report_window_state.h"
 #include "win32/fonts.h"
 #include "win32/report_controls.h"
 
@@ -71,9 +71,10 @@ protected:
     // clicked, and the list's selection changed.
     virtual void ownAction() {}
     virtual void selectionChanged() {}
-    // Shows the report; csv is its file, fileStem its offered file name
-    // without the suffix (对账单-东街饭店-2024年5月).
-    void showReport(ReportView view, std::string csv, std::string fileStem);
+    // What the window holds (accounts/report_window_state.h), each report its own.
+    virtual const ReportWindowState& state() const = 0;
+    // Shows the report the state now holds.
+    void showReport();
 
     UINT dpi() const;
     void place(HWND control, int x, int y, int w, int h) const;
@@ -91,10 +92,9 @@ private:
     void askAndSave(bool pdf);
     void tellSaveFailed(const std::wstring& path, DWORD error);
 
+    const ReportView& view() const { return state().report().view; }
+
     Names names_;
-    ReportView view_;
-    std::string csv_, fileStem_;
-    bool shown_ = false;  // a report has been looked up
     std::wstring pdfPrinter_;
 };
 

@@ -2,12 +2,8 @@
 
 #include <commctrl.h>
 
-#include "accounts/delivery_note.h"
-#include "accounts/operations.h"
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 #include "forms/runtime.h"
-#include "statement/operations.h"
-#include "statement/statement_delivery.h"
 #include "statement/statement_view.h"
 #include "win32/dpi.h"
 #include "win32/report_controls.h"
@@ -84,28 +80,21 @@ void StatementWindow::lookUp(std::string_view customerUtf8, std::string_view yea
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    std::optional<Statement> found =
-        lookUpStatement(runtime_, controlText(control(kCustomer)), controlText(control(kYearMonth)));
-    if (!found) return;
-    statement_ = std::move(*found);
-    shown_ = true;
-    ShownReport report = statementReport(statement_);
-    showReport(std::move(report.view), std::move(report.csv), std::move(report.fileStem));
+    if (state_.lookUp(runtime_, controlText(control(kCustomer)), controlText(control(kYearMonth)))) showReport();
 }
 
 std::optional<std::size_t> StatementWindow::selectedRow() const {
     const auto row = static_cast<int>(
         SendMessageW(control(kList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (!shown_ || row < 0) return std::nullopt;
+    if (row < 0) return std::nullopt;
     return static_cast<std::size_t>(row);
 }
 
 void StatementWindow::selectionChanged() {
-    const std::optional<std::size_t> row = selectedRow();
-    EnableWindow(control(kDeliveryNote), row && deliveryOfRow(statement_, *row).has_value());
+    EnableWindow(control(kDeliveryNote), state_.deliveryNoteAllowed(selectedRow()));
 }
 
-void StatementWindow::ownAction() { deliveryNoteOfRow(runtime_, statement_, selectedRow()); }
+void StatementWindow::ownAction() { state_.deliveryNote(runtime_, selectedRow()); }
 
 void showStatementWindow(Runtime& runtime, std::string_view customerUtf8, std::string_view yearMonthUtf8) {
     StatementWindow::show(runtime).lookUp(customerUtf8, yearMonthUtf8);

@@ -25,11 +25,12 @@ public:
 
     // Fills the boxes and shows the statement they name.
     void lookUp(std::string_view customerUtf8, std::string_view yearMonthUtf8);
-    const Statement& statement() const { return statement_; }
+    const Statement& statement() const { return state_.statement(); }
 
 private:
     explicit StatementWindow(Runtime& runtime);
     ~StatementWindow() override;
+    const ReportWindowState& state() const override { return state_; }
     void createBoxes() override;
     void layOutBoxes(int y, int row, int width) override;
     void refresh() override;
@@ -40,8 +41,7 @@ private:
     // The row chosen in the list, once a statement is shown.
     std::optional<std::size_t> selectedRow() const;
 
-    Statement statement_;
-    bool shown_ = false;  // a statement has been looked up
+    StatementWindowState state_;
 };
 
 }  // namespace songhuo

@@ -19,6 +19,7 @@
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "money/price_book.h"
+#include "dialogs.h"
 #include "operator.h"
 #include "program/forms.h"
 #include "qt_window.h"
@@ -39,27 +40,6 @@ std::string run(const std::string& command) {
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     return pclose(pipe) == 0 ? out : "(failed)";
 }
-
-// Answers the next modal dialog of this kind, once it is up.
-template <typename Dialog>
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(std::function<void(Dialog&)> answer) : answer_(std::move(answer)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || answered_) return;
-            answered_ = true;
-            answer_(*dialog);
-        });
-        timer_.start(5);
-    }
-    bool answered() const { return answered_; }
-
-private:
-    std::function<void(Dialog&)> answer_;
-    QTimer timer_;
-    bool answered_ = false;
-};
 
 class DeliveryNoteWindowTest : public ::testing::Test {
 protected:

@@ -27,6 +27,7 @@
 #include "accounts/receivables_view.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
+#include "dialogs.h"
 #include "operator.h"
 #include "program/forms.h"
 #include "qt_window.h"
@@ -37,35 +38,6 @@ namespace {
 
 using namespace songhuo::testing;
 namespace m = main_window;
-
-// Answers the next modal dialog of this kind, once it is up.
-template <typename Dialog>
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(std::function<void(Dialog&)> answer) : answer_(std::move(answer)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || answered_) return;
-            answered_ = true;
-            answer_(*dialog);
-        });
-        timer_.start(5);
-    }
-    bool answered() const { return answered_; }
-
-private:
-    std::function<void(Dialog&)> answer_;
-    QTimer timer_;
-    bool answered_ = false;
-};
-
-// The operator types the file's path into the save dialog and presses Enter.
-void typeFileName(QFileDialog& dialog, const fs::path& path) {
-    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_TRUE(name);
-    name->setText(QString::fromStdString(path.string()));
-    QTest::keyClick(name, Qt::Key_Return);
-}
 
 // The text of a PDF, as poppler's pdftotext reads it.
 std::string pdfText(const fs::path& pdf) {
@@ -101,58 +73,6 @@ protected:
     FormWindow* main = nullptr;
 };
 
-std::vector<QString> tableRows(const QWidget& window) {
-    auto* table = window.findChild<QTableWidget*>("table");
-    std::vector<QString> rows;
-    for (int r = 0; table && r < table->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
-        rows.push_back(cells.join('|'));
-    }
-    return rows;
-}
-
-TEST_F(StatementWindowTest, TheButtonOpensTheStatementOfTheCustomerAndMonth) {
-    StatementWindow* window = openStatement("东街饭店");
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "对账单 - 东街饭店 - 2024年5月");
-    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"2024年5月7日|2024-03-05 09:30:00|10|",
-                                                         "2024年5月7日|2024-03-05 09:30:00|05|15",
-                                                         "本月合计|||15", "累计总数|||15"}));
-    EXPECT_FALSE(window->findChild<QLabel*>("note")->isVisible());
-
-    // Another customer typed into the window itself: a month without a log.
-    fs::remove(dir / "送货流水/2024年5月.csv");
-    auto* customer = window->findChild<QLineEdit*>("customer");
-    customer->clear();
-    typeInto(customer, "东街饭店");
-    QTest::mouseClick(window->findChild<QPushButton*>("lookUp"), Qt::LeftButton);
-    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
-                                                         "本月合计|||15", "累计总数|||15"}));
-    EXPECT_TRUE(window->findChild<QLabel*>("note")->isVisible());
-    EXPECT_TRUE(window->findChild<QLabel*>("note")->text().startsWith("注意：本月送货流水合计0，账本月合计15"));
-
-    // A customer no file can be named after: refused, the statement stays.
-    const std::vector<QString> shown = tableRows(*window);
-    MessageAnswerer answerer(host);
-    customer->clear();
-    typeInto(customer, "东/街");
-    QTest::keyClick(customer, Qt::Key_Return);
-    EXPECT_EQ(answerer.seen, std::vector{error("客户名称不能含有“/”或“\\”。")});
-    EXPECT_EQ(tableRows(*window), shown);
-}
-
-TEST_F(StatementWindowTest, SavedAsCsvThroughItsButtonAndTheFileDialog) {
-    StatementWindow* window = openStatement("东街饭店");
-    ASSERT_TRUE(window);
-    const fs::path saved = dir / "对账单";  // the suffix is added
-    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) { typeFileName(dialog, saved); });
-    QTest::mouseClick(window->findChild<QPushButton*>("saveCsv"), Qt::LeftButton);
-    EXPECT_TRUE(answer.answered());
-    EXPECT_EQ(readBytes(dir / "对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
-}
-
 TEST_F(StatementWindowTest, SavedAsPdfWithTheCustomerAndTheTotalInItsText) {
     StatementWindow* window = openStatement("东街饭店");
     ASSERT_TRUE(window);
@@ -184,17 +104,6 @@ TEST_F(StatementWindowTest, PrintedThroughThePrintDialogOnQtsPdfPrinter) {
     EXPECT_NE(text.find("本月合计"), std::string::npos) << text;
 }
 
-TEST_F(StatementWindowTest, AFailedSaveSaysSoAndLeavesNoFile) {
-    StatementWindow* window = openStatement("东街饭店");
-    ASSERT_TRUE(window);
-    MessageAnswerer answerer(host);
-    EXPECT_FALSE(window->saveCsv(QString::fromStdString((dir / "无此文件夹/对账单.csv").string())));
-    ASSERT_EQ(answerer.seen.size(), 1u);
-    EXPECT_EQ(answerer.seen[0].title, "错误");
-    EXPECT_TRUE(answerer.seen[0].text.startsWith("保存文件“对账单.csv”失败：")) << answerer.seen[0].text.toStdString();
-    EXPECT_FALSE(fs::exists(dir / "无此文件夹"));
-}
-
 // The accounts' files beside the worked example: 东街饭店's price 3.60 from
 // 2024年5月1日, and 50.00 in cash from it in May.
 void putAccounts(const fs::path& folder) {
@@ -203,22 +112,16 @@ void putAccounts(const fs::path& folder) {
     fs::copy_file(fixture("accounts/收款流水-2024年5月.csv"), folder / "账款/收款流水/2024年5月.csv");
 }
 
-TEST_F(StatementWindowTest, TheStatementWithMoneyInTheTableThePdfAndTheCsv) {
+// The figures' columns aligned right, every column within the table and
+// none cut off, and the PDF with the money (the rows and the CSV are the
+// window cases').
+TEST_F(StatementWindowTest, TheStatementWithMoneyFitsTheTableAndItsPdfHasTheMoney) {
     putAccounts(dir.path());
     StatementWindow* window = openStatement("东街饭店");
     ASSERT_TRUE(window);
     auto* table = window->findChild<QTableWidget*>("table");
     ASSERT_EQ(table->columnCount(), 7);
-    EXPECT_EQ(table->horizontalHeaderItem(6)->text(), "日金额");
-    const std::vector<QString> rows = tableRows(*window);
-    ASSERT_GE(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
-    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
-    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
-    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "2024年5月20日|现金|||||50.00") != rows.end());
     EXPECT_EQ(table->item(1, 4)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
-    // Every column within the table's width at the window's size: the
-    // amounts are not cut off at the right.
     window->resize(760, 560);
     QApplication::processEvents();
     const QHeaderView* header = table->horizontalHeader();
@@ -234,51 +137,13 @@ TEST_F(StatementWindowTest, TheStatementWithMoneyInTheTableThePdfAndTheCsv) {
     for (const char* seen : {"日金额", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
     }
-    const fs::path csv = dir / "对账单.csv";
-    ASSERT_TRUE(window->saveCsv(QString::fromStdString(csv.string())));
-    EXPECT_EQ(readBytes(csv), statementCsv(window->statement()));
-    EXPECT_NE(readBytes(csv).find("月末结欠,,,,,,4.00\r\n"), std::string::npos);
 }
 
-TEST_F(StatementWindowTest, TheReceivablesOpenAtTodayAndLookUpTheDateTyped) {
+TEST_F(StatementWindowTest, TheReceivablesPdfHasTheirHeadsAndTotal) {
     putAccounts(dir.path());
-    Operator(host, WindowId::Main).click("按钮11");
+    host.showReceivables("2024年5月31日");
     ReceivablesWindow* window = host.receivablesWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(window->isVisible());
-    const QDate today = QDate::currentDate();
-    auto* date = window->findChild<QLineEdit*>("date");
-    EXPECT_EQ(date->text(), QString("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day()));
-
-    date->setText("2024年5月31日");
-    QTest::keyClick(date, Qt::Key_Return);
-    EXPECT_EQ(window->windowTitle(), "应收款 - 2024年5月31日");
-    EXPECT_EQ(window->findChild<QLabel*>("heading")->text(), "应收款    日期：2024年5月31日");
-    EXPECT_EQ(tableRows(*window), (std::vector<QString>{"酒家,北店|10.00|2024年5月21日|10|", "东街饭店|4.00|2024年5月20日|11|",
-                                                  "合计|14.00|||"}));
-
-    // A date that is none: "错误", and the receivables shown stay.
-    {
-        MessageAnswerer answerer(host);
-        date->setText("2024年2月30日");
-        QTest::mouseClick(window->findChild<QPushButton*>("lookUp"), Qt::LeftButton);
-        ASSERT_EQ(answerer.seen.size(), 1u);
-        EXPECT_EQ(answerer.seen[0].title, "错误");
-        EXPECT_EQ(answerer.seen[0].text, "日期应写成“2024年5月7日”的样子，并且是日历上有的一天。");
-    }
-    EXPECT_EQ(window->windowTitle(), "应收款 - 2024年5月31日");
-
-    // Saved as CSV under the name offered, through the same safe writer.
-    QString offered;
-    DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
-        offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
-        typeFileName(dialog, dir / "应收款");
-    });
-    QTest::mouseClick(window->findChild<QPushButton*>("saveCsv"), Qt::LeftButton);
-    EXPECT_TRUE(answer.answered());
-    EXPECT_EQ(offered, "应收款-2024年5月31日.csv");
-    EXPECT_EQ(readBytes(dir / "应收款.csv"), receivablesCsv(window->receivables()));
-
     const fs::path pdf = dir / "应收款.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
     const std::string text = pdfText(pdf);

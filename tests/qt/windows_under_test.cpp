@@ -1,8 +1,13 @@
 // The Qt windows as window_cases/ drives them, on the offscreen platform.
 #include "window_cases/windows_under_test.h"
 
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
+#include "dialogs.h"
 #include "forms/runtime.h"
 #include "operator.h"
 #include "qt_window.h"
@@ -61,9 +66,80 @@ public:
         return seen;
     }
 
+    const void* reportWindow(Report report) const override { return open(report); }
+    std::string reportTitle(Report report) const override { return open(report)->windowTitle().toStdString(); }
+    std::string reportShown(Report report, std::string_view name) const override {
+        QWidget* w = control(report, name);
+        if (auto* box = qobject_cast<QLineEdit*>(w)) return box->text().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+        if (auto* button = qobject_cast<QPushButton*>(w)) return button->text().toStdString();
+        return {};
+    }
+    bool reportVisible(Report report, std::string_view name) const override {
+        return control(report, name)->isVisible();
+    }
+    bool reportEnabled(Report report, std::string_view name) const override {
+        return control(report, name)->isEnabled();
+    }
+    std::vector<std::string> reportColumns(Report report) const override {
+        auto* table = open(report)->findChild<QTableWidget*>("table");
+        std::vector<std::string> heads;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            heads.push_back(table->horizontalHeaderItem(c)->text().toStdString());
+        }
+        return heads;
+    }
+    std::vector<std::string> reportRows(Report report) const override {
+        std::vector<std::string> rows;
+        for (const QString& row : testing::tableRows(*open(report))) rows.push_back(row.toStdString());
+        return rows;
+    }
+    void typeInReport(Report report, std::string_view name, std::string_view utf8, bool enter) override {
+        QWidget* box = control(report, name);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        testing::typeInto(box, testing::qs(utf8));
+        if (enter) QTest::keyClick(box, Qt::Key_Return);
+    }
+    void clickInReport(Report report, std::string_view name) override {
+        QTest::mouseClick(control(report, name), Qt::LeftButton);
+    }
+    void chooseReportRow(Report report, int row) override {
+        auto* table = open(report)->findChild<QTableWidget*>("table");
+        const QRect cell = table->visualItemRect(table->item(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    std::string saveThroughDialog(Report report, std::string_view button,
+                                  const std::filesystem::path& path) override {
+        std::string offered;
+        testing::DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
+            offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+            testing::typeFileName(dialog, path);
+        });
+        clickInReport(report, button);
+        return answer.answered() ? offered : "(no dialog)";
+    }
+    bool saveReportCsv(Report report, const std::filesystem::path& path) override {
+        return open(report)->saveCsv(QString::fromStdString(path.string()));
+    }
+
     bool waitFor(const std::function<bool()>& condition) override { return QTest::qWaitFor(condition, 10000); }
 
 private:
+    ReportWindow* open(Report report) const {
+        ReportWindow* w = nullptr;
+        if (report == Report::Statement) w = host_.statementWindow();
+        if (report == Report::Receivables) w = host_.receivablesWindow();
+        return w && w->isVisible() ? w : nullptr;
+    }
+    QWidget* control(Report report, std::string_view name) const {
+        ReportWindow* w = open(report);
+        QWidget* c = w ? w->findChild<QWidget*>(testing::qs(name)) : nullptr;
+        if (!c) throw std::runtime_error("no control " + std::string(name) + " in the report window");
+        return c;
+    }
+
     // Keys go to the focus wherever it is; the operator of the active
     // window's host sends them there.
     Operator focusedOperator() const {

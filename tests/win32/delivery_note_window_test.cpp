@@ -16,36 +16,14 @@
 #include "win32/report_windows.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
+#include "report_support.h"
 
 namespace songhuo {
 namespace {
 
 using namespace songhuo::testing;
 
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void click(HWND button) {
-    SendMessageW(button, BM_CLICK, 0, 0);
-    pump();
-}
-
-std::string textOf(HWND window) {
-    std::wstring text(512, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return narrow(text);
-}
-
-// The operator picks a row of the list, as a click on it does.
-void selectRow(HWND list, int row) {
-    ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    pump();
-}
+void pump() { pumpReportWindows(); }
 
 // The operator picks a paper from the drop-down list.
 void choosePaper(DeliveryNoteWindow& window, int index) {

@@ -23,70 +23,14 @@
 #include "win32/statement_pages.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
+#include "report_support.h"
 
 namespace songhuo {
 namespace {
 
 using namespace songhuo::testing;
 
-// Lets the windows handle what has been sent and posted to them.
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (handleReportWindowKeys(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-// The operator clicks into the box, types the text and, where asked,
-// presses Enter: the key and character messages the focused box gets.
-void typeInto(HWND box, std::string_view utf8, bool enter) {
-    SetFocus(box);
-    SendMessageW(box, EM_SETSEL, 0, -1);
-    SendMessageW(box, WM_KEYDOWN, VK_DELETE, 0);
-    SendMessageW(box, WM_KEYUP, VK_DELETE, 0);
-    for (const wchar_t unit : widen(utf8)) SendMessageW(box, WM_CHAR, unit, 1);
-    if (enter) {
-        SendMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
-        SendMessageW(box, WM_CHAR, L'\r', 1);
-        SendMessageW(box, WM_KEYUP, VK_RETURN, 1);
-    }
-    pump();
-}
-
-void click(HWND button) {
-    SendMessageW(button, BM_CLICK, 0, 0);
-    pump();
-}
-
-std::string textOf(HWND window) {
-    std::wstring text(512, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return narrow(text);
-}
-
-// The list view's rows as it holds them, cells joined by "|".
-std::vector<std::string> listRows(HWND list) {
-    std::vector<std::string> rows;
-    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-    for (int r = 0; r < count; ++r) {
-        std::string row;
-        for (int c = 0; c < columns; ++c) {
-            wchar_t cell[256] = {};
-            LVITEMW item{};
-            item.iSubItem = c;
-            item.pszText = cell;
-            item.cchTextMax = 256;
-            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
-            row += (c > 0 ? "|" : "") + narrow(cell);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+void pump() { pumpReportWindows(); }
 
 // Every text drawn on a device context, in order, as a metafile records it.
 std::vector<std::string> textsDrawn(const std::function<void(HDC)>& draw) {
@@ -115,53 +59,9 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// Answers the next dialog of this thread once it is up, from within its
-// modal loop, as the operator would.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(std::function<void(HWND)> answer) {
-        answer_ = std::move(answer);
-        answered_ = false;
-        timer_ = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-            if (answered_) return;
-            HWND dialog = nullptr;
-            EnumThreadWindows(
-                GetCurrentThreadId(),
-                [](HWND window, LPARAM found) -> BOOL {
-                    wchar_t kind[16] = {};
-                    GetClassNameW(window, kind, 16);
-                    if (std::wstring_view(kind) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-                    *reinterpret_cast<HWND*>(found) = window;
-                    return FALSE;
-                },
-                reinterpret_cast<LPARAM>(&dialog));
-            if (!dialog) return;
-            answered_ = true;
-            answer_(dialog);
-        });
-    }
-    ~DialogAnswerer() { KillTimer(nullptr, timer_); }
-    bool answered() const { return answered_; }
-
-private:
-    static inline std::function<void(HWND)> answer_;
-    static inline bool answered_ = false;
-    UINT_PTR timer_;
-};
-
-// The operator types the file's path into the save dialog's name box and
-// presses its Save button.
-void typeFileName(HWND dialog, const fs::path& path) {
-    constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;  // cmb13, edt1: the dialog's name box
-    HWND box = GetDlgItem(dialog, kFileNameBox);
-    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-    SetWindowTextW(box, path.wstring().c_str());
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-}
-
-class ReportWindowsTest : public ::testing::Test {
+class NativeReportWindowsTest : public ::testing::Test {
 protected:
-    ReportWindowsTest() {
+    NativeReportWindowsTest() {
         host.folder = dir.path();
         // The worked example: 10, then 05, to 东街饭店 under 2024年5月7日,
         // with its delivery log.
@@ -169,7 +69,7 @@ protected:
         fs::create_directory(dir / "送货流水");
         fs::copy_file(fixture("delivery-log/worked-example.csv"), dir / "送货流水/2024年5月.csv");
     }
-    ~ReportWindowsTest() override {
+    ~NativeReportWindowsTest() override {
         for (HWND window : {StatementWindow::open() ? StatementWindow::open()->handle() : nullptr,
                             MonthChartWindow::open() ? MonthChartWindow::open()->handle() : nullptr,
                             ReceivablesWindow::open() ? ReceivablesWindow::open()->handle() : nullptr}) {
@@ -189,16 +89,12 @@ protected:
     Runtime rt{host};
 };
 
-TEST_F(ReportWindowsTest, TheStatementsRowsInTheListViewAndANewLookUpInTheWindow) {
+// What only the native list and the dialog manager do: the figures' heads
+// aligned right, Tab among the boxes and Enter on 查看 (what the window
+// shows is the window cases').
+TEST_F(NativeReportWindowsTest, TheListsHeadsAlignFiguresRightAndTabAndEnterWorkAsInADialog) {
     StatementWindow& window = openStatement("东街饭店");
-    ASSERT_TRUE(IsWindowVisible(window.handle()));
-    EXPECT_EQ(textOf(window.handle()), "对账单 - 东街饭店 - 2024年5月");
-    EXPECT_EQ(textOf(window.control(StatementWindow::kHeading)), "对账单    客户：东街饭店    月份：2024年5月");
     HWND list = window.control(StatementWindow::kList);
-    EXPECT_EQ(listRows(list), (std::vector<std::string>{"2024年5月7日|2024-03-05 09:30:00|10|",
-                                                         "2024年5月7日|2024-03-05 09:30:00|05|15",
-                                                         "本月合计|||15", "累计总数|||15"}));
-    // The heads, the figures' columns to the right.
     const struct {
         int column;
         const char* head;
@@ -214,11 +110,7 @@ TEST_F(ReportWindowsTest, TheStatementsRowsInTheListViewAndANewLookUpInTheWindow
         EXPECT_EQ(narrow(text), h.head);
         EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, h.format) << h.head;
     }
-    EXPECT_FALSE(IsWindowVisible(window.control(StatementWindow::kNote)));
-    EXPECT_TRUE(IsWindowEnabled(window.control(StatementWindow::kPrint)));
-    EXPECT_TRUE(IsWindowEnabled(window.control(StatementWindow::kSaveCsv)));
 
-    // The customer typed into the window itself: a month without a log.
     fs::remove(dir / "送货流水/2024年5月.csv");
     typeInto(window.control(StatementWindow::kCustomer), "东街饭店", false);
     // Tab moves on to the month box, as among a dialog's controls.
@@ -229,71 +121,10 @@ TEST_F(ReportWindowsTest, TheStatementsRowsInTheListViewAndANewLookUpInTheWindow
     SetFocus(window.control(StatementWindow::kLookUp));
     PostMessageW(window.control(StatementWindow::kLookUp), WM_KEYDOWN, VK_RETURN, 1);
     pump();
-    EXPECT_EQ(listRows(list), (std::vector<std::string>{"2024年5月7日|账本记录|5|5", "账本月合计中未逐日列出的部分|||10",
-                                                         "本月合计|||15", "累计总数|||15"}));
-    HWND note = window.control(StatementWindow::kNote);
-    EXPECT_TRUE(IsWindowVisible(note));
-    EXPECT_TRUE(textOf(note).starts_with("注意：本月送货流水合计0，账本月合计15")) << textOf(note);
-
-    // Opened again from the main window: the same window, in front, with
-    // the texts it was opened with.
-    showStatementWindow(rt, "西湖酒家", "2024年5月");
-    pump();
-    EXPECT_EQ(StatementWindow::open(), &window);
-    EXPECT_EQ(textOf(window.control(StatementWindow::kCustomer)), "西湖酒家");
-    EXPECT_EQ(listRows(list), (std::vector<std::string>{"本月合计|||0", "累计总数|||0"}));
+    EXPECT_EQ(listRows(list).front(), "2024年5月7日|账本记录|5|5");
 }
 
-TEST_F(ReportWindowsTest, BadBoxesAreRefusedWithAMessageAndTheStatementStays) {
-    StatementWindow& window = openStatement("东街饭店");
-    HWND list = window.control(StatementWindow::kList);
-    const std::vector<std::string> shown = listRows(list);
-    const struct {
-        const char* customer;
-        const char* yearMonth;
-        const char* message;
-    } cases[] = {
-        {"东/街", "2024年5月", "客户名称不能含有“/”或“\\”。"},
-        {"", "2024年5月", "请先填写客户名称。"},
-        {"东街饭店", "", "请先填写年月。"},
-    };
-    for (const auto& c : cases) {
-        host.messages.clear();
-        typeInto(window.control(StatementWindow::kYearMonth), c.yearMonth, false);
-        typeInto(window.control(StatementWindow::kCustomer), c.customer, true);  // Enter looks up
-        EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{{c.message, 0, "错误"}})) << c.customer;
-        EXPECT_EQ(listRows(list), shown);
-    }
-}
-
-TEST_F(ReportWindowsTest, SavedAsCsvThroughItsButtonAndTheSystemsSaveDialog) {
-    StatementWindow& window = openStatement("东街饭店");
-    const fs::path saved = dir / "对账单";  // the suffix is added
-    DialogAnswerer answer([&](HWND dialog) { typeFileName(dialog, saved); });
-    click(window.control(StatementWindow::kSaveCsv));
-    EXPECT_TRUE(answer.answered());
-    EXPECT_EQ(readBytes(dir / "对账单.csv"), readBytes(fixture("statement/worked-example.csv")));
-    EXPECT_TRUE(host.messages.empty());
-}
-
-TEST_F(ReportWindowsTest, ACsvReplacesAFileWholeAndAFailedSaveSaysWhyAndLeavesNothing) {
-    StatementWindow& window = openStatement("东街饭店");
-    TempDir out;
-    const fs::path target = out / "对账单.csv";
-    writeBytes(target, std::string(100000, 'x'));  // longer than the statement
-    EXPECT_TRUE(window.saveCsv(target.wstring()));
-    EXPECT_EQ(readBytes(target), readBytes(fixture("statement/worked-example.csv")));
-    std::set<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(out.path())) names.insert(entry.path().filename());
-    EXPECT_EQ(names, std::set<fs::path>{target.filename()}) << "nothing left beside it";
-
-    EXPECT_FALSE(window.saveCsv((out / "无此文件夹/对账单.csv").wstring()));
-    EXPECT_EQ(host.messages,
-              (std::vector<MemoryHost::Message>{{"保存文件“对账单.csv”失败：无法在该文件夹中创建文件。", 0, "错误"}}));
-    EXPECT_FALSE(fs::exists(out / "无此文件夹"));
-}
-
-TEST_F(ReportWindowsTest, ThePdfButtonSaysWhyWhereTheSystemHasNoPdfPrinter) {
+TEST_F(NativeReportWindowsTest, ThePdfButtonSaysWhyWhereTheSystemHasNoPdfPrinter) {
     StatementWindow& window = openStatement("东街饭店");
     HWND pdf = window.control(StatementWindow::kSavePdf);
     if (window.pdfPrinter().empty()) {
@@ -312,7 +143,7 @@ TEST_F(ReportWindowsTest, ThePdfButtonSaysWhyWhereTheSystemHasNoPdfPrinter) {
 // The print dialog, cancelled, prints nothing and says nothing; a system
 // without any printer (Wine on a machine without CUPS printers) has no
 // dialog to show, and the operator is told.
-TEST_F(ReportWindowsTest, PrintingGoesThroughThePrintDialogOrSaysThereIsNoPrinter) {
+TEST_F(NativeReportWindowsTest, PrintingGoesThroughThePrintDialogOrSaysThereIsNoPrinter) {
     StatementWindow& window = openStatement("东街饭店");
     std::string seen;
     DialogAnswerer answer([&](HWND dialog) {
@@ -356,64 +187,22 @@ void expectColumnsFit(HWND list, const ReportView& view) {
     EXPECT_LE(total, inside.right);
 }
 
-TEST_F(ReportWindowsTest, TheStatementWithMoneyInTheListItsColumnsFitAndItsCsv) {
+TEST_F(NativeReportWindowsTest, TheStatementWithMoneysColumnsFitTheList) {
     putAccounts(dir.path());
     StatementWindow& window = openStatement("东街饭店");
-    HWND list = window.control(StatementWindow::kList);
-    const std::vector<std::string> rows = listRows(list);
-    ASSERT_GE(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
-    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
-    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
     const ReportView view = statementView(window.statement());
     EXPECT_EQ(view.columns.size(), 7u);
-    expectColumnsFit(list, view);
-
-    const fs::path saved = dir / "对账单.csv";
-    EXPECT_TRUE(window.saveCsv(saved.wstring()));
-    EXPECT_EQ(readBytes(saved), statementCsv(window.statement()));
-
-    // Back to a customer without accounts: the four columns of quantities.
-    fs::remove_all(dir / u8"账款");
-    typeInto(window.control(StatementWindow::kCustomer), "东街饭店", true);
-    pump();
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 4);
-    EXPECT_EQ(listRows(list).back(), "累计总数|||15");
+    expectColumnsFit(window.control(StatementWindow::kList), view);
 }
 
-TEST_F(ReportWindowsTest, TheReceivablesAtADateTheirCsvAndABadDateRefused) {
+TEST_F(NativeReportWindowsTest, TheReceivablesColumnsFitTheList) {
     putAccounts(dir.path());
     showReceivablesWindow(rt, "2024年5月31日");
     pump();
     ReceivablesWindow* window = ReceivablesWindow::open();
     ASSERT_TRUE(window);
-    EXPECT_EQ(textOf(window->handle()), "应收款 - 2024年5月31日");
-    EXPECT_EQ(textOf(window->control(ReceivablesWindow::kHeading)), "应收款    日期：2024年5月31日");
-    HWND list = window->control(ReceivablesWindow::kList);
-    EXPECT_EQ(listRows(list), (std::vector<std::string>{"酒家,北店|10.00|2024年5月21日|10|",
-                                                         "东街饭店|4.00|2024年5月20日|11|", "合计|14.00|||"}));
-    expectColumnsFit(list, receivablesView(window->receivables()));
-
-    typeInto(window->control(ReceivablesWindow::kDate), "2024年13月1日", true);
-    pump();
-    EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{
-                                 {"日期应写成“2024年5月7日”的样子，并且是日历上有的一天。", 0, "错误"}}));
-    EXPECT_EQ(listRows(list).size(), 3u) << "the receivables shown stay";
-
-    const fs::path saved = dir / "应收款";  // the suffix is added
-    std::string offered;
-    DialogAnswerer answer([&](HWND dialog) {
-        constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;
-        HWND box = GetDlgItem(dialog, kFileNameBox);
-        if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-        offered = textOf(box);
-        typeFileName(dialog, saved);
-    });
-    click(window->control(ReceivablesWindow::kSaveCsv));
-    EXPECT_TRUE(answer.answered());
-    EXPECT_EQ(offered, "应收款-2024年5月31日.csv");
-    EXPECT_EQ(readBytes(dir / "应收款.csv"), receivablesCsv(window->receivables()));
+    ASSERT_EQ(listRows(window->control(ReceivablesWindow::kList)).size(), 3u);
+    expectColumnsFit(window->control(ReceivablesWindow::kList), receivablesView(window->receivables()));
 }
 
 // A statement with money on paper: seven columns within the page, every
@@ -526,7 +315,7 @@ TEST(MonthChartDrawingTest, ExtremeFiguresAndTinyWindows) {
     }
 }
 
-class MonthChartWindowTest : public ReportWindowsTest {
+class MonthChartWindowTest : public NativeReportWindowsTest {
 protected:
     MonthChartWindowTest() { writeBytes(dir / "2024年5月1日.ini", encodeGbk("[当日]\r\n总=40\r\n").value()); }
 };

@@ -20,6 +20,7 @@
 #include "win32/form_window.h"
 #include "win32/wide_text.h"
 #include "win32/win32_host.h"
+#include "report_support.h"
 
 namespace songhuo::testing {
 
@@ -56,12 +57,6 @@ inline std::wstring classOf(HWND h) {
     wchar_t name[64] = {};
     GetClassNameW(h, name, 64);
     return name;
-}
-
-inline std::string textOf(HWND h) {
-    std::wstring s(static_cast<std::size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-    s.resize(static_cast<std::size_t>(GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
-    return narrow(s);
 }
 
 // A message box as the operator saw it.

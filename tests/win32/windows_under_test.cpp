@@ -1,7 +1,12 @@
 // The Win32 windows as window_cases/ drives them, under Wine.
 #include "window_cases/windows_under_test.h"
 
+#include <stdexcept>
+
 #include "forms/runtime.h"
+#include "report_support.h"
+#include "win32/receivables_window.h"
+#include "win32/statement_window.h"
 #include "win32_window.h"
 
 namespace songhuo::window_cases {
@@ -24,6 +29,13 @@ using testing::Operator;
 class Win32Windows : public WindowsUnderTest {
 public:
     explicit Win32Windows(const std::filesystem::path& folder) { host_.folder = folder; }
+    // The report windows stay open from one case to the next unless closed.
+    ~Win32Windows() override {
+        for (Report report : {Report::Statement, Report::Receivables}) {
+            if (ReportWindow* w = open(report)) DestroyWindow(w->handle());
+        }
+        testing::pumpReportWindows();
+    }
 
     Host& host() override { return host_; }
     Runtime& runtime() override { return runtime_; }
@@ -67,12 +79,92 @@ public:
         return seen;
     }
 
+    const void* reportWindow(Report report) const override { return open(report); }
+    std::string reportTitle(Report report) const override { return testing::textOf(window(report).handle()); }
+    std::string reportShown(Report report, std::string_view name) const override {
+        return testing::textOf(control(report, name));
+    }
+    bool reportVisible(Report report, std::string_view name) const override {
+        return IsWindowVisible(control(report, name));
+    }
+    bool reportEnabled(Report report, std::string_view name) const override {
+        return IsWindowEnabled(control(report, name));
+    }
+    std::vector<std::string> reportColumns(Report report) const override {
+        HWND list = window(report).control(ReportWindow::kList);
+        HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        std::vector<std::string> heads;
+        for (int c = 0; c < static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)); ++c) {
+            wchar_t text[64] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = text;
+            column.cchTextMax = 64;
+            SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+            heads.push_back(narrow(text));
+        }
+        return heads;
+    }
+    std::vector<std::string> reportRows(Report report) const override {
+        return testing::listRows(window(report).control(ReportWindow::kList));
+    }
+    void typeInReport(Report report, std::string_view name, std::string_view utf8, bool enter) override {
+        testing::typeInto(control(report, name), utf8, enter);
+    }
+    void clickInReport(Report report, std::string_view name) override { testing::click(control(report, name)); }
+    void chooseReportRow(Report report, int row) override {
+        testing::selectRow(window(report).control(ReportWindow::kList), row);
+    }
+    std::string saveThroughDialog(Report report, std::string_view button,
+                                  const std::filesystem::path& path) override {
+        std::string offered;
+        testing::DialogAnswerer answer([&](HWND dialog) {
+            constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;  // cmb13, edt1: the dialog's name box
+            HWND box = GetDlgItem(dialog, kFileNameBox);
+            if (!box) box = GetDlgItem(dialog, kFileNameEdit);
+            offered = testing::textOf(box);
+            testing::typeFileName(dialog, path);
+        });
+        clickInReport(report, button);
+        return answer.answered() ? offered : "(no dialog)";
+    }
+    bool saveReportCsv(Report report, const std::filesystem::path& path) override {
+        return window(report).saveCsv(path.wstring());
+    }
+
     bool waitFor(const std::function<bool()>& condition) override {
         for (int i = 0; i < 2000 && !condition(); ++i) testing::pump(5);
         return condition();
     }
 
 private:
+    static ReportWindow* open(Report report) {
+        ReportWindow* w = nullptr;
+        if (report == Report::Statement) w = StatementWindow::open();
+        if (report == Report::Receivables) w = ReceivablesWindow::open();
+        return w && IsWindowVisible(w->handle()) ? w : nullptr;
+    }
+    static ReportWindow& window(Report report) {
+        ReportWindow* w = open(report);
+        if (!w) throw std::runtime_error("the report window is not open");
+        return *w;
+    }
+    static HWND control(Report report, std::string_view name) {
+        static const std::pair<std::string_view, int> ids[] = {
+            {"customer", StatementWindow::kCustomer}, {"yearMonth", StatementWindow::kYearMonth},
+            {"date", ReceivablesWindow::kDate},       {"lookUp", ReportWindow::kLookUp},
+            {"heading", ReportWindow::kHeading},      {"note", ReportWindow::kNote},
+            {"print", ReportWindow::kPrint},          {"savePdf", ReportWindow::kSavePdf},
+            {"saveCsv", ReportWindow::kSaveCsv},      {"deliveryNote", StatementWindow::kDeliveryNote},
+        };
+        for (const auto& [n, id] : ids) {
+            if (n == name) {
+                if (HWND h = window(report).control(id)) return h;
+            }
+        }
+        throw std::runtime_error("no control " + std::string(name) + " in the report window");
+    }
+
     mutable testing::TestWin32Host host_;
     Runtime runtime_{host_};
     MessageAnswerer answerer_;

@@ -41,6 +41,11 @@ struct SeenMessage {
 };
 inline SeenMessage error(std::string text) { return {std::move(text), "错误", false}; }
 
+// The report windows the main window's buttons open, one of each at a time.
+// Their controls go by name: "customer", "yearMonth", "date", "lookUp",
+// "heading", "note", "print", "savePdf", "saveCsv", "deliveryNote".
+enum class Report { Statement, Receivables };
+
 class WindowsUnderTest {
 public:
     virtual ~WindowsUnderTest() = default;
@@ -70,6 +75,31 @@ public:
     virtual std::string focusedName(WindowId window) const = 0;
     // The message boxes answered so far.
     virtual std::vector<SeenMessage> seen() const = 0;
+
+    // The open report window, as something to tell it by (the same window
+    // opened again is the same); nullptr where none is open.
+    virtual const void* reportWindow(Report report) const = 0;
+    virtual std::string reportTitle(Report report) const = 0;
+    // What a control of the report window shows, whether it is to be seen,
+    // and whether it takes clicks.
+    virtual std::string reportShown(Report report, std::string_view control) const = 0;
+    virtual bool reportVisible(Report report, std::string_view control) const = 0;
+    virtual bool reportEnabled(Report report, std::string_view control) const = 0;
+    // The table's heads, and its rows with their cells joined by "|".
+    virtual std::vector<std::string> reportColumns(Report report) const = 0;
+    virtual std::vector<std::string> reportRows(Report report) const = 0;
+    // Clicks into a box, replaces its text with this and, where asked,
+    // presses Enter.
+    virtual void typeInReport(Report report, std::string_view box, std::string_view utf8, bool enter) = 0;
+    virtual void clickInReport(Report report, std::string_view button) = 0;
+    // Clicks a row of the table.
+    virtual void chooseReportRow(Report report, int row) = 0;
+    // Clicks a save button; in the system's save dialog that comes up,
+    // types the path and saves. The name the dialog offered, or "(no
+    // dialog)".
+    virtual std::string saveThroughDialog(Report report, std::string_view button, const std::filesystem::path& path) = 0;
+    // What the save dialog's choice of a CSV file then does, on any path.
+    virtual bool saveReportCsv(Report report, const std::filesystem::path& path) = 0;
 
     // Runs the window events until the condition holds, ten seconds at most.
     virtual bool waitFor(const std::function<bool()>& condition) = 0;

@@ -1,4 +1,4 @@
-#include "accounts/report_lookups.h"
+#include "accounts/report_window_state.h"
 
 #include <variant>
 
@@ -32,18 +32,33 @@ std::optional<LookUp> lookUpBoxes(Runtime& rt, std::string_view customerUtf8, st
 
 }  // namespace
 
-std::optional<Statement> lookUpStatement(Runtime& rt, std::string_view customerUtf8, std::string_view yearMonthUtf8) {
+std::string ReportWindowState::offeredName(std::string_view suffix) const {
+    return report_.fileStem + "." + std::string(suffix);
+}
+
+std::string ReportWindowState::pathToSave(std::string_view chosenUtf8, std::string_view suffix) {
+    return withSuffix(chosenUtf8, suffix);
+}
+
+void ReportWindowState::show(ShownReport report) {
+    report_ = std::move(report);
+    shown_ = true;
+}
+
+bool StatementWindowState::lookUp(Runtime& rt, std::string_view customerUtf8, std::string_view yearMonthUtf8) {
     const std::optional<LookUp> chosen = lookUpBoxes(rt, customerUtf8, yearMonthUtf8, true);
-    if (!chosen) return std::nullopt;
-    return loadStatement(rt, chosen->customer, chosen->yearMonth);
+    if (!chosen) return false;
+    statement_ = loadStatement(rt, chosen->customer, chosen->yearMonth);
+    show({statementView(statement_), statementCsv(statement_), stemOf(statement_, statementFileName)});
+    return true;
 }
 
-ShownReport statementReport(const Statement& s) {
-    return {statementView(s), statementCsv(s), stemOf(s, statementFileName)};
+bool StatementWindowState::deliveryNoteAllowed(std::optional<std::size_t> row) const {
+    return shown() && row && deliveryOfRow(statement_, *row).has_value();
 }
 
-void deliveryNoteOfRow(Runtime& rt, const Statement& s, std::optional<std::size_t> row) {
-    const std::optional<LoggedDelivery> delivery = row ? deliveryOfRow(s, *row) : std::nullopt;
+void StatementWindowState::deliveryNote(Runtime& rt, std::optional<std::size_t> row) const {
+    const std::optional<LoggedDelivery> delivery = shown() && row ? deliveryOfRow(statement_, *row) : std::nullopt;
     if (!delivery) {
         rt.host().showMessage("请先在表中选中一笔送货。", 0, "提示");
         return;
@@ -51,17 +66,15 @@ void deliveryNoteOfRow(Runtime& rt, const Statement& s, std::optional<std::size_
     openDeliveryNote(rt, *delivery);
 }
 
-std::optional<Receivables> lookUpReceivables(Runtime& rt, std::string_view dateUtf8) {
+bool ReceivablesWindowState::lookUp(Runtime& rt, std::string_view dateUtf8) {
     const auto date = receivablesDate(dateUtf8);
     if (const Text* problem = std::get_if<Text>(&date)) {
         rt.showMessage(*problem, 0, "错误"_gbk);
-        return std::nullopt;
+        return false;
     }
-    return loadReceivables(rt, std::get<Date>(date));
-}
-
-ShownReport receivablesReport(const Receivables& r) {
-    return {receivablesView(r), receivablesCsv(r), stemOf(r, receivablesFileName)};
+    receivables_ = loadReceivables(rt, std::get<Date>(date));
+    show({receivablesView(receivables_), receivablesCsv(receivables_), stemOf(receivables_, receivablesFileName)});
+    return true;
 }
 
 std::optional<MonthChartView> lookUpMonthChart(Runtime& rt, std::string_view customerUtf8,
