@@ -46,12 +46,10 @@ QMessageBox::Icon iconOf(int style) {
 }  // namespace
 
 QtHost::QtHost(std::filesystem::path dataFolder)
-    : dataFolder_(std::move(dataFolder)),
-      doneReceiver_(std::make_unique<QObject>()),
-      background_([receiver = doneReceiver_.get(), this] {
-          // Never once the end has begun: the runtime is being let go.
-          QMetaObject::invokeMethod(receiver, [this] { if (!ending_) background_.runDones(); }, Qt::QueuedConnection);
-      }) {
+    : FormWindowsHost([this] {
+          QMetaObject::invokeMethod(doneReceiver_.get(), [this] { runDones(); }, Qt::QueuedConnection);
+      }),
+      dataFolder_(std::move(dataFolder)) {
     Q_ASSERT(qApp);
     installProgramFonts();
     if (!dynamic_cast<ProgramStyle*>(QApplication::style())) QApplication::setStyle(new ProgramStyle);
@@ -65,7 +63,7 @@ QtHost::~QtHost() {
     // Work handed over is finished first (a backup half-written is none);
     // the dones not yet run are dropped, since the runtime they would tell
     // may be gone.
-    background_.stop();
+    stopBackgroundWork();
     delete statement_.data();
     delete chart_.data();
     delete receivables_.data();
@@ -114,22 +112,6 @@ void QtHost::runMessageLoop() {
     messageLoop_ = &loop;
     loop.exec();
     messageLoop_ = nullptr;
-}
-
-// The process ends right here, from within whatever loop is dispatching
-// (the modal login's, for one): no frame below ever resumes, so nothing of
-// the program runs after the exit callback. Every save has been committed
-// by then; the windows and Qt need no tidying for the process to end.
-void QtHost::endProgram(int exitCode) {
-    if (!ending_) {
-        ending_ = true;
-        // A backup being written is finished, not cut off: a thread must not
-        // run on while the process ends around it.
-        finishBackgroundWork();
-        if (exitCallback_) exitCallback_();
-    }
-    std::fflush(nullptr);
-    std::exit(exitCode);
 }
 
 void QtHost::loadWindow(const WindowForm& form, bool modal) {
@@ -196,15 +178,6 @@ QWidget* QtHost::widget(ControlId id) const {
     return w ? qobject_cast<QWidget*>(w->control(id.name)) : nullptr;
 }
 
-std::string QtHost::text(ControlId id) const {
-    FormWindow* w = window(id.window);
-    return w ? w->text(id.name) : std::string();
-}
-
-void QtHost::setText(ControlId id, std::string_view utf8) {
-    if (FormWindow* w = window(id.window)) w->setText(id.name, utf8);
-}
-
 // A one-line box that the program moves the focus into has its text
 // selected, as Tab would leave it: the quantity box keeps the last quantity,
 // and the next one typed must replace it, not run on from it (10 then 05
@@ -216,18 +189,9 @@ void QtHost::setFocus(ControlId id) {
     if (auto* line = qobject_cast<QLineEdit*>(c)) line->selectAll();
 }
 
-void QtHost::showChoices(ControlId id, const std::vector<std::string>& rowsUtf8, int highlighted) {
-    if (FormWindow* w = window(id.window)) w->showChoices(id.name, rowsUtf8, highlighted);
-}
-
-std::optional<int> QtHost::shownChoice(ControlId id) const {
-    FormWindow* w = window(id.window);
-    return w ? w->shownChoice(id.name) : std::nullopt;
-}
-
 QWidget* QtHost::messageParent() const {
     if (QWidget* active = QApplication::activeWindow()) return active;
-    for (WindowId id : {WindowId::Payment, WindowId::Price, WindowId::Login, WindowId::Main}) {
+    for (WindowId id : kMessageOwners) {
         FormWindow* w = window(id);
         if (w && w->isVisible()) return w;
     }
@@ -285,10 +249,5 @@ std::filesystem::path QtHost::runDirectory() const {
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 
-void QtHost::runInBackground(std::function<void()> work, std::function<void()> done) {
-    background_.run(std::move(work), std::move(done));
-}
-
-void QtHost::finishBackgroundWork() { background_.finish(); }
 
 }  // namespace songhuo

@@ -11,8 +11,7 @@
 
 #include <QPointer>
 
-#include "forms/background_work.h"
-#include "forms/host.h"
+#include "forms/form_windows_host.h"
 #include "qt/delivery_note_window.h"
 #include "qt/form_window.h"
 #include "qt/month_chart_window.h"
@@ -25,7 +24,7 @@ class QWidget;
 
 namespace songhuo {
 
-class QtHost : public Host {
+class QtHost : public FormWindowsHost<FormWindow> {
 public:
     // Needs the QApplication; gives it the program's fonts, style and icon.
     // dataFolder: where the program keeps its files; empty for the program's
@@ -35,28 +34,20 @@ public:
     QtHost(const QtHost&) = delete;
     QtHost& operator=(const QtHost&) = delete;
 
-    // The window built from the form of this id; nullptr where none is.
-    FormWindow* window(WindowId id) const;
+    FormWindow* window(WindowId id) const override;
     // Builds and shows a window as the operator finds it once the program
     // has started, without running its created event: for tests of single
     // operations on the real widgets.
     FormWindow* show(const WindowForm& form);
 
-    void attach(Runtime& runtime) override { runtime_ = &runtime; }
-    void registerExitCallback(std::function<void()> callback) override { exitCallback_ = std::move(callback); }
     void loadFirstWindow(const WindowForm& form) override;
     void runMessageLoop() override;
-    [[noreturn]] void endProgram(int exitCode) override;
     void loadWindow(const WindowForm& form, bool modal) override;
     void destroyWindow(WindowId window) override;
     void setVisible(WindowId window, bool visible) override;
     void setGeometry(WindowId window, Geometry what, int pixels) override;
     void setGeometry(ControlId control, Geometry what, int pixels) override;
-    std::string text(ControlId control) const override;
-    void setText(ControlId control, std::string_view utf8) override;
     void setFocus(ControlId control) override;
-    void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
-    std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
@@ -74,12 +65,6 @@ public:
     int screenHeight() const override;
     DateTime now() const override;
     std::filesystem::path runDirectory() const override;
-    // On one worker thread, one piece of work after another in the order
-    // given; done is queued to the windows' thread.
-    void runInBackground(std::function<void()> work, std::function<void()> done) override;
-    // Returns once the work handed over so far has run; each done still
-    // comes among the events.
-    void finishBackgroundWork();
 
 private:
     FormWindow* build(const WindowForm& form);
@@ -87,9 +72,6 @@ private:
     QWidget* messageParent() const;
 
     std::filesystem::path dataFolder_;
-    Runtime* runtime_ = nullptr;
-    std::function<void()> exitCallback_;
-    bool ending_ = false;
     std::map<WindowId, QPointer<FormWindow>> windows_;
     std::map<WindowId, QEventLoop*> modalWaits_;
     std::optional<WindowId> first_;
@@ -101,8 +83,7 @@ private:
     QPointer<ReceivablesWindow> receivables_;
     // What the wake-ups of the dones are queued to: gone with the host,
     // and every wake-up not yet delivered with it.
-    std::unique_ptr<QObject> doneReceiver_;
-    BackgroundWork background_;
+    std::unique_ptr<QObject> doneReceiver_ = std::make_unique<QObject>();
 };
 
 }  // namespace songhuo

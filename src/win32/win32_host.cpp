@@ -20,7 +20,7 @@ constexpr UINT kWakeUp = WM_APP + 1;
 }  // namespace
 
 Win32Host::Win32Host(std::filesystem::path dataFolder)
-    : dataFolder_(std::move(dataFolder)), background_([this] { PostMessageW(messages_, kDonesWaiting, 0, 0); }) {
+    : FormWindowsHost([this] { PostMessageW(messages_, kDonesWaiting, 0, 0); }), dataFolder_(std::move(dataFolder)) {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -39,7 +39,7 @@ Win32Host::~Win32Host() {
     // Work handed over is finished first (a backup half-written is none);
     // the dones not yet run go with the host, since the runtime they would
     // tell may be gone.
-    background_.stop();
+    stopBackgroundWork();
     windows_.clear();
     destroyed_.clear();
     SetWindowLongPtrW(messages_, GWLP_USERDATA, 0);
@@ -114,21 +114,6 @@ void Win32Host::runMessageLoop() {
     while (!firstClosed_ && dispatchOne()) collectDestroyed();
 }
 
-// The process ends right here, from within whatever loop is dispatching
-// (the modal login's, for one): no frame below ever resumes, so nothing of
-// the program runs after the exit callback. Every save has been committed
-// by then; the windows need no tidying for the process to end.
-void Win32Host::endProgram(int exitCode) {
-    if (!ending_) {
-        ending_ = true;
-        // A backup being written is finished, not cut off.
-        finishBackgroundWork();
-        if (exitCallback_) exitCallback_();
-    }
-    std::fflush(nullptr);
-    std::exit(exitCode);
-}
-
 void Win32Host::loadWindow(const WindowForm& form, bool modal) {
     FormWindow* w = build(form);
     // A modal window takes every input of the program's other windows.
@@ -197,15 +182,6 @@ void Win32Host::setGeometry(ControlId id, Geometry what, int pixels) {
     if (FormWindow* w = window(id.window)) w->setGeometry(id.name, what, pixels);
 }
 
-std::string Win32Host::text(ControlId id) const {
-    FormWindow* w = window(id.window);
-    return w ? w->text(id.name) : std::string();
-}
-
-void Win32Host::setText(ControlId id, std::string_view utf8) {
-    if (FormWindow* w = window(id.window)) w->setText(id.name, utf8);
-}
-
 // A one-line box that the program moves the focus into has its text
 // selected, as Tab would leave it: the quantity box keeps the last quantity,
 // and the next one typed must replace it, not run on from it (10 then 05
@@ -214,19 +190,10 @@ void Win32Host::setFocus(ControlId id) {
     if (FormWindow* w = window(id.window)) w->focus(id.name);
 }
 
-void Win32Host::showChoices(ControlId id, const std::vector<std::string>& rowsUtf8, int highlighted) {
-    if (FormWindow* w = window(id.window)) w->showChoices(id.name, rowsUtf8, highlighted);
-}
-
-std::optional<int> Win32Host::shownChoice(ControlId id) const {
-    FormWindow* w = window(id.window);
-    return w ? w->shownChoice(id.name) : std::nullopt;
-}
-
 HWND Win32Host::messageOwner() const {
     HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active)) return active;
-    for (WindowId id : {WindowId::Payment, WindowId::Price, WindowId::Login, WindowId::Main}) {
+    for (WindowId id : kMessageOwners) {
         FormWindow* w = window(id);
         if (w && IsWindowVisible(w->handle())) return w->handle();
     }
@@ -280,18 +247,12 @@ std::filesystem::path Win32Host::runDirectory() const {
     return std::filesystem::path(file).parent_path();
 }
 
-void Win32Host::runInBackground(std::function<void()> work, std::function<void()> done) {
-    background_.run(std::move(work), std::move(done));
-}
-
-void Win32Host::finishBackgroundWork() { background_.finish(); }
 
 LRESULT CALLBACK Win32Host::messageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* host = reinterpret_cast<Win32Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (host && (message == kDonesWaiting || message == kWakeUp)) {
         host->collectDestroyed();
-        // Never once the end has begun: the runtime is being let go.
-        if (message == kDonesWaiting && !host->ending_) host->background_.runDones();
+        if (message == kDonesWaiting) host->runDones();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
