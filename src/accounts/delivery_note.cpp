@@ -249,4 +249,18 @@ PrintedPage deliveryNotePage(const DeliveryNote& note) {
     return page;
 }
 
+void DeliveryNoteWindowState::show(PrintedPage page) {
+    page_ = std::move(page);
+    if (chosen_ >= page_.papers.size()) chosen_ = page_.papers.empty() ? 0 : page_.papers.size() - 1;
+}
+
+void DeliveryNoteWindowState::choosePaper(int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < page_.papers.size()) chosen_ = static_cast<std::size_t>(index);
+}
+
+const PageLayout& DeliveryNoteWindowState::chosen() const {
+    static const PageLayout none;
+    return chosen_ < page_.papers.size() ? page_.papers[chosen_] : none;
+}
+
 }  // namespace songhuo

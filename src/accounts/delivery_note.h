@@ -76,6 +76,27 @@ PrintedPage deliveryNotePage(const DeliveryNote& note);
 // any other half that. The layout shrinks a text that would outgrow its box.
 double estimatedTextWidth(std::string_view utf8, double points);
 
+// What the note's preview holds, the same in every host: the page, and the
+// paper chosen, kept from one note to the next (the first paper the first
+// time). The host fills its list of papers from page().papers, shows
+// chosenIndex() and draws chosen().
+class DeliveryNoteWindowState {
+public:
+    void show(PrintedPage page);
+    // The operator's choice in the list; one out of its range changes nothing.
+    void choosePaper(int index);
+    int chosenIndex() const { return static_cast<int>(chosen_); }
+    // The paper chosen; an empty layout where the page has none.
+    const PageLayout& chosen() const;
+    const PrintedPage& page() const { return page_; }
+    // The name the PDF's save dialog offers, "送货单-000001.pdf".
+    const std::string& offeredName() const { return page_.fileName; }
+
+private:
+    PrintedPage page_;
+    std::size_t chosen_ = 0;
+};
+
 // The note of the delivery in the host's preview; a "错误" message where it
 // cannot be made. From 送货单… and from the statement window's 送货单….
 void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery);

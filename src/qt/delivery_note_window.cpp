@@ -144,7 +144,10 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(preview_, 1);
 
-    connect(paper_, &QComboBox::currentIndexChanged, preview_, qOverload<>(&QWidget::update));
+    connect(paper_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        state_.choosePaper(index);
+        preview_->update();
+    });
     connect(print_, &QPushButton::clicked, this, &DeliveryNoteWindow::print);
     connect(pdf_, &QPushButton::clicked, this, &DeliveryNoteWindow::askAndSavePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -153,20 +156,13 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
 DeliveryNoteWindow::~DeliveryNoteWindow() { delete printer_; }
 
 void DeliveryNoteWindow::showPage(const PrintedPage& page) {
-    const int chosen = std::max(paper_->currentIndex(), 0);
-    page_ = page;
+    state_.show(page);
     const QSignalBlocker quiet(paper_);
     paper_->clear();
-    for (const PageLayout& p : page_.papers) paper_->addItem(qs(p.paperName));
-    paper_->setCurrentIndex(std::min(chosen, paper_->count() - 1));
-    setWindowTitle(qs(page_.title));
+    for (const PageLayout& p : state_.page().papers) paper_->addItem(qs(p.paperName));
+    paper_->setCurrentIndex(state_.chosenIndex());
+    setWindowTitle(qs(state_.page().title));
     preview_->update();
-}
-
-const PageLayout& DeliveryNoteWindow::chosen() const {
-    static const PageLayout none;
-    const int i = paper_->currentIndex();
-    return i >= 0 && i < static_cast<int>(page_.papers.size()) ? page_.papers[static_cast<std::size_t>(i)] : none;
 }
 
 void DeliveryNoteWindow::printOn(QPrinter& printer) const {
@@ -200,7 +196,7 @@ bool DeliveryNoteWindow::savePdf(const QString& path) {
 
 void DeliveryNoteWindow::askAndSavePdf() {
     const QString path = QFileDialog::getSaveFileName(
-        this, "保存送货单", QDir(saveDialogFolder()).filePath(qs(page_.fileName)), "PDF 文件 (*.pdf)");
+        this, "保存送货单", QDir(saveDialogFolder()).filePath(qs(state_.offeredName())), "PDF 文件 (*.pdf)");
     if (path.isEmpty()) return;
     rememberSaveFolder(path);
     savePdf(QString::fromStdString(withSuffix(path.toStdString(), "pdf")));

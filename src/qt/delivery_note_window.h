@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "accounts/delivery_note.h"
 #include "platform/page_layout.h"
 
 class QComboBox;
@@ -33,8 +34,8 @@ public:
 
     // Shows the page, on the paper chosen before (the first the first time).
     void showPage(const PrintedPage& page);
-    const PrintedPage& page() const { return page_; }
-    const PageLayout& chosen() const;
+    const PrintedPage& page() const { return state_.page(); }
+    const PageLayout& chosen() const { return state_.chosen(); }
 
     // The note on the chosen paper, on any printer (a PDF printer in tests).
     void printOn(QPrinter& printer) const;
@@ -49,7 +50,7 @@ private:
     void askAndSavePdf();
 
     Runtime& runtime_;
-    PrintedPage page_;
+    DeliveryNoteWindowState state_;
     QComboBox* paper_;
     Preview* preview_;
     QPushButton* print_;

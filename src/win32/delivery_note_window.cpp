@@ -217,22 +217,14 @@ void DeliveryNoteWindow::layOut() {
 
 void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     HWND paper = control(kPaper);
-    const LRESULT chosen = SendMessageW(paper, CB_GETCURSEL, 0, 0);
-    page_ = page;
+    state_.show(page);
     SendMessageW(paper, CB_RESETCONTENT, 0, 0);
-    for (const PageLayout& p : page_.papers) {
+    for (const PageLayout& p : state_.page().papers) {
         SendMessageW(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(p.paperName).c_str()));
     }
-    const LRESULT count = static_cast<LRESULT>(page_.papers.size());
-    SendMessageW(paper, CB_SETCURSEL, chosen >= 0 && chosen < count ? chosen : 0, 0);
-    setControlText(window_, page_.title);
+    SendMessageW(paper, CB_SETCURSEL, static_cast<WPARAM>(state_.chosenIndex()), 0);
+    setControlText(window_, state_.page().title);
     InvalidateRect(control(kPreview), nullptr, TRUE);
-}
-
-const PageLayout& DeliveryNoteWindow::chosen() const {
-    static const PageLayout none;
-    const LRESULT i = SendMessageW(control(kPaper), CB_GETCURSEL, 0, 0);
-    return i >= 0 && i < static_cast<LRESULT>(page_.papers.size()) ? page_.papers[static_cast<std::size_t>(i)] : none;
 }
 
 // The sheet, white on grey, as large as the area lets it be.
@@ -252,7 +244,7 @@ void DeliveryNoteWindow::drawPreview(HDC dc, const RECT& area) const {
 }
 
 int DeliveryNoteWindow::printOn(HDC dc, const std::wstring& output) const {
-    const std::wstring title = widen(page_.title);
+    const std::wstring title = widen(state_.page().title);
     DOCINFOW document{};
     document.cbSize = sizeof document;
     document.lpszDocName = title.c_str();
@@ -332,7 +324,7 @@ bool DeliveryNoteWindow::savePdf(const std::wstring& path) {
 
 void DeliveryNoteWindow::askAndSavePdf() {
     const std::wstring filter = std::wstring(L"PDF 文件 (*.pdf)") + L'\0' + L"*.pdf" + L'\0' + L'\0';
-    std::wstring name = widen(page_.fileName);
+    std::wstring name = widen(state_.offeredName());
     name.resize(32768, L'\0');
     PWSTR documents = nullptr;
     std::wstring folder;
@@ -391,6 +383,7 @@ LRESULT DeliveryNoteWindow::handle(UINT message, WPARAM w, LPARAM l) {
         }
         case WM_COMMAND:
             if (LOWORD(w) == kPaper && HIWORD(w) == CBN_SELCHANGE) {
+                state_.choosePaper(static_cast<int>(SendMessageW(control(kPaper), CB_GETCURSEL, 0, 0)));
                 InvalidateRect(control(kPreview), nullptr, TRUE);
                 return 0;
             }

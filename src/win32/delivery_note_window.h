@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "accounts/delivery_note.h"
 #include "platform/page_layout.h"
 #include "win32/fonts.h"
 #include "win32/report_controls.h"
@@ -42,8 +43,8 @@ public:
 
     // Shows the page, on the paper chosen before (the first the first time).
     void showPage(const PrintedPage& page);
-    const PrintedPage& page() const { return page_; }
-    const PageLayout& chosen() const;
+    const PrintedPage& page() const { return state_.page(); }
+    const PageLayout& chosen() const { return state_.chosen(); }
 
     // Through the PDF printer into a new file beside path, renamed over it
     // once the spooler is done. False, with the reason told, where it failed.
@@ -68,7 +69,7 @@ private:
     Runtime& runtime_;
     HWND window_ = nullptr;
     Font font_;
-    PrintedPage page_;
+    DeliveryNoteWindowState state_;
     std::wstring pdfPrinter_;
 };
 
