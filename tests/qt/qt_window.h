@@ -21,6 +21,15 @@ public:
     std::filesystem::path runDirectory() const override { return folder.empty() ? QtHost::runDirectory() : folder; }
     std::optional<DateTime> clock;  // nothing: the system's
     DateTime now() const override { return clock ? *clock : QtHost::now(); }
+    // Runs once the program's own exit callback has run: what a test of the
+    // end reports on.
+    std::function<void()> afterExitCallback;
+    void registerExitCallback(std::function<void()> callback) override {
+        QtHost::registerExitCallback([this, callback = std::move(callback)] {
+            if (callback) callback();
+            if (afterExitCallback) afterExitCallback();
+        });
+    }
 };
 
 inline QString qs(std::string_view utf8) {

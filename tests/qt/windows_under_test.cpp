@@ -26,6 +26,8 @@ public:
     Runtime& runtime() override { return runtime_; }
     void setClock(const DateTime& now) override { host_.clock = now; }
     void show(const WindowForm& form) override { EXPECT_TRUE(QTest::qWaitForWindowActive(host_.show(form))); }
+    void soon(std::function<void()> work) override { QTimer::singleShot(0, std::move(work)); }
+    void afterExitCallback(std::function<void()> report) override { host_.afterExitCallback = std::move(report); }
 
     void click(WindowId window, std::string_view control) override { Operator(host_, window).click(control); }
     void press(Key key, int held) override {
@@ -52,6 +54,27 @@ public:
         });
         Operator(host_, WindowId::Main).click(button);
         EXPECT_EQ(host_.window(id), nullptr) << "closed";
+    }
+
+    void close(WindowId window) override {
+        if (FormWindow* w = host_.window(window)) w->close();
+    }
+    bool windowShown(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        return w && w->isVisible();
+    }
+    bool takesInput(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        QWidget* modal = QApplication::activeModalWidget();
+        return w && w->isEnabled() && (!modal || modal == w);
+    }
+    Place windowPlace(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        return w ? Place{w->frameGeometry().x(), w->frameGeometry().y(), w->height()} : Place{};
+    }
+    int controlHeight(WindowId window, std::string_view control) const override {
+        QWidget* c = testing::widgetOf(host_.window(window), control);
+        return c ? c->height() : -1;
     }
 
     std::string shown(WindowId window, std::string_view control) const override {
@@ -143,7 +166,10 @@ private:
     // Keys go to the focus wherever it is; the operator of the active
     // window's host sends them there.
     Operator focusedOperator() const {
-        QWidget* active = QApplication::activeWindow();
+        // A modal window takes the keys even before the system has made it
+        // the active one (the login, at start).
+        QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                            : QApplication::activeWindow();
         for (WindowId id : {WindowId::Main, WindowId::Login, WindowId::Payment, WindowId::Price}) {
             if (host_.window(id) && host_.window(id) == active) return Operator(host_, id);
         }

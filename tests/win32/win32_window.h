@@ -32,6 +32,15 @@ public:
     }
     std::optional<DateTime> clock;  // nothing: the system's
     DateTime now() const override { return clock ? *clock : Win32Host::now(); }
+    // Runs once the program's own exit callback has run: what a test of the
+    // end reports on.
+    std::function<void()> afterExitCallback;
+    void registerExitCallback(std::function<void()> callback) override {
+        Win32Host::registerExitCallback([this, callback = std::move(callback)] {
+            if (callback) callback();
+            if (afterExitCallback) afterExitCallback();
+        });
+    }
 };
 
 // The DPI the windows must stand at where the suite has set Wine's screen

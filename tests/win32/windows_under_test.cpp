@@ -5,6 +5,7 @@
 
 #include "forms/runtime.h"
 #include "report_support.h"
+#include "win32/dpi.h"
 #include "win32/receivables_window.h"
 #include "win32/statement_window.h"
 #include "win32_window.h"
@@ -21,6 +22,17 @@ std::function<void()>& modalWork() {
 void CALLBACK runModalWork(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     if (auto work = std::move(modalWork())) work();
+}
+
+// What soon runs, once the loop that waits is dispatching.
+std::function<void()>& soonWork() {
+    static std::function<void()> work;
+    return work;
+}
+
+void CALLBACK runSoonWork(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (auto work = std::exchange(soonWork(), nullptr)) work();
 }
 
 using testing::MessageAnswerer;
@@ -41,6 +53,11 @@ public:
     Runtime& runtime() override { return runtime_; }
     void setClock(const DateTime& now) override { host_.clock = now; }
     void show(const WindowForm& form) override { host_.show(form); }
+    void soon(std::function<void()> work) override {
+        soonWork() = std::move(work);
+        SetTimer(nullptr, 0, 10, runSoonWork);
+    }
+    void afterExitCallback(std::function<void()> report) override { host_.afterExitCallback = std::move(report); }
 
     void click(WindowId window, std::string_view control) override { Operator(host_, window).click(control); }
     // Keys go to whatever has the focus, in whichever window.
@@ -67,6 +84,35 @@ public:
         Operator(host_, WindowId::Main).click(button);
         testing::pump(50);
         EXPECT_EQ(host_.window(id), nullptr) << "closed";
+    }
+
+    void close(WindowId window) override {
+        if (FormWindow* w = host_.window(window)) SendMessageW(w->handle(), WM_CLOSE, 0, 0);
+    }
+    bool windowShown(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        return w && IsWindowVisible(w->handle());
+    }
+    bool takesInput(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        return w && IsWindowEnabled(w->handle());
+    }
+    // The window must stand at the screen's DPI where the suite set one:
+    // places read back at 96 would prove nothing about the scaling.
+    Place windowPlace(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        if (!w) return {};
+        const UINT dpi = w->dpi();
+        if (const auto expected = testing::expectedDpi()) EXPECT_EQ(dpi, *expected) << "not at the screen's DPI";
+        RECT frame, client;
+        GetWindowRect(w->handle(), &frame);
+        GetClientRect(w->handle(), &client);
+        return {unscaled(frame.left, dpi), unscaled(frame.top, dpi), unscaled(client.bottom, dpi)};
+    }
+    int controlHeight(WindowId window, std::string_view control) const override {
+        FormWindow* w = host_.window(window);
+        const auto place = w ? w->place(control) : std::nullopt;
+        return place ? place->height : -1;
     }
 
     std::string shown(WindowId window, std::string_view control) const override {

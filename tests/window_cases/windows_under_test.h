@@ -53,6 +53,11 @@ public:
     virtual Runtime& runtime() = 0;
     // The host's clock stands still at this moment from now on.
     virtual void setClock(const DateTime& now) = 0;
+    // Runs the work once the loop that waits is dispatching (the modal
+    // login's, for one).
+    virtual void soon(std::function<void()> work) = 0;
+    // Runs once the program's exit callback has run.
+    virtual void afterExitCallback(std::function<void()> report) = 0;
     // Shows the window built from the form, active, its created event run.
     virtual void show(const WindowForm& form) = 0;
 
@@ -68,6 +73,22 @@ public:
     // window opens, once it is up; then the window is closed as its close
     // box closes it.
     virtual void inModalWindow(std::string_view button, WindowId window, const std::function<void()>& work) = 0;
+
+    // The window's close box.
+    virtual void close(WindowId window) = 0;
+    // The window is open and to be seen; it takes the operator's input (no
+    // modal window of the program's is in its way).
+    virtual bool windowShown(WindowId window) const = 0;
+    virtual bool takesInput(WindowId window) const = 0;
+    // Where the window lies, in pixels at 96 DPI: its frame's top left
+    // corner on the screen and the height of what lies within the frame;
+    // and the height of one of its controls.
+    struct Place {
+        int left = 0, top = 0, height = 0;
+        bool operator==(const Place&) const = default;
+    };
+    virtual Place windowPlace(WindowId window) const = 0;
+    virtual int controlHeight(WindowId window, std::string_view control) const = 0;
 
     // What a control shows (UTF-8; line ends CR LF), and the name of the
     // window's control that has the focus.
