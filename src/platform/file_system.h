@@ -37,6 +37,30 @@ std::string portableUtf8Of(const Path& path);
 // nothing of that name exists); content is then empty.
 int readWholeFile(const Path& path, std::string& content);
 
+// A file opened for reading alone, shared as every file the program opens
+// is (on Windows as well: others may read it, write it, rename another file
+// over it or remove it meanwhile), for whoever reads a file too large to
+// hold whole, piece by piece. Closed when it goes.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader() { close(); }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // 0, or the errno (ENOENT or ENOTDIR where nothing of that name exists).
+    int open(const Path& path);
+    // Up to size bytes from the file position into buffer: how many were
+    // read, 0 at the end of the file; -1, with errno set, on failure.
+    std::int64_t read(char* buffer, std::size_t size);
+    // Puts the file position at offset from the start.
+    bool seek(std::uint64_t offset);
+    void close();
+
+private:
+    std::intptr_t handle_ = -1;  // the descriptor; on Windows the HANDLE
+};
+
 // Whether anything (a file, a folder, a link even to nothing) has the name.
 bool onDisk(const Path& path);
 
