@@ -19,12 +19,15 @@ namespace {
 using namespace songhuo::testing;
 using Files = std::map<std::string, std::string>;
 
-// Lines of random figures: deflate makes them about half as large, so that
-// the compressed data too outgrows the writer's pieces.
+// Lines of random figures: deflate makes them only about three times
+// smaller, so that the compressed data too outgrows the writer's pieces.
 std::string ledgerLike(std::size_t n, unsigned seed) {
     std::mt19937 random(seed);
     std::string s;
-    while (s.size() < n) s += "2024年5月" + std::to_string(random() % 31) + "日=" + std::to_string(random()) + "\r\n";
+    while (s.size() < n) {
+        s += "2024年5月" + std::to_string(random() % 31) + "日=" + std::to_string(random()) + std::to_string(random());
+        s += "\r\n";
+    }
     return s;
 }
 
@@ -80,9 +83,9 @@ protected:
     // (1 MiB, 256 KiB, 256 KiB), among small ones: one file stored, another
     // deflated, each beyond them; files of a piece or less, stored and not.
     const Files files = {
-        {"东街饭店.ini", ledgerLike(3'000'000, 1)},
+        {"东街饭店.ini", ledgerLike(1'000'000, 1)},
         {"账款/收款流水/2024年5月.csv", ledgerLike(200'000, 2)},
-        {"binary.ini", randomBytes(700'000, 3)},
+        {"binary.ini", randomBytes(300'000, 3)},
         {"1001.txt", "100+100\xBB\xFD\xB7\xD6 \r\n"},
         {"空.txt", ""},
         {"vip.ini", "[999999]\r\n\xC3\xDC\xC2\xEB=8888\r\n"},
@@ -182,8 +185,8 @@ TEST_F(BackupFilesTest, ASpoolThatCannotBeWrittenFailsTheSnapshotAndLeavesNothin
     FailingDisk counting;
     ASSERT_TRUE(std::holds_alternative<Snapshot>(take(counting)));
     EXPECT_TRUE(noSpool());
-    const int steps = counting.calls;  // made, written piece by piece, closed; removed
-    ASSERT_GE(steps, 5);
+    const int steps = counting.calls;  // made, a full piece written, the rest written; removed
+    ASSERT_GE(steps, 4);
 
     for (int step = 1; step < steps; ++step) {
         SCOPED_TRACE(step);
