@@ -287,7 +287,6 @@ std::variant<Snapshot, Text> takeSnapshot(StagedFiles& files, const Path& dataFo
     std::sort(names.begin(), names.end());
     if (names.empty()) return Snapshot{};
 
-    removeStale(spoolFolder, kSpoolSuffix, spoolDisk);
     Path spool;
     const int fd = createTemporary(spoolFolder, kSpoolSuffix, spoolDisk, spool);
     if (fd < 0) return spoolFailure(spoolFolder, errno);
@@ -349,9 +348,13 @@ std::optional<BackupFailure> writeBackup(const Snapshot& snapshot, const Path& a
         if (isFile && !fs::is_directory(folder, ec)) return BackupFailure{"“"_gbk + name + "”不是文件夹"_gbk};
         if (!isFile) return BackupFailure{describeErrno(err)};
     }
+    // Spools and archives a crash left go here, in the background: the
+    // temporary folder may hold thousands of others' files, not to be
+    // listed under the lock.
+    if (!snapshot.spool().empty()) removeStale(snapshot.spool().parent_path(), kSpoolSuffix, systemDisk());
+    removeStale(folder, kPartialSuffix, systemDisk());
     // Written beside its final name, flushed, renamed over it, and the folder
     // flushed so that the rename survives a power cut.
-    removeStale(folder, kPartialSuffix, systemDisk());
     Path temp;
     const int fd = createTemporary(folder, kPartialSuffix, systemDisk(), temp);
     if (fd < 0) return BackupFailure{describeErrno(errno)};

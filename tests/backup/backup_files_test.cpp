@@ -201,6 +201,23 @@ TEST_F(BackupFilesTest, ASpoolThatCannotBeWrittenFailsTheSnapshotAndLeavesNothin
     }
 }
 
+// A spool a crash left behind goes with a later backup once it is a day
+// old; a newer one may be another copy's, still in use.
+TEST_F(BackupFilesTest, ASpoolACrashLeftIsRemovedOnceADayOld) {
+    writeBytes(spools / ".songhuo-backup-1.spool", "cut off yesterday");
+    setModified(spools / ".songhuo-backup-1.spool", std::time(nullptr) - 90000);
+    writeBytes(spools / ".songhuo-backup-2.spool", "another copy's");
+    writeBytes(spools / "other.spool", "not the program's");
+    setModified(spools / "other.spool", std::time(nullptr) - 90000);
+    {
+        std::variant<Snapshot, Text> taken = take();
+        ASSERT_TRUE(std::holds_alternative<Snapshot>(taken));
+        ASSERT_EQ(writeBackup(std::get<Snapshot>(taken), archive, systemDisk()), std::nullopt);
+    }
+    EXPECT_EQ(snapshot(spools.path()), (Files{{".songhuo-backup-2.spool", "another copy's"},
+                                              {"other.spool", "not the program's"}}));
+}
+
 TEST_F(BackupFilesTest, AnEmptyFolderMakesNoSpool) {
     TempDir empty;
     StagedFiles staged(empty.path(), systemDisk());
