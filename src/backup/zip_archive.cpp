@@ -136,6 +136,10 @@ bool ZipWriter::deflateInto(std::uint64_t size, const ZipSource& source, std::ui
     // deflating the file whole in one call.
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    struct Ended {
+        z_stream& z;
+        ~Ended() { deflateEnd(&z); }
+    } ended{z};
     std::string piece(kOutputPiece, '\0');
     crc = 0;
     written = 0;
@@ -177,7 +181,6 @@ bool ZipWriter::deflateInto(std::uint64_t size, const ZipSource& source, std::ui
         return true;
     });
     const bool whole = deflated && !failed && read && taken == size && run(Z_FINISH);
-    deflateEnd(&z);
     if (!deflated && !failed) return true;  // to be stored
     return whole;
 }
@@ -211,7 +214,8 @@ bool ZipWriter::add(const std::string& name, std::uint64_t size, std::time_t mod
         if (!read || dataSize != size) return false;
     }
     if (offset + 30 + name.size() + dataSize >= kLimit) return false;
-    const std::string common = commonFields(flags, deflated ? kDeflated : kStored, dos, crc, dataSize, size, name.size());
+    const std::string common =
+        commonFields(flags, deflated ? kDeflated : kStored, dos, crc, dataSize, size, name.size());
     if (!out_.overwrite(offset + 4, common)) return false;
 
     directory_ += "PK\1\2";

@@ -69,9 +69,9 @@ public:
     bool finish();
 
 private:
-    // Streams the source through deflate to the output; the CRC and the
-    // compressed size, or nothing on failure. Stops early, with deflated
-    // set false, once the output reaches size: the file is then stored.
+    // Streams the source through deflate to the output, giving the CRC and
+    // the compressed size; false on failure. Stops early, with deflated set
+    // false, once the output reaches size: the file is then stored.
     bool deflateInto(std::uint64_t size, const ZipSource& source, std::uint32_t& crc, std::uint64_t& written,
                      bool& deflated);
 
