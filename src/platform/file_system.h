@@ -1,6 +1,6 @@
 // What the program asks of the file system besides the changes that go
-// through a Disk: names as UTF-8, whole-file reads, folder listings, file
-// times, the data folder's lock. One implementation per system
+// through a Disk: names as UTF-8, reads of whole files and in pieces, folder
+// listings, file times, the data folder's lock. One implementation per system
 // (file_system_posix.cpp, file_system_windows.cpp); everything above this
 // header is the same on both.
 //
@@ -38,9 +38,9 @@ std::string portableUtf8Of(const Path& path);
 int readWholeFile(const Path& path, std::string& content);
 
 // A file opened for reading alone, shared as every file the program opens
-// is (on Windows as well: others may read it, write it, rename another file
-// over it or remove it meanwhile), for whoever reads a file too large to
-// hold whole, piece by piece. Closed when it goes.
+// is (on Windows as well: others may read it, write it and remove it
+// meanwhile), for whoever reads files too large to hold whole, piece by
+// piece. Closed when it goes.
 class FileReader {
 public:
     FileReader() = default;
