@@ -67,6 +67,7 @@ Snapshot snapshotOf(const fs::path& path) {
 }
 
 void BM_SnapshotUnderTheLock(benchmark::State& state) {
+    folder();  // made before the clock runs
     std::uint64_t bytes = 0;
     std::size_t count = 0;
     for (auto _ : state) {
