@@ -13,6 +13,7 @@
 #include <string>
 
 #include "backup/backup_files.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 
 namespace songhuo {
@@ -61,7 +62,7 @@ TenYears& folder() {
 
 Snapshot snapshotOf(const fs::path& path) {
     StagedFiles files(path, systemDisk());
-    Snapshot snapshot = std::get<Snapshot>(takeSnapshot(files, path, fs::temp_directory_path(), systemDisk()));
+    Snapshot snapshot = std::get<Snapshot>(takeSnapshot(files, path, largeTemporaryFolder(), systemDisk()));
     (void)files.commit();
     return snapshot;
 }

@@ -37,9 +37,8 @@ void showFailure(Runtime& rt, const Text& what) {
 // even where the data folder lies on another PC, so that copying the files
 // under the lock reads them over the network once and writes nothing back.
 Path spoolFolder(const Path& dataFolder) {
-    std::error_code ec;
-    Path temporary = std::filesystem::temp_directory_path(ec);
-    return ec ? dataFolder : temporary;
+    Path temporary = largeTemporaryFolder();
+    return temporary.empty() ? dataFolder : temporary;
 }
 
 void backUp(Runtime& rt, const std::string& archiveName, bool tellSuccess) {

@@ -61,6 +61,13 @@ private:
     std::intptr_t handle_ = -1;  // the descriptor; on Windows the HANDLE
 };
 
+// A folder on this computer's own disk for large temporary files: on Windows
+// the user's temporary folder; elsewhere TMPDIR where it is set, otherwise
+// /var/tmp, as /tmp is often kept in memory (tmpfs), where a large file
+// would take as much memory as holding it in the program. Empty where there
+// is none.
+Path largeTemporaryFolder();
+
 // Whether anything (a file, a folder, a link even to nothing) has the name.
 bool onDisk(const Path& path);
 

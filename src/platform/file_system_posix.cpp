@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -70,6 +71,15 @@ bool FileReader::seek(std::uint64_t offset) {
 void FileReader::close() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_));
     handle_ = -1;
+}
+
+Path largeTemporaryFolder() {
+    const char* const candidates[] = {::getenv("TMPDIR"), "/var/tmp", "/tmp"};
+    for (const char* candidate : candidates) {
+        struct stat st{};
+        if (candidate && *candidate && ::stat(candidate, &st) == 0 && S_ISDIR(st.st_mode)) return Path(candidate);
+    }
+    return {};
 }
 
 bool onDisk(const Path& path) {

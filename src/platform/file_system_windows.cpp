@@ -138,6 +138,12 @@ void FileReader::close() {
     handle_ = -1;
 }
 
+Path largeTemporaryFolder() {
+    std::error_code ec;
+    Path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? Path{} : folder;
+}
+
 bool onDisk(const Path& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 int listFolder(const Path& folder, std::vector<FolderEntry>& entries) {

@@ -1,10 +1,13 @@
 // Reading a file piece by piece, as the backup copies the data files: the
 // pieces in order, a second read from an offset, and the file shared while
 // it is open, so that a save of another program may write it or remove it
-// meanwhile (on Windows only where the open shares it).
+// meanwhile (on Windows only where the open shares it). And the folder the
+// backup's spool goes to.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/disk.h"
 #include "platform/file_system.h"
@@ -46,6 +49,25 @@ TEST(FileReader, ReadsInPiecesFromAnyOffsetWhileOthersWriteAndRemoveTheFile) {
     EXPECT_EQ(reader.open(path), ENOENT);
     const int inMissingFolder = reader.open(dir / "no" / "vip.ini");
     EXPECT_TRUE(inMissingFolder == ENOENT || inMissingFolder == ENOTDIR) << inMissingFolder;
+}
+
+// The spool of a large backup must not land in memory: /tmp is a memory
+// file system on many Linux systems, so it goes to /var/tmp unless the user
+// chose TMPDIR.
+TEST(LargeTemporaryFolder, IsTheChosenTmpdirOrOneOnTheDisk) {
+#ifdef _WIN32
+    const Path folder = largeTemporaryFolder();
+    EXPECT_TRUE(fs::is_directory(folder)) << utf8Of(folder);
+#else
+    const char* set = std::getenv("TMPDIR");
+    const std::optional<std::string> before = set ? std::optional<std::string>(set) : std::nullopt;
+    TempDir chosen;
+    ::setenv("TMPDIR", chosen.path().c_str(), 1);
+    EXPECT_EQ(largeTemporaryFolder(), chosen.path());
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(largeTemporaryFolder(), fs::is_directory("/var/tmp") ? Path("/var/tmp") : Path("/tmp"));
+    if (before) ::setenv("TMPDIR", before->c_str(), 1);
+#endif
 }
 
 }  // namespace
