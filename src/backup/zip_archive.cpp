@@ -172,11 +172,11 @@ bool ZipWriter::deflateInto(std::uint64_t size, const ZipSource& source, std::ui
         taken += bytes.size();
         crc = crcOf(crc, bytes);
         while (!bytes.empty()) {
-            const std::size_t part = std::min<std::size_t>(bytes.size(), 1u << 30);  // what avail_in holds
+            const std::size_t chunk = std::min<std::size_t>(bytes.size(), 1u << 30);  // what avail_in holds
             z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-            z.avail_in = static_cast<uInt>(part);
+            z.avail_in = static_cast<uInt>(chunk);
             if (!run(Z_NO_FLUSH)) return false;
-            bytes.remove_prefix(part);
+            bytes.remove_prefix(chunk);
         }
         return true;
     });
