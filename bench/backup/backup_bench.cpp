@@ -1,9 +1,10 @@
 // Speed of a backup of a data folder of ten years of business: 3,650 day
 // files of 20 customers each, 50 customer ledgers of ten years, a member
 // registry of 10,000 cards and 2,000 points logs (about 5 MB in all). The
-// snapshot is the time the folder's lock is held, during which the operator
-// (and any other copy of the program) waits; the compression and the write
-// run in the background.
+// snapshot (the files copied to the spool) is the time the folder's lock is
+// held, during which the operator (and any other copy of the program) waits;
+// the compression and the write run in the background. The memory and the
+// lock time on a large business's books: bench/memory/backup_peak.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "backup/backup_files.h"
-#include "backup/zip_archive.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 
 namespace songhuo {
@@ -61,35 +62,36 @@ TenYears& folder() {
 
 Snapshot snapshotOf(const fs::path& path) {
     StagedFiles files(path, systemDisk());
-    Snapshot snapshot = std::get<Snapshot>(takeSnapshot(files, path));
+    Snapshot snapshot = std::get<Snapshot>(takeSnapshot(files, path, largeTemporaryFolder(), systemDisk()));
     (void)files.commit();
     return snapshot;
 }
 
 void BM_SnapshotUnderTheLock(benchmark::State& state) {
-    std::size_t bytes = 0;
+    folder();  // made before the clock runs
+    std::uint64_t bytes = 0;
+    std::size_t count = 0;
     for (auto _ : state) {
         const Snapshot snapshot = snapshotOf(folder().path);
         bytes = 0;
-        for (const SnapshotFile& f : snapshot) bytes += f.bytes.size();
-        benchmark::DoNotOptimize(snapshot.data());
+        for (const SnapshotFile& f : snapshot.files()) bytes += f.size;
+        count = snapshot.files().size();
+        benchmark::DoNotOptimize(snapshot.files().data());
     }
-    state.counters["files"] = static_cast<double>(snapshotOf(folder().path).size());
+    state.counters["files"] = static_cast<double>(count);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_SnapshotUnderTheLock)->Unit(benchmark::kMillisecond);
 
-void BM_CompressInTheBackground(benchmark::State& state) {
+void BM_CompressAndWriteInTheBackground(benchmark::State& state) {
     const Snapshot snapshot = snapshotOf(folder().path);
-    std::size_t size = 0;
+    const fs::path archive = folder().path / "备份" / "2024-05-07.zip";
     for (auto _ : state) {
-        const std::optional<std::string> archive = zipArchive(snapshot);
-        size = archive ? archive->size() : 0;
-        benchmark::DoNotOptimize(archive);
+        if (writeBackup(snapshot, archive, systemDisk())) state.SkipWithError("no archive");
     }
-    state.counters["archive_bytes"] = static_cast<double>(size);
+    state.counters["archive_bytes"] = static_cast<double>(fs::file_size(archive));
 }
-BENCHMARK(BM_CompressInTheBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressAndWriteInTheBackground)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo

@@ -1,7 +1,8 @@
 // Backing up the data folder: the snapshot is taken at once, between two
-// operations, under the folder's lock; the archive is compressed and written
-// in the background, so that the operator goes on working meanwhile, and the
-// result is told once it is there.
+// operations, under the folder's lock, its bytes copied to a spool file; the
+// archive is compressed from the spool and written in the background, so
+// that the operator goes on working meanwhile, and the result is told once
+// it is there.
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -32,18 +33,27 @@ void showFailure(Runtime& rt, const Text& what) {
     rt.showMessage("备份失败："_gbk + what + "数据文件没有任何改动，以前的备份都还在。"_gbk, 0, "错误"_gbk);
 }
 
+// The spool goes to the system's temporary folder: on this PC's own disk,
+// even where the data folder lies on another PC, so that copying the files
+// under the lock reads them over the network once and writes nothing back.
+Path spoolFolder(const Path& dataFolder) {
+    Path temporary = largeTemporaryFolder();
+    return temporary.empty() ? dataFolder : temporary;
+}
+
 void backUp(Runtime& rt, const std::string& archiveName, bool tellSuccess) {
     auto job = std::make_shared<Job>();
     job->archiveFile = backupFolder(rt.runDirectory()) / archiveName;
     {
         StagedFiles files = rt.stageFiles();
-        std::variant<Snapshot, FileError> taken = takeSnapshot(files, rt.runDirectory());
+        std::variant<Snapshot, Text> taken =
+            takeSnapshot(files, rt.runDirectory(), spoolFolder(rt.runDirectory()), systemDisk());
         (void)files.commit();  // nothing staged: this only lets the folder go
-        if (const FileError* error = std::get_if<FileError>(&taken)) return showFailure(rt, readFailureMessage(*error));
+        if (const Text* failure = std::get_if<Text>(&taken)) return showFailure(rt, *failure);
         job->snapshot = std::move(std::get<Snapshot>(taken));
     }
-    job->fileCount = job->snapshot.size();
-    if (job->snapshot.empty()) {
+    job->fileCount = job->snapshot.files().size();
+    if (job->fileCount == 0) {
         if (tellSuccess) rt.showMessage("数据文件夹里还没有数据文件，没有什么可以备份。"_gbk, 0, "提示"_gbk);
         return;
     }
@@ -58,7 +68,7 @@ void backUp(Runtime& rt, const std::string& archiveName, bool tellSuccess) {
             } catch (const std::exception&) {
                 job->failure = BackupFailure{"程序内部错误"_gbk};
             }
-            job->snapshot = Snapshot{};  // the memory goes back at once
+            job->snapshot = Snapshot{};  // the spool goes at once
         },
         [job, &rt, tellSuccess] {
             if (job->failure) {

@@ -1,6 +1,6 @@
 // What the program asks of the file system besides the changes that go
-// through a Disk: names as UTF-8, whole-file reads, folder listings, file
-// times, the data folder's lock. One implementation per system
+// through a Disk: names as UTF-8, reads of whole files and in pieces, folder
+// listings, file times, the data folder's lock. One implementation per system
 // (file_system_posix.cpp, file_system_windows.cpp); everything above this
 // header is the same on both.
 //
@@ -36,6 +36,37 @@ std::string portableUtf8Of(const Path& path);
 // Reads a whole file into content: 0, or the errno (ENOENT or ENOTDIR where
 // nothing of that name exists); content is then empty.
 int readWholeFile(const Path& path, std::string& content);
+
+// A file opened for reading alone, shared as every file the program opens
+// is (on Windows as well: others may read it, write it and remove it
+// meanwhile), for whoever reads files too large to hold whole, piece by
+// piece. Closed when it goes.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader() { close(); }
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // 0, or the errno (ENOENT or ENOTDIR where nothing of that name exists).
+    int open(const Path& path);
+    // Up to size bytes from the file position into buffer: how many were
+    // read, 0 at the end of the file; -1, with errno set, on failure.
+    std::int64_t read(char* buffer, std::size_t size);
+    // Puts the file position at offset from the start.
+    bool seek(std::uint64_t offset);
+    void close();
+
+private:
+    std::intptr_t handle_ = -1;  // the descriptor; on Windows the HANDLE
+};
+
+// A folder on this computer's own disk for large temporary files: on Windows
+// the user's temporary folder; elsewhere TMPDIR where it is set, otherwise
+// /var/tmp, as /tmp is often kept in memory (tmpfs), where a large file
+// would take as much memory as holding it in the program. Empty where there
+// is none.
+Path largeTemporaryFolder();
 
 // Whether anything (a file, a folder, a link even to nothing) has the name.
 bool onDisk(const Path& path);

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,6 +46,40 @@ int readWholeFile(const Path& path, std::string& content) {
     content.resize(used);
     ::close(fd);
     return error;
+}
+
+int FileReader::open(const Path& path) {
+    close();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    handle_ = fd;
+    return 0;
+}
+
+std::int64_t FileReader::read(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(handle_), buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+bool FileReader::seek(std::uint64_t offset) {
+    const auto at = static_cast<off_t>(offset);
+    return ::lseek(static_cast<int>(handle_), at, SEEK_SET) == at;
+}
+
+void FileReader::close() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+Path largeTemporaryFolder() {
+    const char* const candidates[] = {::getenv("TMPDIR"), "/var/tmp", "/tmp"};
+    for (const char* candidate : candidates) {
+        struct stat st{};
+        if (candidate && *candidate && ::stat(candidate, &st) == 0 && S_ISDIR(st.st_mode)) return Path(candidate);
+    }
+    return {};
 }
 
 bool onDisk(const Path& path) {

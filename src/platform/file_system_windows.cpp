@@ -102,6 +102,48 @@ int readWholeFile(const Path& path, std::string& content) {
     return error;
 }
 
+int FileReader::open(const Path& path) {
+    close();
+    // As readWholeFile: a name too long, or a folder, said as Linux says it.
+    if (path.filename().native().size() > 255) return ENAMETOOLONG;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return EISDIR;
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return errnoOf(::GetLastError());
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    return 0;
+}
+
+std::int64_t FileReader::read(char* buffer, std::size_t size) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &got, nullptr)) {
+        setErrnoFromLastError();
+        return -1;
+    }
+    return got;
+}
+
+bool FileReader::seek(std::uint64_t offset) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (::SetFilePointerEx(reinterpret_cast<HANDLE>(handle_), to, nullptr, FILE_BEGIN)) return true;
+    setErrnoFromLastError();
+    return false;
+}
+
+void FileReader::close() {
+    if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    handle_ = -1;
+}
+
+Path largeTemporaryFolder() {
+    std::error_code ec;
+    Path folder = std::filesystem::temp_directory_path(ec);
+    return ec ? Path{} : folder;
+}
+
 bool onDisk(const Path& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 int listFolder(const Path& folder, std::vector<FolderEntry>& entries) {

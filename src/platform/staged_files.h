@@ -94,6 +94,12 @@ public:
     // Creates the file or replaces its whole content.
     void writeFileBytes(const Path& file, const Text& bytes);
 
+    // Takes the folder's lock now, putting right what a crash left, without
+    // reading any file: for whoever reads the folder's files by other means
+    // while no operation changes them (the backup streams them, too many to
+    // hold in memory).
+    void holdLock() { lockFolder(); }
+
     // Opens an existing file for reading; 0 where it is missing or unreadable.
     std::int32_t openFile(const Path& file);
     // Mode 3: reading and writing, not truncated, never created. Share mode 1

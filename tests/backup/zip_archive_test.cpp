@@ -21,7 +21,7 @@ std::time_t localTime(int year, int month, int day, int hour, int minute, int se
 // directory and the end record, as the rules at the top of zip_archive.h
 // lay them out.
 TEST(ZipArchive, WritesTheRecordsAsTheFormatLaysThemOut) {
-    const Snapshot snapshot = {{"a.txt", "abc", localTime(2024, 5, 7, 14, 3, 8)}};
+    const std::vector<ZipFile> snapshot = {{"a.txt", "abc", localTime(2024, 5, 7, 14, 3, 8)}};
     const std::string time = "\x64\x70", date = "\xA7\x58";  // 14:03:08 = 0x7064, 2024-05-07 = 0x58A7
     const std::string crc = "\xC2\x41\x24\x35";              // CRC-32 of "abc", 0x352441C2
     const std::string common = std::string("\x14\0\0\0\0\0", 6) + time + date + crc +

@@ -89,7 +89,7 @@ TEST(ZipArchive, EveryReaderUnpacksEveryFileByteForByte) {
         return s;
     }();
     const std::time_t may7 = localTime(2024, 5, 7, 14, 3, 8);
-    const Snapshot snapshot = {
+    const std::vector<ZipFile> snapshot = {
         {"vip.ini", "[999999]\r\n\xC3\xDC\xC2\xEB=8888\r\n", may7},
         {"东街饭店.ini", compressible, may7 + 1},  // an odd second: the even one before it is kept
         {"送货流水/2024年5月.csv", "\xEF\xBB\xBF日期,时间\r\n", may7},
@@ -107,12 +107,12 @@ TEST(ZipArchive, EveryReaderUnpacksEveryFileByteForByte) {
     EXPECT_EQ(std::system(("unzip -t -qq '" + path.string() + "' >/dev/null").c_str()), 0) << "Info-ZIP finds it whole";
 
     std::string expectedPython = "ok\n";
-    for (const SnapshotFile& f : snapshot) expectedPython += hexOf(f.name) + " " + hexOf(f.bytes) + "\n";
+    for (const ZipFile& f : snapshot) expectedPython += hexOf(f.name) + " " + hexOf(f.bytes) + "\n";
     EXPECT_EQ(readWithPython(path), expectedPython);
 
     const std::map<std::string, Entry> entries = unzip(path);
     ASSERT_EQ(entries.size(), snapshot.size());
-    for (const SnapshotFile& f : snapshot) {
+    for (const ZipFile& f : snapshot) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(entries.count(f.name));
         const Entry& e = entries.at(f.name);
