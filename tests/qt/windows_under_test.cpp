@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -40,6 +41,7 @@ public:
             case Key::Tab: return focusedOperator().press(Qt::Key_Tab, modifiers);
             case Key::Digit5: return focusedOperator().press(Qt::Key_5, modifiers);
             case Key::Keypad7: return focusedOperator().press(Qt::Key_7, modifiers | Qt::KeypadModifier);
+            case Key::Down: return focusedOperator().press(Qt::Key_Down, modifiers);
         }
     }
     void type(std::string_view utf8) override { focusedOperator().type(testing::qs(utf8)); }
@@ -81,6 +83,16 @@ public:
         return host_.text({window, control});
     }
     std::string focusedName(WindowId window) const override { return Operator(host_, window).focusedName(); }
+    // One list of choices at a time, under the box it belongs to.
+    std::vector<std::string> choicesShown(WindowId window, std::string_view box) const override {
+        std::vector<std::string> rows;
+        if (!host_.shownChoice({window, box})) return rows;
+        auto* list = host_.window(window)->findChild<QListWidget*>();
+        for (int i = 0; list && list->isVisible() && i < list->count(); ++i) {
+            rows.push_back(list->item(i)->text().toStdString());
+        }
+        return rows;
+    }
     std::vector<SeenMessage> seen() const override {
         std::vector<SeenMessage> seen;
         for (const auto& m : answerer_.seen) {

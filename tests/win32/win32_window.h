@@ -121,7 +121,11 @@ private:
     static void CALLBACK answerNow(HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         MessageAnswerer* self = current();
-        if (self && IsWindow(self->answering_)) self->answer(self->answering_);
+        // Only message boxes: a save or print dialog is the case's own to
+        // answer. A message box holds its text in a static of id 0xFFFF.
+        if (self && IsWindow(self->answering_) && GetDlgItem(self->answering_, 0xFFFF)) {
+            self->answer(self->answering_);
+        }
         if (self) self->answering_ = nullptr;
     }
 

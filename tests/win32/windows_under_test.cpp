@@ -69,6 +69,7 @@ public:
             case Key::Tab: return keys.press(VK_TAB, held);
             case Key::Digit5: return keys.press('5', held);
             case Key::Keypad7: return keys.press(VK_NUMPAD7, held);
+            case Key::Down: return keys.press(VK_DOWN, held);
         }
     }
     void type(std::string_view utf8) override { Operator(host_, WindowId::Main).type(utf8); }
@@ -103,7 +104,9 @@ public:
         FormWindow* w = host_.window(window);
         if (!w) return {};
         const UINT dpi = w->dpi();
-        if (const auto expected = testing::expectedDpi()) EXPECT_EQ(dpi, *expected) << "not at the screen's DPI";
+        if (const auto expected = testing::expectedDpi()) {
+            EXPECT_EQ(dpi, *expected) << "not at the screen's DPI";
+        }
         RECT frame, client;
         GetWindowRect(w->handle(), &frame);
         GetClientRect(w->handle(), &client);
@@ -119,6 +122,19 @@ public:
         return host_.text({window, control});
     }
     std::string focusedName(WindowId window) const override { return Operator(host_, window).focusedName(); }
+    std::vector<std::string> choicesShown(WindowId window, std::string_view box) const override {
+        std::vector<std::string> rows;
+        FormWindow* w = host_.window(window);
+        HWND list = w ? w->choiceList(box) : nullptr;
+        if (!list || !IsWindowVisible(list)) return rows;
+        for (int i = 0; i < static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)); ++i) {
+            std::wstring row(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+            row.resize(static_cast<std::size_t>(
+                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()))));
+            rows.push_back(narrow(row));
+        }
+        return rows;
+    }
     std::vector<SeenMessage> seen() const override {
         std::vector<SeenMessage> seen;
         for (const auto& m : answerer_.seen) seen.push_back({m.text, m.title, m.icon});

@@ -80,5 +80,34 @@ TEST_F(AccountsWindowsTest, TheWorkedExampleFromItsPriceToWhatIsOwedAfterAPaymen
     EXPECT_EQ(shown(WindowId::Main, "标签21"), "应收：6.00");
 }
 
+// A refusal names its box and keeps the operator there; a way of paying is
+// chosen from the list under its box with the arrow key and Enter.
+TEST_F(AccountsWindowsTest, ARefusalNamesTheBoxAndAWayIsChosenFromTheListUnderItsBox) {
+    constexpr WindowId kPayment = WindowId::Payment;
+    deliver("东街饭店", "10");
+    windows->inModalWindow("按钮9", kPayment, [&] {
+        windows->type("东街饭店");
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        windows->type("50.001");
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        EXPECT_EQ(focused(kPayment), "编辑框3");
+        windows->retype("50");
+        windows->press(Key::Enter);
+        windows->retype("微");
+        EXPECT_EQ(windows->choicesShown(kPayment, "编辑框4"), std::vector<std::string>{"微信"});
+        windows->press(Key::Down);
+        windows->press(Key::Enter);
+        EXPECT_EQ(shown(kPayment, "编辑框4"), "微信");
+        EXPECT_EQ(focused(kPayment), "编辑框5");
+        windows->press(Key::Enter);
+        EXPECT_EQ(shown(kPayment, "编辑框6"),
+                  "已记录：东街饭店 微信 50.00。应收：-50.00（另有没有单价的送货 1 笔未计入）");
+    });
+    EXPECT_EQ(windows->seen(), std::vector{error("金额须是元，最多两位小数，且小于 100,000,000.00，例如 50.00。")});
+}
+
 }  // namespace
 }  // namespace songhuo::window_cases

@@ -25,8 +25,8 @@ class Runtime;
 namespace songhuo::window_cases {
 
 // The keys the cases press. KeypadEnter and Keypad7 are the numeric
-// keypad's; Digit5 the main keyboard's.
-enum class Key { Enter, KeypadEnter, Tab, Digit5, Keypad7 };
+// keypad's; Digit5 the main keyboard's; Down the arrow's.
+enum class Key { Enter, KeypadEnter, Tab, Digit5, Keypad7, Down };
 // Held while a key is pressed.
 enum Held { kNothingHeld = 0, kShift = 1, kCtrl = 2 };
 
@@ -94,6 +94,9 @@ public:
     // window's control that has the focus.
     virtual std::string shown(WindowId window, std::string_view control) const = 0;
     virtual std::string focusedName(WindowId window) const = 0;
+    // The rows of the list of choices shown under a box; none where no list
+    // is shown.
+    virtual std::vector<std::string> choicesShown(WindowId window, std::string_view box) const = 0;
     // The message boxes answered so far.
     virtual std::vector<SeenMessage> seen() const = 0;
 
