@@ -122,7 +122,9 @@ TEST_F(DeliveryNoteWindowTest, ThePrintDialogGetsTheChosenPaper) {
     EXPECT_NE(run("pdftotext -layout -enc UTF-8 '" + printed.string() + "' -").find("单号：000001"), std::string::npos);
 }
 
-TEST_F(DeliveryNoteWindowTest, TheStatementPrintsTheNoteOfTheSelectedDeliveryOnly) {
+// The note of the delivery chosen in the statement, with its amount, as
+// saved (which rows take a note, and their numbers, are a window case).
+TEST_F(DeliveryNoteWindowTest, TheNoteOfTheDeliveryChosenInTheStatementHasItsAmountInThePdf) {
     deliver("东街饭店", "10");
     deliver("东街饭店", "05");
     host.setText(m::编辑框1, "东街饭店");
@@ -132,27 +134,14 @@ TEST_F(DeliveryNoteWindowTest, TheStatementPrintsTheNoteOfTheSelectedDeliveryOnl
     auto* table = statement->findChild<QTableWidget*>("table");
     auto* button = statement->findChild<QPushButton*>("deliveryNote");
     ASSERT_TRUE(table && button);
-    EXPECT_FALSE(button->isEnabled());
-
-    table->setCurrentCell(table->rowCount() - 1, 0);  // 累计总数
-    EXPECT_FALSE(button->isEnabled());
     table->setCurrentCell(0, 0);  // the first delivery, 10
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     DeliveryNoteWindow* window = host.deliveryNoteWindow();
     ASSERT_TRUE(window);
-    EXPECT_EQ(window->windowTitle(), "送货单 000001");
     const fs::path pdf = dir / "first.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
     EXPECT_NE(run("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' -").find("35.00"), std::string::npos);
-
-    // The second delivery gets the next number; the first again its own.
-    table->setCurrentCell(1, 2);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(window->windowTitle(), "送货单 000002");
-    table->setCurrentCell(0, 1);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(window->windowTitle(), "送货单 000001");
 }
 
 // The note of the README's picture, on 241×140 mm paper, saved as

@@ -155,6 +155,10 @@ public:
         clickInReport(report, button);
         return answer.answered() ? offered : "(no dialog)";
     }
+    std::string deliveryNoteTitle() const override {
+        DeliveryNoteWindow* w = host_.deliveryNoteWindow();
+        return w && w->isVisible() ? w->windowTitle().toStdString() : std::string();
+    }
     bool saveReportCsv(Report report, const std::filesystem::path& path) override {
         return open(report)->saveCsv(QString::fromStdString(path.string()));
     }

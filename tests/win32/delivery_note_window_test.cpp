@@ -102,25 +102,6 @@ protected:
     Runtime rt{host};
 };
 
-TEST_F(DeliveryNoteWindowTest, TheStatementsButtonPrintsTheSelectedDeliveryOnly) {
-    showStatementWindow(rt, "东街饭店", "2024年5月");
-    pump();
-    StatementWindow& statement = *StatementWindow::open();
-    HWND list = statement.control(StatementWindow::kList);
-    HWND button = statement.control(StatementWindow::kDeliveryNote);
-    EXPECT_EQ(textOf(button), "送货单…");
-    EXPECT_FALSE(IsWindowEnabled(button));
-    selectRow(list, 2);  // 本月合计
-    EXPECT_FALSE(IsWindowEnabled(button));
-    selectRow(list, 1);  // the delivery of 05
-    ASSERT_TRUE(IsWindowEnabled(button));
-    click(button);
-    ASSERT_EQ(host.deliveryNotes.size(), 1u);
-    EXPECT_EQ(host.deliveryNotes[0].title, "送货单 000001");
-    EXPECT_EQ(readBytes(dir / pathFromUtf8("账款/送货单号.csv")),
-              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05\r\n");
-}
-
 TEST_F(DeliveryNoteWindowTest, ThePreviewDrawsTheSheetOfThePaperChosen) {
     DeliveryNoteWindow& window = openNote();
     ASSERT_TRUE(IsWindowVisible(window.handle()));

@@ -5,6 +5,7 @@
 
 #include "forms/runtime.h"
 #include "report_support.h"
+#include "win32/delivery_note_window.h"
 #include "win32/dpi.h"
 #include "win32/receivables_window.h"
 #include "win32/statement_window.h"
@@ -46,6 +47,7 @@ public:
         for (Report report : {Report::Statement, Report::Receivables}) {
             if (ReportWindow* w = open(report)) DestroyWindow(w->handle());
         }
+        if (DeliveryNoteWindow* note = DeliveryNoteWindow::open()) DestroyWindow(note->handle());
         testing::pumpReportWindows();
     }
 
@@ -189,6 +191,10 @@ public:
         });
         clickInReport(report, button);
         return answer.answered() ? offered : "(no dialog)";
+    }
+    std::string deliveryNoteTitle() const override {
+        DeliveryNoteWindow* w = DeliveryNoteWindow::open();
+        return w && IsWindowVisible(w->handle()) ? testing::textOf(w->handle()) : std::string();
     }
     bool saveReportCsv(Report report, const std::filesystem::path& path) override {
         return window(report).saveCsv(path.wstring());

@@ -102,6 +102,29 @@ TEST_F(ReportWindowsTest, TheStatementOpensFromItsButtonAndLooksUpWhatIsTypedInI
 
 // The boxes are checked as the main window's are, by Enter in a box or by
 // 查看; the statement shown before stays.
+// 送货单… takes the delivery of the row chosen, and no other row; each
+// delivery keeps the number it was given first.
+TEST_F(ReportWindowsTest, TheStatementsDeliveryNoteButtonOpensTheNoteOfTheChosenDeliveryOnly) {
+    openStatement("东街饭店");
+    EXPECT_EQ(windows->reportShown(kStatement, "deliveryNote"), "送货单…");
+    windows->chooseReportRow(kStatement, 2);  // 本月合计
+    EXPECT_FALSE(windows->reportEnabled(kStatement, "deliveryNote"));
+    windows->chooseReportRow(kStatement, 1);  // the delivery of 05
+    ASSERT_TRUE(windows->reportEnabled(kStatement, "deliveryNote"));
+    windows->clickInReport(kStatement, "deliveryNote");
+    EXPECT_EQ(windows->deliveryNoteTitle(), "送货单 000001");
+    EXPECT_EQ(readBytes(dir / "账款/送货单号.csv"),
+              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05\r\n");
+
+    windows->chooseReportRow(kStatement, 0);  // the delivery of 10
+    windows->clickInReport(kStatement, "deliveryNote");
+    EXPECT_EQ(windows->deliveryNoteTitle(), "送货单 000002");
+    windows->chooseReportRow(kStatement, 1);
+    windows->clickInReport(kStatement, "deliveryNote");
+    EXPECT_EQ(windows->deliveryNoteTitle(), "送货单 000001");
+    EXPECT_TRUE(windows->seen().empty());
+}
+
 TEST_F(ReportWindowsTest, BadBoxesAreRefusedWithTheMainWindowsMessagesAndTheStatementStays) {
     openStatement("东街饭店");
     const Rows shown = windows->reportRows(kStatement);

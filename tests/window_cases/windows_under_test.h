@@ -122,6 +122,8 @@ public:
     // types the path and saves. The name the dialog offered, or "(no
     // dialog)".
     virtual std::string saveThroughDialog(Report report, std::string_view button, const std::filesystem::path& path) = 0;
+    // The title of the delivery note's preview; "" where none is open.
+    virtual std::string deliveryNoteTitle() const = 0;
     // What the save dialog's choice of a CSV file then does, on any path.
     virtual bool saveReportCsv(Report report, const std::filesystem::path& path) = 0;
 
