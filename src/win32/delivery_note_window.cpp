@@ -13,6 +13,7 @@
 #include "forms/runtime.h"
 #include "statement/statement_view.h"
 #include "win32/dpi.h"
+#include "win32/print_and_save.h"
 #include "win32/report_controls.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
@@ -36,31 +37,6 @@ std::wstring defaultPrinter() {
     if (!GetDefaultPrinterW(name.data(), &size)) return {};
     name.resize(std::wcslen(name.c_str()));
     return name;
-}
-
-// Until the spooler has finished the job, up to a minute.
-void waitForJob(const std::wstring& printerName, int job) {
-    HANDLE printer = nullptr;
-    std::wstring name = printerName;
-    if (!OpenPrinterW(name.data(), &printer, nullptr)) return;
-    for (int i = 0; i < 600; ++i) {
-        DWORD needed = 0;
-        // Asked for no bytes, a job still queued answers that it needs more.
-        GetJobW(printer, static_cast<DWORD>(job), 1, nullptr, 0, &needed);
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-        Sleep(100);
-    }
-    ClosePrinter(printer);
-}
-
-std::wstring fileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring folderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace
@@ -270,78 +246,20 @@ int DeliveryNoteWindow::printOn(HDC dc, const std::wstring& output) const {
 }
 
 void DeliveryNoteWindow::print() {
-    const std::vector<BYTE> settings = printerSettingsFor({}, chosen());
-    PRINTDLGEXW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
-    dialog.nStartPage = START_PAGE_GENERAL;
-    if (!settings.empty()) {
-        dialog.hDevMode = GlobalAlloc(GMEM_MOVEABLE, settings.size());
-        if (void* mode = dialog.hDevMode ? GlobalLock(dialog.hDevMode) : nullptr) {
-            std::memcpy(mode, settings.data(), settings.size());
-            GlobalUnlock(dialog.hDevMode);
-        }
-    }
-    const HRESULT result = PrintDlgExW(&dialog);
-    if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
-        if (printOn(dialog.hDC, {}) == 0) runtime_.host().showMessage("打印送货单失败。", 0, "错误");
-    } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
-        // No dialog to be had: on a system without any printer.
-        runtime_.host().showMessage("本机没有可用的打印机。", 0, "错误");
-    }
-    if (dialog.hDC) DeleteDC(dialog.hDC);
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    printThroughDialog(runtime_, window_, printerSettingsFor({}, chosen()),
+                       [this](HDC dc, const std::wstring& output) { return printOn(dc, output); }, "打印送货单失败。");
 }
 
 bool DeliveryNoteWindow::savePdf(const std::wstring& path) {
-    DWORD error = pdfPrinter_.empty() ? ERROR_INVALID_PRINTER_NAME : 0;
-    wchar_t temporary[MAX_PATH + 1] = {};
-    if (error == 0 && GetTempFileNameW(folderOf(path).c_str(), L"shd", 0, temporary) == 0) error = GetLastError();
-    if (error == 0) {
-        std::vector<BYTE> settings = printerSettingsFor(pdfPrinter_, chosen());
-        HDC dc = CreateDCW(L"WINSPOOL", pdfPrinter_.c_str(), nullptr,
-                           settings.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(settings.data()));
-        const int job = dc ? printOn(dc, temporary) : 0;
-        if (job <= 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-        if (dc) DeleteDC(dc);
-        if (job > 0) waitForJob(pdfPrinter_, job);
-        if (error == 0 && !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error = GetLastError();
-        }
-        if (error != 0) DeleteFileW(temporary);
-    }
-    if (error != 0) {
-        const SaveFailure why = error == ERROR_ACCESS_DENIED ? SaveFailure::NoPermission
-                                : error == ERROR_PATH_NOT_FOUND ? SaveFailure::CannotCreate
-                                : error == ERROR_DISK_FULL ? SaveFailure::WriteFailed
-                                                           : SaveFailure::Other;
-        runtime_.host().showMessage(saveFailedMessage(narrow(fileNameOf(path)), why), 0, "错误");
-    }
+    const std::vector<BYTE> settings = pdfPrinter_.empty() ? std::vector<BYTE>{} : printerSettingsFor(pdfPrinter_, chosen());
+    const DWORD error = printToPdf(pdfPrinter_, settings, path,
+                                   [this](HDC dc, const std::wstring& output) { return printOn(dc, output); });
+    if (error != 0) tellSaveFailed(runtime_, path, error);
     return error == 0;
 }
 
 void DeliveryNoteWindow::askAndSavePdf() {
-    const std::wstring filter = std::wstring(L"PDF 文件 (*.pdf)") + L'\0' + L"*.pdf" + L'\0' + L'\0';
-    std::wstring name = widen(state_.offeredName());
-    name.resize(32768, L'\0');
-    PWSTR documents = nullptr;
-    std::wstring folder;
-    if (SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents) == S_OK) folder = documents;
-    CoTaskMemFree(documents);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = L"保存送货单";
-    dialog.lpstrDefExt = L"pdf";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return;
-    savePdf(widen(withSuffix(narrow(name.c_str()), "pdf")));
+    if (const auto path = askWhereToSave(window_, "保存送货单", "PDF 文件", "pdf", state_.offeredName())) savePdf(*path);
 }
 
 LRESULT CALLBACK DeliveryNoteWindow::previewProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {

@@ -1,10 +1,6 @@
 #include "win32/report_window.h"
 
 #include <commctrl.h>
-#include <objbase.h>  // before commdlg.h: the print dialog's COM types
-#include <commdlg.h>
-#include <shlobj.h>
-#include <winspool.h>
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +8,7 @@
 #include "forms/runtime.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
+#include "win32/print_and_save.h"
 #include "win32/report_controls.h"
 #include "win32/statement_pages.h"
 #include "win32/wide_text.h"
@@ -24,90 +21,7 @@ namespace c = statement_captions;
 constexpr wchar_t kWindowClass[] = L"SonghuoReportWindow";
 constexpr std::string_view kNoPdfPrinter = "保存为PDF（本机没有PDF打印机）";
 
-SaveFailure saveFailure(DWORD error) {
-    switch (error) {
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_WRITE_PROTECT: return SaveFailure::NoPermission;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_DIRECTORY:
-        case ERROR_INVALID_NAME:
-        case ERROR_FILE_NOT_FOUND: return SaveFailure::CannotCreate;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-        case ERROR_WRITE_FAULT: return SaveFailure::WriteFailed;
-        default: return SaveFailure::Other;
-    }
-}
-
-std::wstring folderOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? L"." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::wstring fileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// A new empty file beside path, for the whole of it to be written first.
-DWORD newFileBeside(const std::wstring& path, std::wstring& temporary) {
-    wchar_t name[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(folderOf(path).c_str(), L"shd", 0, name) == 0) return GetLastError();
-    temporary = name;
-    return 0;
-}
-
-std::wstring documentsFolder() {
-    PWSTR folder = nullptr;
-    std::wstring path;
-    if (SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &folder) == S_OK) path = folder;
-    CoTaskMemFree(folder);
-    return path;
-}
-
 }  // namespace
-
-std::wstring findPdfPrinter() {
-    DWORD needed = 0, count = 0;
-    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
-    if (needed == 0) return {};
-    std::vector<BYTE> buffer(needed);
-    if (!EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count)) return {};
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-        if (printers[i].pPrinterName && std::wstring_view(printers[i].pPrinterName) == L"Microsoft Print to PDF") {
-            return printers[i].pPrinterName;
-        }
-    }
-    return {};
-}
-
-DWORD saveWholeFile(const std::wstring& path, std::string_view bytes) {
-    std::wstring temporary;
-    if (const DWORD error = newFileBeside(path, temporary)) return error;
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    DWORD error = 0;
-    if (file == INVALID_HANDLE_VALUE) {
-        error = GetLastError();
-    } else {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(file)) {
-            error = GetLastError();
-            if (error == 0) error = ERROR_WRITE_FAULT;
-        }
-        CloseHandle(file);
-    }
-    if (error == 0 &&
-        !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
-    }
-    if (error != 0) DeleteFileW(temporary.c_str());
-    return error;
-}
 
 ReportWindow::ReportWindow(Runtime& runtime, Names names)
     : runtime_(runtime), names_(names), pdfPrinter_(findPdfPrinter()) {}
@@ -294,95 +208,35 @@ void ReportWindow::showReport() {
 }
 
 void ReportWindow::print() {
-    PRINTDLGEXW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
-    dialog.nStartPage = START_PAGE_GENERAL;
-    const HRESULT result = PrintDlgExW(&dialog);
-    if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
-        if (!printStatement(dialog.hDC, view(), {})) {
-            runtime_.host().showMessage(names_.printFailed, 0, "错误");
-        }
-    } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
-        // No dialog to be had: on a system without any printer.
-        runtime_.host().showMessage("本机没有可用的打印机。", 0, "错误");
-    }
-    if (dialog.hDC) DeleteDC(dialog.hDC);
-    if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-    if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    printThroughDialog(runtime_, window_, {}, [this](HDC dc, const std::wstring& output) {
+        return printStatement(dc, view(), output);
+    }, names_.printFailed);
 }
 
 bool ReportWindow::saveCsv(const std::wstring& path) {
-    if (const DWORD error = saveWholeFile(path, state().report().csv)) {
-        tellSaveFailed(path, error);
-        return false;
-    }
-    return true;
-}
-
-// The PDF printer writes the file itself, once the spooler has the job:
-// into a new file beside the target, renamed over it once the job is done.
-bool ReportWindow::savePdf(const std::wstring& path) {
-    std::wstring temporary;
-    DWORD error = pdfPrinter_.empty() ? ERROR_INVALID_PRINTER_NAME : newFileBeside(path, temporary);
-    if (error == 0) {
-        HDC dc = CreateDCW(L"WINSPOOL", pdfPrinter_.c_str(), nullptr, nullptr);
-        const int job = dc ? printStatement(dc, view(), temporary) : 0;
-        if (job <= 0) error = GetLastError() ? GetLastError() : ERROR_WRITE_FAULT;
-        if (dc) DeleteDC(dc);
-        HANDLE printer = nullptr;
-        if (job > 0 && OpenPrinterW(pdfPrinter_.data(), &printer, nullptr)) {
-            // Until the job has left the queue, up to a minute.
-            for (int i = 0; i < 600; ++i) {
-                DWORD needed = 0;
-                // Asked for no bytes, a job still queued answers that it needs more.
-                GetJobW(printer, static_cast<DWORD>(job), 1, nullptr, 0, &needed);
-                if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) break;
-                Sleep(100);
-            }
-            ClosePrinter(printer);
-        }
-        if (error == 0 &&
-            !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            error = GetLastError();
-        }
-        if (error != 0) DeleteFileW(temporary.c_str());
-    }
-    if (error != 0) tellSaveFailed(path, error);
+    const DWORD error = saveWholeFile(path, state().report().csv);
+    if (error != 0) tellSaveFailed(runtime_, path, error);
     return error == 0;
 }
 
-void ReportWindow::tellSaveFailed(const std::wstring& path, DWORD error) {
-    runtime_.host().showMessage(saveFailedMessage(narrow(fileNameOf(path)), saveFailure(error)), 0, "错误");
+bool ReportWindow::savePdf(const std::wstring& path) {
+    const DWORD error = printToPdf(pdfPrinter_, {}, path, [this](HDC dc, const std::wstring& output) {
+        return printStatement(dc, view(), output);
+    });
+    if (error != 0) tellSaveFailed(runtime_, path, error);
+    return error == 0;
 }
 
 void ReportWindow::askAndSave(bool pdf) {
     const std::string_view suffix = pdf ? "pdf" : "csv";
-    const std::wstring filter = widen(std::string(pdf ? c::kPdfFiles : c::kCsvFiles) + " (*." + std::string(suffix) +
-                                      ")") +
-                                L'\0' + L"*." + widen(suffix) + L'\0' + L'\0';
-    std::wstring name = widen(state().offeredName(suffix));
-    name.resize(32768, L'\0');
-    const std::wstring folder = documentsFolder();
-    const std::wstring title = widen(names_.saveDialogTitle);
-    const std::wstring extension = widen(suffix);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = extension.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return;
-    const std::wstring path = widen(ReportWindowState::pathToSave(narrow(name.c_str()), suffix));
+    const std::optional<std::wstring> path = askWhereToSave(window_, names_.saveDialogTitle,
+                                                            pdf ? c::kPdfFiles : c::kCsvFiles, suffix,
+                                                            state().offeredName(suffix));
+    if (!path) return;
     if (pdf) {
-        savePdf(path);
+        savePdf(*path);
     } else {
-        saveCsv(path);
+        saveCsv(*path);
     }
 }
 

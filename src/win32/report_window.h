@@ -90,19 +90,11 @@ private:
     void setColumns();
     void print();
     void askAndSave(bool pdf);
-    void tellSaveFailed(const std::wstring& path, DWORD error);
 
     const ReportView& view() const { return state().report().view; }
 
     Names names_;
     std::wstring pdfPrinter_;
 };
-
-// The system's PDF printer (Microsoft Print to PDF), empty where it has none.
-std::wstring findPdfPrinter();
-
-// Writes bytes to path whole or not at all: into a new file beside it,
-// flushed, then renamed over it. 0 on success, else the system's error.
-DWORD saveWholeFile(const std::wstring& path, std::string_view bytes);
 
 }  // namespace songhuo
