@@ -25,7 +25,6 @@ constexpr wchar_t kWindowClass[] = L"SonghuoDeliveryNoteWindow";
 constexpr wchar_t kPreviewClass[] = L"SonghuoDeliveryNotePreview";
 constexpr std::string_view kSavePdfCaption = "保存为PDF…";
 constexpr std::string_view kNoPdfPrinter = "保存为PDF（本机没有PDF打印机）";
-DeliveryNoteWindow* theWindow = nullptr;
 
 int px(double mm, double pixelsPerMm) { return static_cast<int>(std::lround(mm * pixelsPerMm)); }
 
@@ -114,22 +113,16 @@ std::vector<BYTE> printerSettingsFor(const std::wstring& printerName, const Page
 }
 
 DeliveryNoteWindow& DeliveryNoteWindow::show(Runtime& runtime) {
-    if (!theWindow) {
-        theWindow = new DeliveryNoteWindow(runtime);
-        theWindow->create();
-    }
-    ShowWindow(theWindow->window_, IsIconic(theWindow->window_) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(theWindow->window_);
-    return *theWindow;
+    return showOne([&] {
+        auto* w = new DeliveryNoteWindow(runtime);
+        w->create();
+        return w;
+    });
 }
-
-DeliveryNoteWindow* DeliveryNoteWindow::open() { return theWindow; }
 
 DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime) : runtime_(runtime), pdfPrinter_(findPdfPrinter()) {}
 
-DeliveryNoteWindow::~DeliveryNoteWindow() {
-    if (theWindow == this) theWindow = nullptr;
-}
+DeliveryNoteWindow::~DeliveryNoteWindow() = default;
 
 void DeliveryNoteWindow::create() {
     static const bool registered = [] {

@@ -30,13 +30,12 @@ void drawPage(HDC dc, const PageLayout& page, double pixelsPerMm, POINT origin);
 // the printer is not there.
 std::vector<BYTE> printerSettingsFor(const std::wstring& printer, const PageLayout& page);
 
-class DeliveryNoteWindow {
+class DeliveryNoteWindow : public OneOpen<DeliveryNoteWindow> {
 public:
     enum Control : int { kPaper = 201, kPreview, kPrint, kSavePdf, kClose };
 
     // The open window, created where there is none, shown and in front.
     static DeliveryNoteWindow& show(Runtime& runtime);
-    static DeliveryNoteWindow* open();
 
     HWND handle() const { return window_; }
     HWND control(Control id) const { return GetDlgItem(window_, id); }

@@ -19,27 +19,20 @@ namespace c = chart_captions;
 
 constexpr wchar_t kWindowClass[] = L"SonghuoMonthChartWindow";
 constexpr wchar_t kChartClass[] = L"SonghuoMonthChart";
-MonthChartWindow* theWindow = nullptr;
 
 }  // namespace
 
 MonthChartWindow& MonthChartWindow::show(Runtime& runtime) {
-    if (!theWindow) {
-        theWindow = new MonthChartWindow(runtime);
-        theWindow->create();
-    }
-    ShowWindow(theWindow->window_, IsIconic(theWindow->window_) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(theWindow->window_);
-    return *theWindow;
+    return showOne([&] {
+        auto* w = new MonthChartWindow(runtime);
+        w->create();
+        return w;
+    });
 }
-
-MonthChartWindow* MonthChartWindow::open() { return theWindow; }
 
 MonthChartWindow::MonthChartWindow(Runtime& runtime) : runtime_(runtime) {}
 
-MonthChartWindow::~MonthChartWindow() {
-    if (theWindow == this) theWindow = nullptr;
-}
+MonthChartWindow::~MonthChartWindow() = default;
 
 void MonthChartWindow::create() {
     static const bool registered = [] {

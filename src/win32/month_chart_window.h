@@ -16,14 +16,12 @@ namespace songhuo {
 
 class Runtime;
 
-class MonthChartWindow {
+class MonthChartWindow : public OneOpen<MonthChartWindow> {
 public:
     enum Control : int { kYearMonth = 201, kCustomer, kLookUp, kChart };
 
     // The open window, created where there is none, shown and in front.
     static MonthChartWindow& show(Runtime& runtime);
-    // The open window; nullptr where there is none.
-    static MonthChartWindow* open();
 
     HWND handle() const { return window_; }
     HWND control(Control id) const { return GetDlgItem(window_, id); }

@@ -12,27 +12,20 @@ namespace {
 
 namespace r = receivables_captions;
 
-ReceivablesWindow* theWindow = nullptr;
-
 }  // namespace
 
 ReceivablesWindow& ReceivablesWindow::show(Runtime& runtime) {
-    if (!theWindow) {
-        theWindow = new ReceivablesWindow(runtime);
-        theWindow->create(640, 560);
-    }
-    theWindow->bringToFront();
-    return *theWindow;
+    return showOne([&] {
+        auto* w = new ReceivablesWindow(runtime);
+        w->create(640, 560);
+        return w;
+    });
 }
-
-ReceivablesWindow* ReceivablesWindow::open() { return theWindow; }
 
 ReceivablesWindow::ReceivablesWindow(Runtime& runtime)
     : ReportWindow(runtime, {r::kWindowTitle, r::kSaveDialogTitle, "打印应收款失败。"}) {}
 
-ReceivablesWindow::~ReceivablesWindow() {
-    if (theWindow == this) theWindow = nullptr;
-}
+ReceivablesWindow::~ReceivablesWindow() = default;
 
 void ReceivablesWindow::createBoxes() {
     createControl(window_, L"STATIC", r::kDate, SS_LEFT | SS_CENTERIMAGE, 0, font_.get());

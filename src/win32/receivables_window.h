@@ -10,14 +10,12 @@
 
 namespace songhuo {
 
-class ReceivablesWindow : public ReportWindow {
+class ReceivablesWindow : public ReportWindow, public OneOpen<ReceivablesWindow> {
 public:
     static constexpr int kDate = kFirstBox;
 
     // The open window, created where there is none, shown and in front.
     static ReceivablesWindow& show(Runtime& runtime);
-    // The open window; nullptr where there is none.
-    static ReceivablesWindow* open();
 
     // Fills the date box and shows the receivables at that date.
     void lookUp(std::string_view dateUtf8);

@@ -40,6 +40,11 @@ std::string controlText(HWND control) {
 
 void setControlText(HWND control, std::string_view utf8) { SetWindowTextW(control, widen(utf8).c_str()); }
 
+void bringToFront(HWND window) {
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(window);
+}
+
 void enterLooksUp(HWND box, int lookUpId) {
     SetWindowSubclass(box, enterProcedure, 1, static_cast<DWORD_PTR>(lookUpId));
 }

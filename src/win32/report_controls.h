@@ -33,6 +33,42 @@ void followDpiChange(HWND window, WPARAM w, LPARAM l, Font& font);
 template <class Owner>
 LRESULT CALLBACK ownedWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
+// Shown (restored where it lay minimised) and in front.
+void bringToFront(HWND window);
+
+// A window of which at most one is open (the statement, the receivables,
+// the chart, the delivery note's preview): its show creates it where none
+// is and brings it to the front, its open tells it; the window is
+// forgotten once gone (ownedWindowProcedure deletes its object).
+template <class Window>
+class OneOpen {
+public:
+    // The open window; nullptr where there is none.
+    static Window* open() { return the_; }
+
+protected:
+    // make: a new window, created (its own constructor and create).
+    template <class Make>
+    static Window& showOne(Make make) {
+        if (!the_) {
+            the_ = make();
+            self_ = the_;
+        }
+        bringToFront(the_->handle());
+        return *the_;
+    }
+    ~OneOpen() {
+        if (self_ == this) {
+            the_ = nullptr;
+            self_ = nullptr;
+        }
+    }
+
+private:
+    static inline Window* the_ = nullptr;
+    static inline OneOpen* self_ = nullptr;  // the_, as this base: compared once the window's own part is gone
+};
+
 // The class of such a window, for RegisterClassExW: ownedWindowProcedure,
 // the arrow cursor, the face of a dialog, the program's icon.
 template <class Owner>

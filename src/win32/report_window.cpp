@@ -30,11 +30,6 @@ ReportWindow::~ReportWindow() = default;
 
 UINT ReportWindow::dpi() const { return dpiOf(window_); }
 
-void ReportWindow::bringToFront() {
-    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(window_);
-}
-
 void ReportWindow::create(int width, int height) {
     static const bool registered = [] {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};

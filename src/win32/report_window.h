@@ -60,7 +60,6 @@ protected:
     // Creates the window at width x height (at 96 DPI) with the report's
     // boxes (createBoxes), shown and in front.
     void create(int width, int height);
-    void bringToFront();
     // The report's boxes and its 查看 (kLookUp), in the window's font.
     virtual void createBoxes() = 0;
     // Places them in the row at the top: y, its height, the window's width.

@@ -14,28 +14,21 @@ namespace {
 
 namespace c = statement_captions;
 
-StatementWindow* theWindow = nullptr;
-
 }  // namespace
 
 StatementWindow& StatementWindow::show(Runtime& runtime) {
-    if (!theWindow) {
-        theWindow = new StatementWindow(runtime);
+    return showOne([&] {
+        auto* w = new StatementWindow(runtime);
         // Wide enough for the seven columns of a statement with money.
-        theWindow->create(760, 560);
-    }
-    theWindow->bringToFront();
-    return *theWindow;
+        w->create(760, 560);
+        return w;
+    });
 }
-
-StatementWindow* StatementWindow::open() { return theWindow; }
 
 StatementWindow::StatementWindow(Runtime& runtime)
     : ReportWindow(runtime, {c::kWindowTitle, c::kSaveDialogTitle, "打印对账单失败。"}) {}
 
-StatementWindow::~StatementWindow() {
-    if (theWindow == this) theWindow = nullptr;
-}
+StatementWindow::~StatementWindow() = default;
 
 void StatementWindow::createBoxes() {
     createControl(window_, L"STATIC", c::kCustomer, SS_LEFT | SS_CENTERIMAGE, 0, font_.get());

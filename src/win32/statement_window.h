@@ -12,7 +12,7 @@
 
 namespace songhuo {
 
-class StatementWindow : public ReportWindow {
+class StatementWindow : public ReportWindow, public OneOpen<StatementWindow> {
 public:
     static constexpr int kCustomer = kFirstBox;
     static constexpr int kYearMonth = kSecondBox;
@@ -20,8 +20,6 @@ public:
 
     // The open window, created where there is none, shown and in front.
     static StatementWindow& show(Runtime& runtime);
-    // The open window; nullptr where there is none.
-    static StatementWindow* open();
 
     // Fills the boxes and shows the statement they name.
     void lookUp(std::string_view customerUtf8, std::string_view yearMonthUtf8);
