@@ -16,6 +16,10 @@
 #include "accounts/account_book.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
+#include "forms/controls.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
+#include "program/forms.h"
 #include "money/payment_log.h"
 #include "money/price_book.h"
 #include "platform/csv.h"
@@ -191,6 +195,55 @@ void StatementWithMoneyFloorReadingItsFiles(benchmark::State& state) {
     readAll(t.filesTheStatementReads(yearMonthText(monthOf(kMidMonthChanges[1]))), state, t.path);
 }
 BENCHMARK(StatementWithMoneyFloorReadingItsFiles)->Unit(benchmark::kMillisecond);
+
+// A delivery as the operator makes it in the main window (customer and
+// quantity typed, 数量增加 clicked), on the real disk, in the middle of the
+// last month of the ten years: the ledger, the day file and the month's log
+// written and committed, then what the customer owes shown beside the
+// totals. The same delivery with 账款 moved out of the folder is its floor:
+// the owed figure should cost little beside the delivery itself. The files
+// are not put back between deliveries: they grow by one log line each, as
+// they do in a day's work.
+void deliverUntil(benchmark::State& state, Runtime& rt, MemoryHost& host, const Text& owedPrefix) {
+    namespace m = main_window;
+    host.type(m::编辑框15, "2024年12月");
+    host.type(m::编辑框16, "16日");
+    const std::string customerUtf8 = decodeGbk(customer(7));
+    for (auto _ : state) {
+        host.type(m::编辑框1, customerUtf8);
+        host.type(m::编辑框13, "30");
+        host.click(m::按钮4);
+        if (!host.messages.empty()) state.SkipWithError("the delivery failed");
+        if (!host.text(m::标签21).starts_with(decodeGbk(owedPrefix))) state.SkipWithError("the owed label");
+    }
+}
+
+void BM_DeliveryWithAccounts(benchmark::State& state) {
+    TenYears& t = tenYears();
+    MemoryHost host;
+    host.folder = t.path;
+    host.clock = {2024, 12, 16, 10, 0, 0};
+    Runtime rt{host};
+    host.show(MainWindow);
+    deliverUntil(state, rt, host, "应收："_gbk);
+}
+BENCHMARK(BM_DeliveryWithAccounts)->Unit(benchmark::kMillisecond);
+
+void BM_DeliveryWithoutAccounts(benchmark::State& state) {
+    TenYears& t = tenYears();
+    const fs::path accounts = accountsFolder(t.path), aside = t.path.string() + "-accounts";
+    fs::rename(accounts, aside);
+    {
+        MemoryHost host;
+        host.folder = t.path;
+        host.clock = {2024, 12, 16, 10, 0, 0};
+        Runtime rt{host};
+        host.show(MainWindow);
+        deliverUntil(state, rt, host, {});
+    }
+    fs::rename(aside, accounts);
+}
+BENCHMARK(BM_DeliveryWithoutAccounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo
