@@ -55,7 +55,45 @@ std::string portableUtf8Of(const Path& path) {
     return name;
 }
 
+namespace {
+
+// The stamp of an open file: its size, times and identity from the handle.
+FileStamp stampOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (!::GetFileInformationByHandle(file, &info) ||
+        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return {};
+    }
+    FileStamp s;
+    s.exists = true;
+    s.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    s.modified = basic.LastWriteTime.QuadPart;
+    s.changed = basic.ChangeTime.QuadPart;
+    s.volume = info.dwVolumeSerialNumber;
+    s.id = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return s;
+}
+
+}  // namespace
+
+FileStamp fileStamp(const Path& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    const FileStamp s = stampOf(file);
+    ::CloseHandle(file);
+    return s;
+}
+
 int readWholeFile(const Path& path, std::string& content) {
+    FileStamp unused;
+    return readWholeFile(path, content, unused);
+}
+
+int readWholeFile(const Path& path, std::string& content, FileStamp& stamp) {
+    stamp = {};
     content.clear();
     // Some file systems (Wine's on Linux among them) say only that such a
     // name is not there; NTFS takes no name longer either.
@@ -75,6 +113,7 @@ int readWholeFile(const Path& path, std::string& content) {
         }
         return errnoOf(error);
     }
+    stamp = stampOf(file);
     LARGE_INTEGER size{};
     const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
                                      ? static_cast<std::size_t>(size.QuadPart) : 0;
