@@ -1,7 +1,7 @@
 #include "accounts/kept_accounts.h"
 
+#include <algorithm>
 #include <cstring>
-#include <set>
 
 #include "delivery/delivery_files.h"
 #include "forms/runtime.h"
@@ -86,40 +86,56 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     }
 
     const std::vector<YearMonth> months = paymentMonths(files, folder);
-    for (auto it = payments_.begin(); it != payments_.end();) {
-        it = std::binary_search(months.begin(), months.end(), it->first) ? std::next(it) : payments_.erase(it);
+    // Each file's lines go where it changed otherwise than by growing: all
+    // of them, or the last record not ended yet.
+    auto drop = [&](YearMonth ym, bool whole) {
+        for (auto& [customer, byMonth] : payments_) {
+            auto it = byMonth.find(ym);
+            if (it == byMonth.end()) continue;
+            if (whole) {
+                byMonth.erase(it);
+            } else {
+                it->second.last.clear();
+            }
+        }
+    };
+    for (auto it = paymentFiles_.begin(); it != paymentFiles_.end();) {
+        if (std::binary_search(months.begin(), months.end(), it->first)) {
+            ++it;
+            continue;
+        }
+        drop(it->first, true);
+        it = paymentFiles_.erase(it);
     }
     std::string scratch;
-    auto add = [&](LinesByCustomer& to, std::string_view bytes) {
+    auto add = [&](YearMonth ym, std::string_view bytes, std::vector<Line> Lines::*part) {
         for (const PaymentEntry& e : paymentEntriesIn(bytes)) {
-            to[e.customer].push_back({*parseDate(e.date), e.amount, e.isOpening()});
+            (payments_[e.customer][ym].*part).push_back({*parseDate(e.date), e.amount, e.isOpening()});
         }
     };
     for (const YearMonth& ym : months) {
-        PaymentFile& p = payments_[ym];
-        GrownFileReading r = lookAgain(p.file, paymentLogPath(folder, yearMonthText(ym)));
+        const bool known = paymentFiles_.contains(ym);
+        GrownFileReading r = lookAgain(paymentFiles_[ym], paymentLogPath(folder, yearMonthText(ym)));
         if (r.kind == GrownFileReading::Unchanged) continue;
-        if (r.kind != GrownFileReading::Grown) p.whole.clear();
-        p.last.clear();
-        add(p.whole, records(r.bytes, r.from, r.to, scratch));
-        add(p.last, records(r.bytes, r.to, r.bytes.size(), scratch));
+        if (known) drop(ym, r.kind != GrownFileReading::Grown);
+        add(ym, records(r.bytes, r.from, r.to, scratch), &Lines::whole);
+        add(ym, records(r.bytes, r.to, r.bytes.size(), scratch), &Lines::last);
     }
 }
 
 template <class Fn>
 void KeptAccounts::forEachLine(const Text& customer, Fn&& fn) const {
-    for (const auto& [ym, p] : payments_) {
-        for (const LinesByCustomer* lines : {&p.whole, &p.last}) {
-            auto it = lines->find(customer);
-            if (it == lines->end()) continue;
-            for (const Line& line : it->second) fn(line);
-        }
+    auto it = payments_.find(customer);
+    if (it == payments_.end()) return;
+    for (const auto& [ym, lines] : it->second) {
+        for (const Line& line : lines.whole) fn(ym, line);
+        for (const Line& line : lines.last) fn(ym, line);
     }
 }
 
 KeptAccounts::Payments KeptAccounts::paymentsUpTo(const Text& customer, Date date) const {
     Payments p;
-    forEachLine(customer, [&](const Line& line) {
+    forEachLine(customer, [&](YearMonth, const Line& line) {
         if (line.date > date) return;
         if (line.opening) {
             p.net += line.amount;
@@ -133,7 +149,7 @@ KeptAccounts::Payments KeptAccounts::paymentsUpTo(const Text& customer, Date dat
 
 Fen KeptAccounts::openingSum(const Text& customer) const {
     Fen sum = 0;
-    forEachLine(customer, [&](const Line& line) {
+    forEachLine(customer, [&](YearMonth, const Line& line) {
         if (line.opening) sum += line.amount;
     });
     return sum;
@@ -141,32 +157,25 @@ Fen KeptAccounts::openingSum(const Text& customer) const {
 
 bool KeptAccounts::hasEntries(const Text& customer) const {
     bool any = false;
-    forEachLine(customer, [&](const Line&) { any = true; });
+    forEachLine(customer, [&](YearMonth, const Line&) { any = true; });
     return any;
 }
 
 std::vector<YearMonth> KeptAccounts::monthsWith(const Text& customer, std::optional<YearMonth> datedIn) const {
     std::vector<YearMonth> months;
-    for (const auto& [ym, p] : payments_) {
-        bool holds = false;
-        for (const LinesByCustomer* lines : {&p.whole, &p.last}) {
-            auto it = lines->find(customer);
-            if (it == lines->end()) continue;
-            for (const Line& line : it->second) holds = holds || !datedIn || monthOf(line.date) == *datedIn;
-        }
-        if (holds) months.push_back(ym);
-    }
+    forEachLine(customer, [&](YearMonth ym, const Line& line) {
+        if (datedIn && monthOf(line.date) != *datedIn) return;
+        if (months.empty() || months.back() != ym) months.push_back(ym);
+    });
     return months;
 }
 
 std::vector<Text> KeptAccounts::customersWithEntries() const {
-    std::set<Text> all;
-    for (const auto& [ym, p] : payments_) {
-        for (const LinesByCustomer* lines : {&p.whole, &p.last}) {
-            for (const auto& [customer, list] : *lines) all.insert(customer);
-        }
+    std::vector<Text> all;
+    for (const auto& [customer, byMonth] : payments_) {
+        if (hasEntries(customer)) all.push_back(customer);
     }
-    return {all.begin(), all.end()};
+    return all;
 }
 
 const std::vector<LoggedDelivery>& KeptAccounts::logged(const Path& folder, const Text& yearMonth,

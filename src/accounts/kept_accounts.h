@@ -100,11 +100,10 @@ private:
         Fen amount = 0;
         bool opening = false;
     };
-    using LinesByCustomer = std::unordered_map<Text, std::vector<Line>>;
-    struct PaymentFile {
-        GrownFile file;
-        LinesByCustomer whole;  // of the whole records
-        LinesByCustomer last;   // of a last record not ended yet
+    // A customer's lines of one payment file.
+    struct Lines {
+        std::vector<Line> whole;  // of the whole records
+        std::vector<Line> last;   // of a last record not ended yet
     };
     using LogByCustomer = std::unordered_map<Text, std::vector<LoggedDelivery>>;
     struct LogFile {
@@ -118,7 +117,10 @@ private:
     std::string priceBytes_;
     bool pricesRead_ = false;
     PriceBook prices_;
-    std::map<YearMonth, PaymentFile> payments_;
+    std::map<YearMonth, GrownFile> paymentFiles_;
+    // By customer first: a figure for one customer, or for each in turn,
+    // looks at its own lines only.
+    std::unordered_map<Text, std::map<YearMonth, Lines>> payments_;
     std::map<Text, LogFile> logs_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
 };
