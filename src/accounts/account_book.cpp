@@ -237,20 +237,18 @@ std::vector<Text> AccountBook::customers() {
     return {all.begin(), all.end()};
 }
 
-Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
-                                const Text& yearMonth) {
-    Statement s = buildStatement(files, folder, customer, yearMonth);
-    AccountBook book(files, folder, customer);
-    // A customer the accounts know nothing of keeps the statement of
-    // quantities it has always had.
-    if (book.hasAccounts(customer)) book.addMoney(s);
+namespace {
+
+// A customer the accounts know nothing of keeps the statement of
+// quantities it has always had.
+Statement withMoney(Statement s, AccountBook& book) {
+    if (book.hasAccounts(s.customer)) book.addMoney(s);
     return s;
 }
 
-Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) {
+Receivables receivablesOf(AccountBook& book, Date date) {
     Receivables r;
     r.date = date;
-    AccountBook book(files, folder);
     for (const Text& customer : book.customers()) {
         const Owed owed = book.owedAt(customer, date);
         Receivable row{customer, owed.owed, owed.unpriced, owed.lastPayment, std::nullopt};
@@ -263,6 +261,32 @@ Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) 
         return a.owed != b.owed ? a.owed > b.owed : a.customer < b.customer;
     });
     return r;
+}
+
+}  // namespace
+
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
+                                const Text& yearMonth) {
+    Statement s = buildStatement(files, folder, customer, yearMonth);
+    AccountBook book(files, folder, customer);
+    return withMoney(std::move(s), book);
+}
+
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, KeptAccounts& kept, const Text& customer,
+                                const Text& yearMonth) {
+    Statement s = buildStatement(files, folder, customer, yearMonth);
+    AccountBook book(files, folder, kept);
+    return withMoney(std::move(s), book);
+}
+
+Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) {
+    AccountBook book(files, folder);
+    return receivablesOf(book, date);
+}
+
+Receivables buildReceivables(StagedFiles& files, const Path& folder, KeptAccounts& kept, Date date) {
+    AccountBook book(files, folder, kept);
+    return receivablesOf(book, date);
 }
 
 }  // namespace songhuo

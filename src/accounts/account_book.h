@@ -100,6 +100,9 @@ private:
 // window, its print-out and its CSV show it.
 Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
                                 const Text& yearMonth);
+// The same from the accounts kept between operations.
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, KeptAccounts& kept, const Text& customer,
+                                const Text& yearMonth);
 
 struct Receivable {
     Text customer;
@@ -118,5 +121,7 @@ struct Receivables {
 
 // What every customer owes at the end of the date.
 Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date);
+// The same from the accounts kept between operations.
+Receivables buildReceivables(StagedFiles& files, const Path& folder, KeptAccounts& kept, Date date);
 
 }  // namespace songhuo
