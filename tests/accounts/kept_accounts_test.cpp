@@ -4,7 +4,7 @@
 // edits, files replaced, restored or removed, commits cut short. The
 // figures compared are every customer's owed at dates across the months,
 // the months' statements with money, and what the main window and the
-// payment window show after a delivery and a payment.
+// payment window show after a delivery and a payment, and the receivables.
 #include "accounts/kept_accounts.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +145,19 @@ public:
         }
         const std::vector<Text> all = fresh.customers();
         EXPECT_EQ(fromKept.customers(), all);
+        for (const std::string& d : {"2024年4月11日", "2024年6月30日"}) {
+            const Receivables a = buildReceivables(files, dir.path(), kept, date(d));
+            const Receivables b = buildReceivables(files, dir.path(), date(d));
+            EXPECT_EQ(a.total, b.total) << d;
+            EXPECT_EQ(a.unpriced, b.unpriced) << d;
+            ASSERT_EQ(a.rows.size(), b.rows.size()) << d;
+            for (std::size_t i = 0; i < a.rows.size(); ++i) {
+                EXPECT_EQ(a.rows[i].customer, b.rows[i].customer) << d;
+                EXPECT_EQ(a.rows[i].owed, b.rows[i].owed) << d;
+                EXPECT_EQ(a.rows[i].lastPayment, b.rows[i].lastPayment) << d;
+                EXPECT_EQ(a.rows[i].daysSincePayment, b.rows[i].daysSincePayment) << d;
+            }
+        }
     }
 
     // What a customer owes today, every file read afresh, as the windows show it.
