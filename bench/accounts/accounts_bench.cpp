@@ -14,6 +14,7 @@
 #include <string>
 
 #include "accounts/account_book.h"
+#include "accounts/kept_accounts.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
 #include "forms/controls.h"
@@ -158,12 +159,16 @@ void readAll(const std::vector<fs::path>& paths, benchmark::State& state, const 
     }
 }
 
+// As the window gets them: from the accounts kept between operations
+// (accounts/kept_accounts.h), checked against the files each time, which
+// the first look read whole.
 void ReceivablesOf2000CustomersOverTenYears(benchmark::State& state) {
     TenYears& t = tenYears();
     state.counters["MB"] = static_cast<double>(t.bytesRead) / 1e6;
+    KeptAccounts kept;
     for (auto _ : state) {
         StagedFiles files(t.path, systemDisk());
-        const Receivables r = buildReceivables(files, t.path, {2024, 12, 31});
+        const Receivables r = buildReceivables(files, t.path, kept, {2024, 12, 31});
         if (r.rows.size() != kCustomers) state.SkipWithError("customers missing");
         benchmark::DoNotOptimize(r);
     }
@@ -177,13 +182,15 @@ void ReceivablesFloorReadingTheirFiles(benchmark::State& state) {
 BENCHMARK(ReceivablesFloorReadingTheirFiles)->Unit(benchmark::kMillisecond);
 
 // The month of a mid-month price change, for a customer with a price of
-// its own changed then: every day priced, ten years brought forward.
+// its own changed then: every day priced, ten years brought forward; from
+// the kept accounts, as the statement window gets it.
 void StatementWithMoneyOfOneMonth(benchmark::State& state) {
     TenYears& t = tenYears();
     const Text month = yearMonthText(monthOf(kMidMonthChanges[1]));
+    KeptAccounts kept;
     for (auto _ : state) {
         StagedFiles files(t.path, systemDisk());
-        const Statement s = buildAccountStatement(files, t.path, customer(100), month);
+        const Statement s = buildAccountStatement(files, t.path, kept, customer(100), month);
         if (!s.hasMoney || s.days.empty()) state.SkipWithError("no money");
         benchmark::DoNotOptimize(s);
     }
