@@ -8,10 +8,9 @@
 
 namespace songhuo {
 
-Text owedAfterDelivery(Runtime& rt, const Text& customer, const Text& bookedDate) {
+Text owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate) {
     const std::optional<Date> booked = parseDate(bookedDate);
     if (!booked) return {};
-    StagedFiles files = rt.stageFiles();
     // From what earlier operations read of the payment files, checked
     // against them first: the figure costs the files that changed since.
     AccountBook book(files, rt.runDirectory(), keptAccounts(rt));

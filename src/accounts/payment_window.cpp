@@ -131,9 +131,9 @@ std::optional<InputRejection> accountsCheck(StagedFiles& files, KeptAccounts& ke
 }
 
 // What the customer owes once the entry is in: at the later of today and
-// the entry's date, so that a payment dated ahead counts at once.
-Text owedText(Runtime& rt, const PaymentEntry& e) {
-    StagedFiles files = rt.stageFiles();
+// the entry's date, so that a payment dated ahead counts at once. Read in
+// the payment's own session once it is saved, under its lock.
+Text owedText(Runtime& rt, StagedFiles& files, const PaymentEntry& e) {
     AccountBook book(files, rt.runDirectory(), keptAccounts(rt));
     const Date on = std::max(dateOf(rt.now()), parseDate(e.date).value_or(Date{}));
     const Owed owed = book.owedAt(e.customer, on);
@@ -210,11 +210,13 @@ void recordPayment(Runtime& rt) {
     const PaymentEntry& e = std::get<PaymentEntry>(checked);
 
     std::optional<FileError> failure;
+    Text owed;
     {
         StagedFiles files = rt.stageFiles();
         if (auto refused = accountsCheck(files, keptAccounts(rt), rt.runDirectory(), e)) return refuse(rt, *refused);
         failure = stagePaymentEntry(files, rt.runDirectory(), e);
-        if (!failure) failure = files.commit();
+        if (!failure) failure = files.commitKeepingLock();
+        if (!failure) owed = owedText(rt, files, e);
     }
     if (failure) {
         // Nothing was recorded: the boxes keep their texts for another try.
@@ -223,8 +225,7 @@ void recordPayment(Runtime& rt) {
         rt.setFocus(p::编辑框1);
         return;
     }
-    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanText(e.amount) + "。"_gbk +
-                                owedText(rt, e));
+    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanText(e.amount) + "。"_gbk + owed);
     rt.setText(p::编辑框3, {});
     rt.setText(p::编辑框5, {});
     // The next payment is most often another customer's: the name is
