@@ -8,10 +8,13 @@
 // stands beside the time to read the files it needs, once each.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "accounts/account_book.h"
 #include "accounts/kept_accounts.h"
@@ -43,6 +46,7 @@ const Date kMidMonthChanges[] = {{2018, 3, 15}, {2023, 10, 10}};
 struct TenYears {
     fs::path path;
     std::uintmax_t bytesRead = 0;  // of the files the receivables read
+    std::chrono::steady_clock::time_point madeAt;
 
     TenYears() {
         std::string pattern = (fs::temp_directory_path() / "songhuo-accounts-bench-XXXXXX").string();
@@ -121,6 +125,7 @@ struct TenYears {
         StagedFiles check(path, systemDisk());
         if (readPaymentLog(check, path, "2020年6月"_gbk).size() != kCustomers) std::abort();
         for (const fs::path& p : filesTheReceivablesRead()) bytesRead += fs::file_size(p);
+        madeAt = std::chrono::steady_clock::now();
     }
     ~TenYears() { fs::remove_all(path); }
 
@@ -211,42 +216,66 @@ BENCHMARK(StatementWithMoneyFloorReadingItsFiles)->Unit(benchmark::kMillisecond)
 // the owed figure should cost little beside the delivery itself. The files
 // are not put back between deliveries: they grow by one log line each, as
 // they do in a day's work.
-void deliverUntil(benchmark::State& state, Runtime& rt, MemoryHost& host, const Text& owedPrefix) {
+void deliver(benchmark::State& state, MemoryHost& host, const Text& owedPrefix) {
     namespace m = main_window;
+    // Each to another customer in turn, as a day's deliveries go; all of
+    // them priced by the default price.
+    static int next = 0;
+    next = (next + 1) % 199;
     host.type(m::编辑框15, "2024年12月");
     host.type(m::编辑框16, "16日");
-    const std::string customerUtf8 = decodeGbk(customer(7));
-    for (auto _ : state) {
-        host.type(m::编辑框1, customerUtf8);
-        host.type(m::编辑框13, "30");
-        host.click(m::按钮4);
-        if (!host.messages.empty()) state.SkipWithError("the delivery failed");
-        if (!host.text(m::标签21).starts_with(decodeGbk(owedPrefix))) state.SkipWithError("the owed label");
-    }
+    host.type(m::编辑框1, decodeGbk(customer(next * 10 + 7)));
+    host.type(m::编辑框13, "30");
+    host.click(m::按钮4);
+    if (!host.messages.empty()) state.SkipWithError("the delivery failed");
+    if (!host.text(m::标签21).starts_with(decodeGbk(owedPrefix))) state.SkipWithError("the owed label");
 }
 
-void BM_DeliveryWithAccounts(benchmark::State& state) {
-    TenYears& t = tenYears();
+void deliverUntil(benchmark::State& state, MemoryHost& host, const Text& owedPrefix) {
+    for (auto _ : state) deliver(state, host, owedPrefix);
+}
+
+struct MainWindowOn {
     MemoryHost host;
-    host.folder = t.path;
-    host.clock = {2024, 12, 16, 10, 0, 0};
     Runtime rt{host};
-    host.show(MainWindow);
-    deliverUntil(state, rt, host, "应收："_gbk);
+    explicit MainWindowOn(const fs::path& folder) {
+        host.folder = folder;
+        host.clock = {2024, 12, 16, 10, 0, 0};
+        host.show(MainWindow);
+    }
+};
+
+// The deliveries after the first of the program's run: what the first read
+// of the accounts is kept, and each delivery checks it against the files.
+void BM_DeliveryWithAccounts(benchmark::State& state) {
+    // Files older than a file system's coarsest time step, as a business's
+    // are: a stamp within it is no proof that nothing changed.
+    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
+    MainWindowOn w(tenYears().path);
+    deliver(state, w.host, "应收："_gbk);
+    deliverUntil(state, w.host, "应收："_gbk);
 }
 BENCHMARK(BM_DeliveryWithAccounts)->Unit(benchmark::kMillisecond);
+
+// The first delivery of the program's run: every payment file read whole.
+void BM_FirstDeliveryWithAccounts(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<MainWindowOn>(tenYears().path);
+        state.ResumeTiming();
+        deliver(state, w->host, "应收："_gbk);
+    }
+}
+BENCHMARK(BM_FirstDeliveryWithAccounts)->Unit(benchmark::kMillisecond);
 
 void BM_DeliveryWithoutAccounts(benchmark::State& state) {
     TenYears& t = tenYears();
     const fs::path accounts = accountsFolder(t.path), aside = t.path.string() + "-accounts";
     fs::rename(accounts, aside);
     {
-        MemoryHost host;
-        host.folder = t.path;
-        host.clock = {2024, 12, 16, 10, 0, 0};
-        Runtime rt{host};
-        host.show(MainWindow);
-        deliverUntil(state, rt, host, {});
+        MainWindowOn w(t.path);
+        deliver(state, w.host, {});
+        deliverUntil(state, w.host, {});
     }
     fs::rename(aside, accounts);
 }

@@ -32,7 +32,7 @@ std::uint64_t bytesHash(std::string_view bytes) {
 
 GrownFileReading lookAgain(GrownFile& f, const Path& path) {
     GrownFileReading r;
-    if (f.read && fileStamp(path) == f.stamp) {
+    if (f.read && f.settled && fileStamp(path) == f.stamp) {
         r.kind = GrownFileReading::Unchanged;
         return r;
     }
@@ -53,6 +53,7 @@ GrownFileReading lookAgain(GrownFile& f, const Path& path) {
     // A file written to between its stamp and its read is looked at afresh
     // next time: its stamp no longer tells the bytes kept.
     f.read = stamp.size == bytes.size();
+    f.settled = stampSettled(stamp);
     f.stamp = stamp;
     f.wholeLength = r.to;
     f.wholeHash = bytesHash(bytes.substr(0, r.to));
@@ -85,7 +86,15 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         pricesRead_ = true;
     }
 
-    const std::vector<YearMonth> months = paymentMonths(files, folder);
+    // Stamped before it is listed: a name made meanwhile moves the stamp
+    // past the one kept.
+    const FileStamp folderStamp = fileStamp(paymentLogFolder(folder));
+    if (!monthsListed_ || !folderStamp.exists || folderStamp != *monthsListed_) {
+        months_ = paymentMonths(files, folder);
+        monthsListed_.reset();
+        if (folderStamp.exists && stampSettled(folderStamp)) monthsListed_ = folderStamp;
+    }
+    const std::vector<YearMonth>& months = months_;
     // Each file's lines go where it changed otherwise than by growing: all
     // of them, or the last record not ended yet.
     auto drop = [&](YearMonth ym, bool whole) {

@@ -7,10 +7,11 @@
 // folder's lock, by the operation that uses it:
 //   - the price file is small: it is read each time and parsed again only
 //     where its bytes differ from those kept;
+//   - the payment folder is listed again where its stamp moved since;
 //   - a payment file or a month's delivery log only grows (a correction is
 //     a line of its own). Where its stamp (size, modification time, change
 //     time and which file holds the name; platform/file_system.h) is the one
-//     it had, nothing of it is read. Otherwise it is read, and where it is
+//     it had, and was settled then, nothing of it is read. Otherwise it is read, and where it is
 //     at least as long as the whole records kept and their bytes hash as
 //     they did, only the records after them are parsed; anything else (a
 //     file cut shorter, edited inside, replaced or restored from a backup)
@@ -44,7 +45,8 @@ class Runtime;
 
 // A file that only grows, as last read.
 struct GrownFile {
-    bool read = false;  // whether the rest tells what was read
+    bool read = false;     // whether the rest tells what was read
+    bool settled = false;  // whether the stamp alone tells that nothing changed (stampSettled)
     FileStamp stamp;
     std::uint64_t wholeLength = 0;  // the bytes of whole records (platform/csv.h)
     std::uint64_t wholeHash = 0;    // their hash
@@ -114,6 +116,10 @@ private:
     void forEachLine(const Text& customer, Fn&& fn) const;
 
     Path folder_;
+    // The payment folder's months as last listed, and its stamp then, where
+    // settled: names made, renamed or removed in it move its times.
+    std::vector<YearMonth> months_;
+    std::optional<FileStamp> monthsListed_;
     std::string priceBytes_;
     bool pricesRead_ = false;
     PriceBook prices_;

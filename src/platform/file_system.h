@@ -70,9 +70,15 @@ struct FileStamp {
     std::uint64_t volume = 0, id = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
-// The file's stamp; exists false where there is no such file or it cannot
-// be looked at.
+// The stamp of a file, or of a folder: its times move when a name in it is
+// made, renamed or removed. exists false where there is neither or it
+// cannot be looked at.
 FileStamp fileStamp(const Path& path);
+// Whether the stamp's times are older than the coarsest step a file
+// system keeps them in (two seconds on a FAT USB stick): a change made in
+// the same step as a look, just after it, leaves them as they were, so
+// that only a settled stamp tells that nothing changed since.
+bool stampSettled(const FileStamp& stamp);
 // Reads a whole file as readWholeFile does, with the stamp of what was read,
 // taken from the open file before its bytes.
 int readWholeFile(const Path& path, std::string& content, FileStamp& stamp);

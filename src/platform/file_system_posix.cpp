@@ -2,7 +2,9 @@
 // the data files' names are UTF-8 bytes.
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,8 +36,16 @@ FileStamp stampOf(const struct stat& st) {
 
 FileStamp fileStamp(const Path& path) {
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return {};
     return stampOf(st);
+}
+
+bool stampSettled(const FileStamp& stamp) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+    constexpr std::int64_t kCoarsestStep = 2000000000;
+    return std::max(stamp.modified, stamp.changed) + kCoarsestStep < nowNs;
 }
 
 int readWholeFile(const Path& path, std::string& content) {

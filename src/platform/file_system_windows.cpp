@@ -62,8 +62,7 @@ FileStamp stampOf(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info;
     FILE_BASIC_INFO basic;
     if (!::GetFileInformationByHandle(file, &info) ||
-        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
         return {};
     }
     FileStamp s;
@@ -85,6 +84,14 @@ FileStamp fileStamp(const Path& path) {
     const FileStamp s = stampOf(file);
     ::CloseHandle(file);
     return s;
+}
+
+bool stampSettled(const FileStamp& stamp) {
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
+    constexpr std::int64_t kCoarsestStep = 20000000;  // 100-nanosecond steps
+    return std::max(stamp.modified, stamp.changed) + kCoarsestStep < ticks;
 }
 
 int readWholeFile(const Path& path, std::string& content) {
