@@ -30,7 +30,7 @@ std::uint64_t bytesHash(std::string_view bytes) {
     return h;
 }
 
-GrownFileReading lookAgain(GrownFile& f, const Path& path) {
+GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep) {
     GrownFileReading r;
     if (f.read && f.settled && fileStamp(path) == f.stamp) {
         r.kind = GrownFileReading::Unchanged;
@@ -53,7 +53,7 @@ GrownFileReading lookAgain(GrownFile& f, const Path& path) {
     // A file written to between its stamp and its read is looked at afresh
     // next time: its stamp no longer tells the bytes kept.
     f.read = stamp.size == bytes.size();
-    f.settled = stampSettled(stamp);
+    f.settled = stampSettled(stamp, coarsestStep);
     f.stamp = stamp;
     f.wholeLength = r.to;
     f.wholeHash = bytesHash(bytes.substr(0, r.to));
@@ -75,7 +75,7 @@ std::string_view records(const std::string& bytes, std::size_t from, std::size_t
 }  // namespace
 
 void KeptAccounts::update(StagedFiles& files, const Path& folder) {
-    if (folder != folder_) *this = KeptAccounts{};
+    if (folder != folder_) *this = KeptAccounts(coarsestStep_);
     folder_ = folder;
     // The price file through the operation's session, which takes the lock
     // (and finishes a commit cut short) before anything is read.
@@ -92,7 +92,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     if (!monthsListed_ || !folderStamp.exists || folderStamp != *monthsListed_) {
         months_ = paymentMonths(files, folder);
         monthsListed_.reset();
-        if (folderStamp.exists && stampSettled(folderStamp)) monthsListed_ = folderStamp;
+        if (folderStamp.exists && stampSettled(folderStamp, coarsestStep_)) monthsListed_ = folderStamp;
     }
     const std::vector<YearMonth>& months = months_;
     // Each file's lines go where it changed otherwise than by growing: all
@@ -124,7 +124,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     };
     for (const YearMonth& ym : months) {
         const bool known = paymentFiles_.contains(ym);
-        GrownFileReading r = lookAgain(paymentFiles_[ym], paymentLogPath(folder, yearMonthText(ym)));
+        GrownFileReading r = lookAgain(paymentFiles_[ym], paymentLogPath(folder, yearMonthText(ym)), coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
         if (known) drop(ym, r.kind != GrownFileReading::Grown);
         add(ym, records(r.bytes, r.from, r.to, scratch), &Lines::whole);
@@ -190,7 +190,7 @@ std::vector<Text> KeptAccounts::customersWithEntries() const {
 const std::vector<LoggedDelivery>& KeptAccounts::logged(const Path& folder, const Text& yearMonth,
                                                        const Text& customer) {
     LogFile& l = logs_[yearMonth];
-    GrownFileReading r = lookAgain(l.file, deliveryLogPath(folder, yearMonth));
+    GrownFileReading r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
     if (r.kind != GrownFileReading::Unchanged) {
         if (r.kind != GrownFileReading::Grown) l.whole.clear();
         l.last.clear();

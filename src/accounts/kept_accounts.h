@@ -25,6 +25,7 @@
 // stages anything of the accounts' files.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -61,14 +62,20 @@ struct GrownFileReading {
 };
 
 // Looks at the file and brings f up to what it now holds; the reading
-// tells what to parse.
-GrownFileReading lookAgain(GrownFile& f, const Path& path);
+// tells what to parse. A stamp counts as settled past coarsestStep.
+GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep);
 
 // A 64-bit hash of the bytes, for telling bytes read before from others.
 std::uint64_t bytesHash(std::string_view bytes);
 
 class KeptAccounts {
 public:
+    // coarsestStep: the coarsest time step of the file system the folder
+    // lies on (stampSettled); a test on a file system with finer times takes
+    // stamps for settled at once, to see that they are checked.
+    explicit KeptAccounts(std::chrono::nanoseconds coarsestStep = std::chrono::seconds(2))
+        : coarsestStep_(coarsestStep) {}
+
     // Checks what is kept against the files as they stand, under the
     // operation's lock (taken here where not yet), and reads what changed.
     // A different folder starts afresh.
@@ -115,6 +122,7 @@ private:
     template <class Fn>
     void forEachLine(const Text& customer, Fn&& fn) const;
 
+    std::chrono::nanoseconds coarsestStep_;
     Path folder_;
     // The payment folder's months as last listed, and its stamp then, where
     // settled: names made, renamed or removed in it move its times.

@@ -14,6 +14,7 @@
 // that one description (describeErrno) serves both.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -78,7 +79,7 @@ FileStamp fileStamp(const Path& path);
 // system keeps them in (two seconds on a FAT USB stick): a change made in
 // the same step as a look, just after it, leaves them as they were, so
 // that only a settled stamp tells that nothing changed since.
-bool stampSettled(const FileStamp& stamp);
+bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep = std::chrono::seconds(2));
 // Reads a whole file as readWholeFile does, with the stamp of what was read,
 // taken from the open file before its bytes.
 int readWholeFile(const Path& path, std::string& content, FileStamp& stamp);

@@ -40,12 +40,11 @@ FileStamp fileStamp(const Path& path) {
     return stampOf(st);
 }
 
-bool stampSettled(const FileStamp& stamp) {
+bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-    constexpr std::int64_t kCoarsestStep = 2000000000;
-    return std::max(stamp.modified, stamp.changed) + kCoarsestStep < nowNs;
+    return std::max(stamp.modified, stamp.changed) + coarsestStep.count() < nowNs;
 }
 
 int readWholeFile(const Path& path, std::string& content) {

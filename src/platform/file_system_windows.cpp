@@ -86,12 +86,11 @@ FileStamp fileStamp(const Path& path) {
     return s;
 }
 
-bool stampSettled(const FileStamp& stamp) {
+bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);
     const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
-    constexpr std::int64_t kCoarsestStep = 20000000;  // 100-nanosecond steps
-    return std::max(stamp.modified, stamp.changed) + kCoarsestStep < ticks;
+    return std::max(stamp.modified, stamp.changed) + coarsestStep.count() / 100 < ticks;  // 100-nanosecond steps
 }
 
 int readWholeFile(const Path& path, std::string& content) {

@@ -145,7 +145,7 @@ public:
         }
         const std::vector<Text> all = fresh.customers();
         EXPECT_EQ(fromKept.customers(), all);
-        for (const std::string& d : {"2024年4月11日", "2024年6月30日"}) {
+        for (const char* d : {"2024年4月11日", "2024年6月30日"}) {
             const Receivables a = buildReceivables(files, dir.path(), kept, date(d));
             const Receivables b = buildReceivables(files, dir.path(), date(d));
             EXPECT_EQ(a.total, b.total) << d;
@@ -202,9 +202,21 @@ struct Change {
     std::function<void(KeptAccountsTest&)> change;
 };
 
-class KeptAccountsChangeTest : public KeptAccountsTest, public ::testing::WithParamInterface<Change> {};
+// Each change met by what is kept taking the files' stamps for settled at
+// once (so that only the stamps tell a file unchanged, and nothing of it is
+// read), and by what is kept as the program keeps it (the files of the
+// last two seconds read again each time).
+class KeptAccountsChangeTest : public KeptAccountsTest,
+                               public ::testing::WithParamInterface<std::tuple<Change, bool>> {
+protected:
+    KeptAccountsChangeTest() {
+        if (std::get<1>(GetParam())) rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    }
+};
 
-void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const std::tuple<Change, bool>& c, std::ostream* os) {
+    *os << std::get<0>(c).name << (std::get<1>(c) ? ", stamps settled at once" : "");
+}
 
 using T = KeptAccountsTest;
 const std::string kApril = paymentFile("2024年4月"), kMay = paymentFile("2024年5月");
@@ -294,7 +306,7 @@ const Change kChanges[] = {
 };
 
 TEST_P(KeptAccountsChangeTest, EveryFigureIsTheFullReadingsAfterTheChange) {
-    const Change& c = GetParam();
+    const Change& c = std::get<0>(GetParam());
     if (c.before) c.before(*this);
     expectAsFullReading("before the change");
     c.change(*this);
@@ -303,13 +315,18 @@ TEST_P(KeptAccountsChangeTest, EveryFigureIsTheFullReadingsAfterTheChange) {
     expectAsFullReading("after the windows' delivery and payment");
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Case" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "StampsSettledAtOnce" : "");
+                         });
 
 // Another copy's commit cut short at each of its steps in turn, the disk
 // then standing as the process left it; the next operation here finishes
 // or discards it under the lock before it looks at anything kept.
 TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
+    rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
     expectAsFullReading("at first");
     const std::vector<std::pair<std::string, std::function<std::optional<FileError>()>>> commits = {
         {"a payment", [&] { return pay(other, "西街饭店", "2024年5月7日", "1.25"); }},
@@ -340,6 +357,8 @@ TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
 // Two copies of the program taking turns, each with what it keeps: neither
 // shows a figure the other's work has made stale.
 TEST_F(KeptAccountsTest, TwoCopiesTakingTurnsEachSeeTheOthersWork) {
+    rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    other.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
     for (int round = 0; round < 3; ++round) {
         deliverOn(host, "2024年5月", "7日", "东街饭店", "1");
         EXPECT_EQ(shown(m::标签21), freshOwed("东街饭店"));
