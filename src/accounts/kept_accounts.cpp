@@ -67,8 +67,10 @@ namespace {
 std::string_view records(const std::string& bytes, std::size_t from, std::size_t to, std::string& scratch) {
     const std::string_view part = std::string_view(bytes).substr(from, to - from);
     if (from == 0 || !part.starts_with(kUtf8Bom)) return part;
-    scratch = "\n";
-    scratch += part;
+    // Built by assign and insert: GCC 12 takes "\n" followed by an append
+    // for overlapping copies at -O3 (-Wrestrict).
+    scratch.assign(part);
+    scratch.insert(scratch.begin(), '\n');
     return scratch;
 }
 
