@@ -97,40 +97,45 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         if (folderStamp.exists && stampSettled(folderStamp, coarsestStep_)) monthsListed_ = folderStamp;
     }
     const std::vector<YearMonth>& months = months_;
-    // Each file's lines go where it changed otherwise than by growing: all
-    // of them, or the last record not ended yet.
-    auto drop = [&](YearMonth ym, bool whole) {
-        for (auto& [customer, byMonth] : payments_) {
-            auto it = byMonth.find(ym);
-            if (it == byMonth.end()) continue;
-            if (whole) {
-                byMonth.erase(it);
-            } else {
-                it->second.last.clear();
-            }
+    // A file's lines go where it changed otherwise than by growing: all of
+    // them; and its last record not ended yet, read again each time.
+    auto dropAll = [&](YearMonth ym) {
+        for (auto& [customer, lines] : payments_) {
+            std::erase_if(lines, [ym](const Line& line) { return line.file == ym; });
         }
+    };
+    auto dropLast = [&](YearMonth ym, PaymentFile& p) {
+        for (const Text& customer : p.lastOf) {
+            std::erase_if(payments_[customer], [ym](const Line& line) { return line.file == ym && line.last; });
+        }
+        p.lastOf.clear();
     };
     for (auto it = paymentFiles_.begin(); it != paymentFiles_.end();) {
         if (std::binary_search(months.begin(), months.end(), it->first)) {
             ++it;
             continue;
         }
-        drop(it->first, true);
+        dropAll(it->first);
         it = paymentFiles_.erase(it);
     }
     std::string scratch;
-    auto add = [&](YearMonth ym, std::string_view bytes, std::vector<Line> Lines::*part) {
+    auto add = [&](YearMonth ym, std::string_view bytes, PaymentFile* lastOf) {
         for (const PaymentEntry& e : paymentEntriesIn(bytes)) {
-            (payments_[e.customer][ym].*part).push_back({*parseDate(e.date), e.amount, e.isOpening()});
+            payments_[e.customer].push_back({*parseDate(e.date), e.amount, ym, e.isOpening(), lastOf != nullptr});
+            if (lastOf) lastOf->lastOf.push_back(e.customer);
         }
     };
     for (const YearMonth& ym : months) {
         const bool known = paymentFiles_.contains(ym);
-        GrownFileReading r = lookAgain(paymentFiles_[ym], paymentLogPath(folder, yearMonthText(ym)), coarsestStep_);
+        PaymentFile& p = paymentFiles_[ym];
+        GrownFileReading r = lookAgain(p.file, paymentLogPath(folder, yearMonthText(ym)), coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
-        if (known) drop(ym, r.kind != GrownFileReading::Grown);
-        add(ym, records(r.bytes, r.from, r.to, scratch), &Lines::whole);
-        add(ym, records(r.bytes, r.to, r.bytes.size(), scratch), &Lines::last);
+        if (known) {
+            dropLast(ym, p);
+            if (r.kind != GrownFileReading::Grown) dropAll(ym);
+        }
+        add(ym, records(r.bytes, r.from, r.to, scratch), nullptr);
+        add(ym, records(r.bytes, r.to, r.bytes.size(), scratch), &p);
     }
 }
 
@@ -138,10 +143,7 @@ template <class Fn>
 void KeptAccounts::forEachLine(const Text& customer, Fn&& fn) const {
     auto it = payments_.find(customer);
     if (it == payments_.end()) return;
-    for (const auto& [ym, lines] : it->second) {
-        for (const Line& line : lines.whole) fn(ym, line);
-        for (const Line& line : lines.last) fn(ym, line);
-    }
+    for (const Line& line : it->second) fn(line.file, line);
 }
 
 KeptAccounts::Payments KeptAccounts::paymentsUpTo(const Text& customer, Date date) const {
@@ -175,16 +177,17 @@ bool KeptAccounts::hasEntries(const Text& customer) const {
 std::vector<YearMonth> KeptAccounts::monthsWith(const Text& customer, std::optional<YearMonth> datedIn) const {
     std::vector<YearMonth> months;
     forEachLine(customer, [&](YearMonth ym, const Line& line) {
-        if (datedIn && monthOf(line.date) != *datedIn) return;
-        if (months.empty() || months.back() != ym) months.push_back(ym);
+        if (!datedIn || monthOf(line.date) == *datedIn) months.push_back(ym);
     });
+    std::sort(months.begin(), months.end());
+    months.erase(std::unique(months.begin(), months.end()), months.end());
     return months;
 }
 
 std::vector<Text> KeptAccounts::customersWithEntries() const {
     std::vector<Text> all;
-    for (const auto& [customer, byMonth] : payments_) {
-        if (hasEntries(customer)) all.push_back(customer);
+    for (const auto& [customer, lines] : payments_) {
+        if (!lines.empty()) all.push_back(customer);
     }
     return all;
 }

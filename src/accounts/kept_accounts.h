@@ -107,12 +107,13 @@ private:
     struct Line {
         Date date;
         Fen amount = 0;
+        YearMonth file;        // the month of the payment file that holds it
         bool opening = false;
+        bool last = false;     // of the file's last record, not ended yet
     };
-    // A customer's lines of one payment file.
-    struct Lines {
-        std::vector<Line> whole;  // of the whole records
-        std::vector<Line> last;   // of a last record not ended yet
+    struct PaymentFile {
+        GrownFile file;
+        std::vector<Text> lastOf;  // the customers with a line of its last record
     };
     using LogByCustomer = std::unordered_map<Text, std::vector<LoggedDelivery>>;
     struct LogFile {
@@ -131,10 +132,10 @@ private:
     std::string priceBytes_;
     bool pricesRead_ = false;
     PriceBook prices_;
-    std::map<YearMonth, GrownFile> paymentFiles_;
-    // By customer first: a figure for one customer, or for each in turn,
-    // looks at its own lines only.
-    std::unordered_map<Text, std::map<YearMonth, Lines>> payments_;
+    std::map<YearMonth, PaymentFile> paymentFiles_;
+    // By customer, in no order: a figure for one customer, or for each in
+    // turn, looks at its own lines only.
+    std::unordered_map<Text, std::vector<Line>> payments_;
     std::map<Text, LogFile> logs_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
 };
