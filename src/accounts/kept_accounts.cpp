@@ -79,6 +79,7 @@ std::string_view records(const std::string& bytes, std::size_t from, std::size_t
 void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     if (folder != folder_) *this = KeptAccounts(coarsestStep_);
     folder_ = folder;
+    logsLooked_.clear();
     // The price file through the operation's session, which takes the lock
     // (and finishes a commit cut short) before anything is read.
     const Text priceBytes = wholeFileText(files, priceBookPath(folder));
@@ -195,7 +196,9 @@ std::vector<Text> KeptAccounts::customersWithEntries() const {
 const std::vector<LoggedDelivery>& KeptAccounts::logged(const Path& folder, const Text& yearMonth,
                                                        const Text& customer) {
     LogFile& l = logs_[yearMonth];
-    GrownFileReading r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
+    GrownFileReading r;
+    r.kind = GrownFileReading::Unchanged;
+    if (logsLooked_.insert(yearMonth).second) r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
     if (r.kind != GrownFileReading::Unchanged) {
         if (r.kind != GrownFileReading::Grown) l.whole.clear();
         l.last.clear();

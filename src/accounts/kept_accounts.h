@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -137,6 +138,9 @@ private:
     // turn, looks at its own lines only.
     std::unordered_map<Text, std::vector<Line>> payments_;
     std::map<Text, LogFile> logs_;
+    // The logs looked at since update(): once an operation, which holds the
+    // lock, however many customers it asks for.
+    std::set<Text> logsLooked_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
 };
 
