@@ -10,12 +10,14 @@
 //   - the payment folder is listed again where its stamp moved since;
 //   - a payment file or a month's delivery log only grows (a correction is
 //     a line of its own). Where its stamp (size, modification time, change
-//     time and which file holds the name; platform/file_system.h) is the one
-//     it had, and was settled then, nothing of it is read. Otherwise it is read, and where it is
-//     at least as long as the whole records kept and their bytes hash as
+//     time and which file holds the name; platform/file_system.h) is the
+//     one it had, and was settled then (older than a file system's coarsest
+//     time step), nothing of it is read. Otherwise it is read, and where it
+//     is at least as long as the whole records kept and their bytes hash as
 //     they did, only the records after them are parsed; anything else (a
 //     file cut shorter, edited inside, replaced or restored from a backup)
-//     is parsed afresh. A file that is gone is forgotten.
+//     is parsed afresh. A file that is gone is forgotten. A month's log is
+//     looked at once an operation, when first asked for.
 // The change time is what catches a hand edit of the same size whose
 // modification time was set back: setting it back is a change itself, and
 // no tool sets the change time back. Only where the file system keeps no
