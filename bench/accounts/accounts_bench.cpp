@@ -8,14 +8,22 @@
 // stands beside the time to read the files it needs, once each.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "accounts/account_book.h"
+#include "accounts/kept_accounts.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
+#include "forms/controls.h"
+#include "forms/memory_host.h"
+#include "forms/runtime.h"
+#include "program/forms.h"
 #include "money/payment_log.h"
 #include "money/price_book.h"
 #include "platform/csv.h"
@@ -38,6 +46,7 @@ const Date kMidMonthChanges[] = {{2018, 3, 15}, {2023, 10, 10}};
 struct TenYears {
     fs::path path;
     std::uintmax_t bytesRead = 0;  // of the files the receivables read
+    std::chrono::steady_clock::time_point madeAt;
 
     TenYears() {
         std::string pattern = (fs::temp_directory_path() / "songhuo-accounts-bench-XXXXXX").string();
@@ -116,6 +125,7 @@ struct TenYears {
         StagedFiles check(path, systemDisk());
         if (readPaymentLog(check, path, "2020年6月"_gbk).size() != kCustomers) std::abort();
         for (const fs::path& p : filesTheReceivablesRead()) bytesRead += fs::file_size(p);
+        madeAt = std::chrono::steady_clock::now();
     }
     ~TenYears() { fs::remove_all(path); }
 
@@ -154,12 +164,16 @@ void readAll(const std::vector<fs::path>& paths, benchmark::State& state, const 
     }
 }
 
+// As the window gets them: from the accounts kept between operations
+// (accounts/kept_accounts.h), checked against the files each time, which
+// the first look read whole.
 void ReceivablesOf2000CustomersOverTenYears(benchmark::State& state) {
     TenYears& t = tenYears();
     state.counters["MB"] = static_cast<double>(t.bytesRead) / 1e6;
+    KeptAccounts kept;
     for (auto _ : state) {
         StagedFiles files(t.path, systemDisk());
-        const Receivables r = buildReceivables(files, t.path, {2024, 12, 31});
+        const Receivables r = buildReceivables(files, t.path, kept, {2024, 12, 31});
         if (r.rows.size() != kCustomers) state.SkipWithError("customers missing");
         benchmark::DoNotOptimize(r);
     }
@@ -173,13 +187,15 @@ void ReceivablesFloorReadingTheirFiles(benchmark::State& state) {
 BENCHMARK(ReceivablesFloorReadingTheirFiles)->Unit(benchmark::kMillisecond);
 
 // The month of a mid-month price change, for a customer with a price of
-// its own changed then: every day priced, ten years brought forward.
+// its own changed then: every day priced, ten years brought forward; from
+// the kept accounts, as the statement window gets it.
 void StatementWithMoneyOfOneMonth(benchmark::State& state) {
     TenYears& t = tenYears();
     const Text month = yearMonthText(monthOf(kMidMonthChanges[1]));
+    KeptAccounts kept;
     for (auto _ : state) {
         StagedFiles files(t.path, systemDisk());
-        const Statement s = buildAccountStatement(files, t.path, customer(100), month);
+        const Statement s = buildAccountStatement(files, t.path, kept, customer(100), month);
         if (!s.hasMoney || s.days.empty()) state.SkipWithError("no money");
         benchmark::DoNotOptimize(s);
     }
@@ -191,6 +207,79 @@ void StatementWithMoneyFloorReadingItsFiles(benchmark::State& state) {
     readAll(t.filesTheStatementReads(yearMonthText(monthOf(kMidMonthChanges[1]))), state, t.path);
 }
 BENCHMARK(StatementWithMoneyFloorReadingItsFiles)->Unit(benchmark::kMillisecond);
+
+// A delivery as the operator makes it in the main window (customer and
+// quantity typed, 数量增加 clicked), on the real disk, in the middle of the
+// last month of the ten years: the ledger, the day file and the month's log
+// written and committed, then what the customer owes shown beside the
+// totals. The same delivery with 账款 moved out of the folder is its floor:
+// the owed figure should cost little beside the delivery itself. The files
+// are not put back between deliveries: they grow by one log line each, as
+// they do in a day's work.
+void deliver(benchmark::State& state, MemoryHost& host, const Text& owedPrefix) {
+    namespace m = main_window;
+    // Each to another customer in turn, as a day's deliveries go; all of
+    // them priced by the default price.
+    static int next = 0;
+    next = (next + 1) % 199;
+    host.type(m::编辑框15, "2024年12月");
+    host.type(m::编辑框16, "16日");
+    host.type(m::编辑框1, decodeGbk(customer(next * 10 + 7)));
+    host.type(m::编辑框13, "30");
+    host.click(m::按钮4);
+    if (!host.messages.empty()) state.SkipWithError("the delivery failed");
+    if (!host.text(m::标签21).starts_with(decodeGbk(owedPrefix))) state.SkipWithError("the owed label");
+}
+
+void deliverUntil(benchmark::State& state, MemoryHost& host, const Text& owedPrefix) {
+    for (auto _ : state) deliver(state, host, owedPrefix);
+}
+
+struct MainWindowOn {
+    MemoryHost host;
+    Runtime rt{host};
+    explicit MainWindowOn(const fs::path& folder) {
+        host.folder = folder;
+        host.clock = {2024, 12, 16, 10, 0, 0};
+        host.show(MainWindow);
+    }
+};
+
+// The deliveries after the first of the program's run: what the first read
+// of the accounts is kept, and each delivery checks it against the files.
+void BM_DeliveryWithAccounts(benchmark::State& state) {
+    // Files older than a file system's coarsest time step, as a business's
+    // are: a stamp within it is no proof that nothing changed.
+    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
+    MainWindowOn w(tenYears().path);
+    deliver(state, w.host, "应收："_gbk);
+    deliverUntil(state, w.host, "应收："_gbk);
+}
+BENCHMARK(BM_DeliveryWithAccounts)->Unit(benchmark::kMillisecond);
+
+// The first delivery of the program's run: every payment file read whole.
+void BM_FirstDeliveryWithAccounts(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<MainWindowOn>(tenYears().path);
+        state.ResumeTiming();
+        deliver(state, w->host, "应收："_gbk);
+    }
+}
+BENCHMARK(BM_FirstDeliveryWithAccounts)->Unit(benchmark::kMillisecond);
+
+void BM_DeliveryWithoutAccounts(benchmark::State& state) {
+    TenYears& t = tenYears();
+    const fs::path accounts = accountsFolder(t.path), aside = t.path.string() + "-accounts";
+    fs::rename(accounts, aside);
+    {
+        MainWindowOn w(t.path);
+        deliver(state, w.host, {});
+        deliverUntil(state, w.host, {});
+    }
+    fs::rename(aside, accounts);
+}
+BENCHMARK(BM_DeliveryWithoutAccounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo

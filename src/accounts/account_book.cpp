@@ -1,8 +1,10 @@
 #include "accounts/account_book.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
+#include "accounts/kept_accounts.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
 #include "platform/ini.h"
@@ -22,7 +24,7 @@ const std::vector<PaymentEntry> kNoEntries;
 }  // namespace
 
 AccountBook::AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor)
-    : files_(&files), folder_(std::move(folder)), prices_(readPriceBook(files, folder_)) {
+    : files_(&files), folder_(std::move(folder)), ownPrices_(readPriceBook(files, folder_)) {
     // Each entry's date read once: ten years of a large business are a
     // quarter of a million entries, sorted by it.
     std::unordered_map<Text, std::vector<std::pair<Date, PaymentEntry>>> dated;
@@ -42,15 +44,60 @@ AccountBook::AccountBook(StagedFiles& files, Path folder, std::optional<Text> on
     }
 }
 
+AccountBook::AccountBook(StagedFiles& files, Path folder, KeptAccounts& kept)
+    : files_(&files), folder_(std::move(folder)), kept_(&kept) {
+    kept.update(files, folder_);
+    prices_ = &kept.prices();
+}
+
 AccountBook::~AccountBook() = default;
+
+namespace {
+
+// The entries of these months' files that pass, by date (file order within
+// a day, the months oldest first), as the book that reads every file sorts
+// them.
+std::vector<PaymentEntry> readEntries(StagedFiles& files, const Path& folder, const std::vector<YearMonth>& months,
+                                      const Text& customer, const std::function<bool(Date)>& passes) {
+    std::vector<std::pair<Date, PaymentEntry>> dated;
+    for (const YearMonth& ym : months) {
+        for (PaymentEntry& e : readPaymentLog(files, folder, yearMonthText(ym), customer)) {
+            const Date date = *parseDate(e.date);
+            if (passes(date)) dated.emplace_back(date, std::move(e));
+        }
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PaymentEntry> entries;
+    entries.reserve(dated.size());
+    for (auto& [date, e] : dated) entries.push_back(std::move(e));
+    return entries;
+}
+
+}  // namespace
 
 const std::vector<PaymentEntry>& AccountBook::entriesOf(const Text& customer) const {
     auto it = entries_.find(customer);
-    return it == entries_.end() ? kNoEntries : it->second;
+    if (it != entries_.end()) return it->second;
+    if (!kept_) return kNoEntries;
+    return entries_[customer] =
+               readEntries(*files_, folder_, kept_->monthsWith(customer), customer, [](Date) { return true; });
+}
+
+std::vector<PaymentEntry> AccountBook::entriesIn(const Text& customer, YearMonth ym) const {
+    auto inMonth = [ym](Date date) { return monthOf(date) == ym; };
+    if (kept_ && !entries_.contains(customer)) {
+        return readEntries(*files_, folder_, kept_->monthsWith(customer, ym), customer, inMonth);
+    }
+    std::vector<PaymentEntry> entries;
+    for (const PaymentEntry& e : entriesOf(customer)) {
+        if (inMonth(*parseDate(e.date))) entries.push_back(e);
+    }
+    return entries;
 }
 
 bool AccountBook::hasAccounts(const Text& customer) const {
-    return !prices_.defaults.empty() || prices_.customers.contains(customer) || entries_.contains(customer);
+    return !prices_->defaults.empty() || prices_->customers.contains(customer) ||
+           (kept_ ? kept_->hasEntries(customer) : entries_.contains(customer));
 }
 
 const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
@@ -69,6 +116,7 @@ const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
 }
 
 const std::vector<LoggedDelivery>& AccountBook::logged(const Text& yearMonth, const Text& customer) {
+    if (kept_) return kept_->logged(folder_, yearMonth, customer);
     auto month = logs_.find(yearMonth);
     if (month == logs_.end()) {
         // The month's log once, every customer's lines: the receivables ask
@@ -92,7 +140,7 @@ Fen AccountBook::price(Statement& s, Date upTo, bool wholeMonth) {
         // Assigned, not chosen by ?: from std::nullopt, which GCC 12 at -O2
         // takes for a read of a price never set (-Wmaybe-uninitialized).
         std::optional<Fen> price;
-        if (date) price = prices_.priceOn(s.customer, *date);
+        if (date) price = prices_->priceOn(s.customer, *date);
         day.money = 0;
         day.allPriced = true;
         for (StatementDelivery& d : day.deliveries) {
@@ -110,7 +158,7 @@ Fen AccountBook::price(Statement& s, Date upTo, bool wholeMonth) {
     if (s.unlisted != 0 && wholeMonth) {
         const std::optional<YearMonth> ym = parseYearMonth(s.yearMonth);
         const std::optional<Fen> price =
-            ym ? prices_.onePriceBetween(s.customer, firstDay(*ym), lastDay(*ym)) : std::nullopt;
+            ym ? prices_->onePriceBetween(s.customer, firstDay(*ym), lastDay(*ym)) : std::nullopt;
         if (price) {
             s.unlistedMoney = s.unlisted * *price;
             money += *s.unlistedMoney;
@@ -135,7 +183,7 @@ Owed AccountBook::owedAt(const Text& customer, Date date) {
         if (firstDay(*ym) > date) continue;
         const bool wholeMonth = lastDay(*ym) <= date;
         if (wholeMonth) {
-            if (auto price = prices_.onePriceBetween(customer, firstDay(*ym), lastDay(*ym))) {
+            if (auto price = prices_->onePriceBetween(customer, firstDay(*ym), lastDay(*ym))) {
                 result.owed += total * *price;
                 continue;
             }
@@ -143,6 +191,12 @@ Owed AccountBook::owedAt(const Text& customer, Date date) {
         Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(l.text, yearMonth), logged(yearMonth, customer));
         result.owed += price(s, date, wholeMonth);
         result.unpriced += s.unpriced;
+    }
+    if (kept_) {
+        const KeptAccounts::Payments paid = kept_->paymentsUpTo(customer, date);
+        result.owed += paid.net;
+        result.lastPayment = paid.lastPayment;
+        return result;
     }
     for (const PaymentEntry& e : entriesOf(customer)) {
         const Date when = *parseDate(e.date);
@@ -164,10 +218,9 @@ void AccountBook::addMoney(Statement& s) {
     s.broughtForward = owedAt(s.customer, lastDay(previousMonth(*ym))).owed;
     s.unpriced = 0;
     price(s, lastDay(*ym), true);
-    for (const PaymentEntry& e : entriesOf(s.customer)) {
-        if (monthOf(*parseDate(e.date)) != *ym) continue;
-        s.payments.push_back(e);
+    for (PaymentEntry& e : entriesIn(s.customer, *ym)) {
         (e.isOpening() ? s.openingInMonth : s.paidInMonth) += e.amount;
+        s.payments.push_back(std::move(e));
     }
     s.monthMoney = s.deliveredMoney + s.openingInMonth;
     s.owedAtEnd = s.broughtForward + s.monthMoney - s.paidInMonth;
@@ -176,24 +229,26 @@ void AccountBook::addMoney(Statement& s) {
 std::vector<Text> AccountBook::customers() {
     std::set<Text> all;
     for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));
-    for (const auto& [customer, entries] : entries_) all.insert(customer);
+    if (kept_) {
+        for (Text& c : kept_->customersWithEntries()) all.insert(std::move(c));
+    } else {
+        for (const auto& [customer, entries] : entries_) all.insert(customer);
+    }
     return {all.begin(), all.end()};
 }
 
-Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
-                                const Text& yearMonth) {
-    Statement s = buildStatement(files, folder, customer, yearMonth);
-    AccountBook book(files, folder, customer);
-    // A customer the accounts know nothing of keeps the statement of
-    // quantities it has always had.
-    if (book.hasAccounts(customer)) book.addMoney(s);
+namespace {
+
+// A customer the accounts know nothing of keeps the statement of
+// quantities it has always had.
+Statement withMoney(Statement s, AccountBook& book) {
+    if (book.hasAccounts(s.customer)) book.addMoney(s);
     return s;
 }
 
-Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) {
+Receivables receivablesOf(AccountBook& book, Date date) {
     Receivables r;
     r.date = date;
-    AccountBook book(files, folder);
     for (const Text& customer : book.customers()) {
         const Owed owed = book.owedAt(customer, date);
         Receivable row{customer, owed.owed, owed.unpriced, owed.lastPayment, std::nullopt};
@@ -206,6 +261,32 @@ Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) 
         return a.owed != b.owed ? a.owed > b.owed : a.customer < b.customer;
     });
     return r;
+}
+
+}  // namespace
+
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
+                                const Text& yearMonth) {
+    Statement s = buildStatement(files, folder, customer, yearMonth);
+    AccountBook book(files, folder, customer);
+    return withMoney(std::move(s), book);
+}
+
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, KeptAccounts& kept, const Text& customer,
+                                const Text& yearMonth) {
+    Statement s = buildStatement(files, folder, customer, yearMonth);
+    AccountBook book(files, folder, kept);
+    return withMoney(std::move(s), book);
+}
+
+Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date) {
+    AccountBook book(files, folder);
+    return receivablesOf(book, date);
+}
+
+Receivables buildReceivables(StagedFiles& files, const Path& folder, KeptAccounts& kept, Date date) {
+    AccountBook book(files, folder, kept);
+    return receivablesOf(book, date);
 }
 
 }  // namespace songhuo

@@ -31,6 +31,8 @@
 
 namespace songhuo {
 
+class KeptAccounts;
+
 struct Owed {
     Fen owed = 0;
     int unpriced = 0;                  // deliveries up to the date without a price
@@ -44,11 +46,15 @@ public:
     // customers' payment lines over unread: a statement or a note wants
     // one customer's of ten years of everyone's.
     AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor = std::nullopt);
+    // The same questions answered from what is kept between operations
+    // (kept_accounts.h), brought up to date with the files first, under the
+    // operation's lock: of the payment files only what changed is read.
+    AccountBook(StagedFiles& files, Path folder, KeptAccounts& kept);
     AccountBook(const AccountBook&) = delete;
     AccountBook& operator=(const AccountBook&) = delete;
     ~AccountBook();
 
-    const PriceBook& prices() const { return prices_; }
+    const PriceBook& prices() const { return *prices_; }
 
     // What the customer owes at the end of the date.
     Owed owedAt(const Text& customer, Date date);
@@ -75,10 +81,17 @@ private:
     // unpriced to the statement and returns the money.
     Fen price(Statement& s, Date upTo, bool wholeMonth);
 
+    // The customer's entries dated in the month, by date.
+    std::vector<PaymentEntry> entriesIn(const Text& customer, YearMonth ym) const;
+
     StagedFiles* files_;
     Path folder_;
-    PriceBook prices_;
-    std::unordered_map<Text, std::vector<PaymentEntry>> entries_;
+    KeptAccounts* kept_ = nullptr;
+    PriceBook ownPrices_;
+    const PriceBook* prices_ = &ownPrices_;
+    // Every customer's, read at once; or, on kept accounts, each customer's
+    // when first asked for, from the files that hold its lines.
+    mutable std::unordered_map<Text, std::vector<PaymentEntry>> entries_;
     std::unordered_map<Text, std::unique_ptr<Ledger>> ledgers_;
     std::unordered_map<Text, std::unordered_map<Text, std::vector<LoggedDelivery>>> logs_;
 };
@@ -86,6 +99,9 @@ private:
 // A customer's statement of a month with its money, as the statement
 // window, its print-out and its CSV show it.
 Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
+                                const Text& yearMonth);
+// The same from the accounts kept between operations.
+Statement buildAccountStatement(StagedFiles& files, const Path& folder, KeptAccounts& kept, const Text& customer,
                                 const Text& yearMonth);
 
 struct Receivable {
@@ -105,5 +121,7 @@ struct Receivables {
 
 // What every customer owes at the end of the date.
 Receivables buildReceivables(StagedFiles& files, const Path& folder, Date date);
+// The same from the accounts kept between operations.
+Receivables buildReceivables(StagedFiles& files, const Path& folder, KeptAccounts& kept, Date date);
 
 }  // namespace songhuo

@@ -2,6 +2,7 @@
 // group 账款.
 #pragma once
 
+#include "platform/staged_files.h"
 #include "platform/text.h"
 #include "statement/statement.h"
 
@@ -12,7 +13,8 @@ class Runtime;
 // What the customer owes after a delivery booked on the date (2024年5月7日),
 // for the label beside the totals: "应收：52.50", at the later of today and
 // that date; empty where the customer has no price on that date.
-Text owedAfterDelivery(Runtime& rt, const Text& customer, const Text& bookedDate);
+// Read in the delivery's own session, once it is saved, under its lock.
+Text owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate);
 
 // The statement window's figures: the customer's month, with its money
 // where the customer has accounts; in one read of the folder under its lock.

@@ -12,6 +12,7 @@
 #include "accounts/entry_forms.h"
 #include "accounts/entry_input.h"
 #include "accounts/entry_windows.h"
+#include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
 #include "delivery/customer_box.h"
 #include "delivery/delivery_files.h"
@@ -103,30 +104,25 @@ Checked<PaymentEntry> paymentEntry(Runtime& rt, const PaymentTexts& in) {
 // an entry in the payment files. A payment for any other name is most
 // likely a slip of the keyboard; only an opening balance may start a
 // customer's accounts.
-bool knownCustomer(StagedFiles& files, AccountBook& book, const Path& folder, const Text& customer) {
+bool knownCustomer(StagedFiles& files, const KeptAccounts& kept, const Path& folder, const Text& customer) {
     if (files.openFile(customerLedgerPath(folder, customer)) != 0) return true;
-    if (book.prices().customers.contains(customer)) return true;
-    return !book.entriesOf(customer).empty();
-}
-
-Fen openingSum(const AccountBook& book, const Text& customer) {
-    Fen sum = 0;
-    for (const PaymentEntry& e : book.entriesOf(customer)) {
-        if (e.isOpening()) sum += e.amount;
-    }
-    return sum;
+    if (kept.prices().customers.contains(customer)) return true;
+    return kept.hasEntries(customer);
 }
 
 // The refusals that need the files: an unknown customer, and a second
-// opening balance (a correction of the first has a minus sign).
-std::optional<InputRejection> accountsCheck(StagedFiles& files, AccountBook& book, const Path& folder,
+// opening balance (a correction of the first has a minus sign). The
+// payment files as kept between operations, checked against the files
+// under this operation's lock.
+std::optional<InputRejection> accountsCheck(StagedFiles& files, KeptAccounts& kept, const Path& folder,
                                             const PaymentEntry& e) {
-    if (!e.isOpening() && !knownCustomer(files, book, folder, e.customer)) {
+    kept.update(files, folder);
+    if (!e.isOpening() && !knownCustomer(files, kept, folder, e.customer)) {
         return InputRejection{kCustomer.control, "客户“"_gbk + e.customer +
                                                      "”还没有送货、单价或收款记录；新客户只能先录入期初欠款。"_gbk};
     }
     if (e.isOpening() && e.amount > 0) {
-        if (const Fen opening = openingSum(book, e.customer); opening != 0) {
+        if (const Fen opening = kept.openingSum(e.customer); opening != 0) {
             return InputRejection{kAmount.control, e.customer + "已有期初欠款 "_gbk + yuanText(opening) +
                                                        "；更正请输入负数金额。"_gbk};
         }
@@ -135,10 +131,10 @@ std::optional<InputRejection> accountsCheck(StagedFiles& files, AccountBook& boo
 }
 
 // What the customer owes once the entry is in: at the later of today and
-// the entry's date, so that a payment dated ahead counts at once.
-Text owedText(Runtime& rt, const PaymentEntry& e) {
-    StagedFiles files = rt.stageFiles();
-    AccountBook book(files, rt.runDirectory(), e.customer);
+// the entry's date, so that a payment dated ahead counts at once. Read in
+// the payment's own session once it is saved, under its lock.
+Text owedText(Runtime& rt, StagedFiles& files, const PaymentEntry& e) {
+    AccountBook book(files, rt.runDirectory(), keptAccounts(rt));
     const Date on = std::max(dateOf(rt.now()), parseDate(e.date).value_or(Date{}));
     const Owed owed = book.owedAt(e.customer, on);
     Text text = "应收："_gbk + yuanText(owed.owed);
@@ -214,16 +210,13 @@ void recordPayment(Runtime& rt) {
     const PaymentEntry& e = std::get<PaymentEntry>(checked);
 
     std::optional<FileError> failure;
+    Text owed;
     {
         StagedFiles files = rt.stageFiles();
-        std::optional<InputRejection> refused;
-        {
-            AccountBook book(files, rt.runDirectory());
-            refused = accountsCheck(files, book, rt.runDirectory(), e);
-        }
-        if (refused) return refuse(rt, *refused);
+        if (auto refused = accountsCheck(files, keptAccounts(rt), rt.runDirectory(), e)) return refuse(rt, *refused);
         failure = stagePaymentEntry(files, rt.runDirectory(), e);
-        if (!failure) failure = files.commit();
+        if (!failure) failure = files.commitKeepingLock();
+        if (!failure) owed = owedText(rt, files, e);
     }
     if (failure) {
         // Nothing was recorded: the boxes keep their texts for another try.
@@ -232,8 +225,7 @@ void recordPayment(Runtime& rt) {
         rt.setFocus(p::编辑框1);
         return;
     }
-    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanText(e.amount) + "。"_gbk +
-                                owedText(rt, e));
+    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanText(e.amount) + "。"_gbk + owed);
     rt.setText(p::编辑框3, {});
     rt.setText(p::编辑框5, {});
     // The next payment is most often another customer's: the name is

@@ -1,5 +1,6 @@
 #include "accounts/receivables_view.h"
 
+#include "accounts/kept_accounts.h"
 #include "forms/runtime.h"
 #include "platform/csv.h"
 #include "platform/numbers.h"
@@ -84,7 +85,7 @@ std::variant<Date, Text> receivablesDate(std::string_view dateUtf8) {
 
 Receivables loadReceivables(Runtime& rt, Date date) {
     StagedFiles files = rt.stageFiles();
-    return buildReceivables(files, rt.runDirectory(), date);
+    return buildReceivables(files, rt.runDirectory(), keptAccounts(rt), date);
 }
 
 }  // namespace songhuo

@@ -36,10 +36,9 @@ std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& fo
 namespace {
 
 // customerUtf8: the one customer whose lines are wanted; nothing: all.
-std::vector<LoggedDelivery> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
-                                    const std::optional<std::string>& customerUtf8) {
+std::vector<LoggedDelivery> deliveriesIn(std::string_view bytes, const std::optional<std::string>& customerUtf8) {
     std::vector<LoggedDelivery> deliveries;
-    for (const CsvRecord& r : parseCsv(wholeFileText(files, deliveryLogPath(folder, yearMonth)))) {
+    for (const CsvRecord& r : parseCsv(bytes)) {
         if (r.size() != 4 || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
         std::optional<Text> date = encodeGbk(r[0]), time = encodeGbk(r[1]), customer = encodeGbk(r[2]),
                             quantity = encodeGbk(r[3]);
@@ -49,7 +48,14 @@ std::vector<LoggedDelivery> readLog(StagedFiles& files, const Path& folder, cons
     return deliveries;
 }
 
+std::vector<LoggedDelivery> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                    const std::optional<std::string>& customerUtf8) {
+    return deliveriesIn(wholeFileText(files, deliveryLogPath(folder, yearMonth)), customerUtf8);
+}
+
 }  // namespace
+
+std::vector<LoggedDelivery> loggedDeliveriesIn(std::string_view bytes) { return deliveriesIn(bytes, std::nullopt); }
 
 std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
     return readLog(files, folder, yearMonth, std::nullopt);

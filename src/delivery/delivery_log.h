@@ -16,6 +16,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "forms/host.h"
@@ -53,6 +54,9 @@ std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& fo
 // is a line with a character that code page 936 lacks (typed into the file
 // by hand), as no customer of the program can be named with one.
 std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth);
+// The lines of a log's bytes, or of whole records of it from any line end
+// on (platform/csv.h), by the rules of readDeliveryLog.
+std::vector<LoggedDelivery> loggedDeliveriesIn(std::string_view bytes);
 // The same, for one customer's lines only: a month's log holds every
 // customer's, and most of them are passed over without being converted.
 std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth,

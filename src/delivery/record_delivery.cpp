@@ -75,7 +75,8 @@ void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in) {
 // Books the delivery as one unit: every file of it is saved, or none is.
 // The folder is free again when this returns. Where a file it would write
 // holds the other kind's data, nothing is written and refused says why.
-std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optional<InputRejection>& refused) {
+std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optional<InputRejection>& refused,
+                              const std::function<void(StagedFiles&)>& afterSave) {
     StagedFiles files = rt.stageFiles();
     refused = bookedFilesCheck(files, rt.runDirectory(), in);
     if (refused) return std::nullopt;
@@ -83,9 +84,11 @@ std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optiona
     const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
     // A log that cannot be read: nothing is committed at all.
     if (auto problem = stageDeliveryLogLine(files, rt.runDirectory(), in.yearMonth, line)) return problem;
-    std::optional<FileError> error = files.commit();
-    if (!error) rt.globals.lastDelivery = {line.date, line.time, line.customer, line.quantity};
-    return error;
+    std::optional<FileError> error = afterSave ? files.commitKeepingLock() : files.commit();
+    if (error) return error;
+    rt.globals.lastDelivery = {line.date, line.time, line.customer, line.quantity};
+    if (afterSave) afterSave(files);
+    return std::nullopt;
 }
 
 // After a failed save the displays must not show figures that were never
@@ -119,7 +122,7 @@ void rejectEmptyBox(Runtime& rt, const Text& message) {
 
 }  // namespace
 
-bool recordDelivery(Runtime& rt) {
+bool recordDelivery(Runtime& rt, const std::function<void(StagedFiles&)>& afterSave) {
     if (isEmptyBox(rt, m::编辑框13)) {
         rejectEmptyBox(rt, "貌似你什么也没填写哦~"_gbk);
         return false;
@@ -140,7 +143,7 @@ bool recordDelivery(Runtime& rt) {
     const DeliveryTexts& in = std::get<DeliveryTexts>(checked);
 
     std::optional<InputRejection> refused;
-    const std::optional<FileError> error = save(rt, in, refused);
+    const std::optional<FileError> error = save(rt, in, refused, afterSave);
     if (refused) {
         showRejection(rt, *refused);
         rt.setFocus(refused->box);

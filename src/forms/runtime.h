@@ -15,6 +15,7 @@
 
 namespace songhuo {
 
+class KeptAccounts;
 class LedgerListing;
 class NameIndex;
 
@@ -71,6 +72,10 @@ public:
     std::shared_ptr<NameIndex> names;
     // The data folder's ledgers as the list last took them (delivery/customer_box.h).
     std::shared_ptr<LedgerListing> ledgers;
+    // What the accounts' files held when an operation last read them,
+    // checked against the files by each operation that uses it
+    // (accounts/kept_accounts.h). None before the first.
+    std::shared_ptr<KeptAccounts> accounts;
 
 private:
     Host& host_;

@@ -38,10 +38,9 @@ std::optional<FileError> stagePaymentEntry(StagedFiles& files, const Path& folde
 namespace {
 
 // customerUtf8: the one customer whose lines are wanted; nothing: all.
-std::vector<PaymentEntry> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
-                                  const std::optional<std::string>& customerUtf8) {
+std::vector<PaymentEntry> entriesIn(std::string_view bytes, const std::optional<std::string>& customerUtf8) {
     std::vector<PaymentEntry> entries;
-    for (const CsvRecord& r : parseCsv(wholeFileText(files, paymentLogPath(folder, yearMonth)))) {
+    for (const CsvRecord& r : parseCsv(bytes)) {
         if (r.size() != 6 || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
         std::optional<Text> date = encodeGbk(r[0]), time = encodeGbk(r[1]), customer = encodeGbk(r[2]),
                             way = encodeGbk(r[4]), remark = encodeGbk(r[5]);
@@ -53,7 +52,14 @@ std::vector<PaymentEntry> readLog(StagedFiles& files, const Path& folder, const 
     return entries;
 }
 
+std::vector<PaymentEntry> readLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
+                                  const std::optional<std::string>& customerUtf8) {
+    return entriesIn(wholeFileText(files, paymentLogPath(folder, yearMonth)), customerUtf8);
+}
+
 }  // namespace
+
+std::vector<PaymentEntry> paymentEntriesIn(std::string_view bytes) { return entriesIn(bytes, std::nullopt); }
 
 std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth) {
     return readLog(files, folder, yearMonth, std::nullopt);

@@ -62,6 +62,10 @@ std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder,
 std::vector<PaymentEntry> readPaymentLog(StagedFiles& files, const Path& folder, const Text& yearMonth,
                                          const Text& customer);
 
+// The entries of a payment file's bytes, or of whole records of it from
+// any line end on (platform/csv.h), by the rules of readPaymentLog.
+std::vector<PaymentEntry> paymentEntriesIn(std::string_view bytes);
+
 // The months that have a payment file, oldest first, as the folder stands
 // under the operation's lock.
 std::vector<YearMonth> paymentMonths(StagedFiles& files, const Path& folder);

@@ -58,8 +58,11 @@ std::optional<Fen> PriceBook::onePriceBetween(const Text& customer, Date first, 
 }
 
 PriceBook readPriceBook(StagedFiles& files, const Path& folder) {
+    return priceBookOf(wholeFileText(files, priceBookPath(folder)));
+}
+
+PriceBook priceBookOf(std::string_view text) {
     PriceBook book;
-    const Text text = wholeFileText(files, priceBookPath(folder));
     forEachIniValue(text, [&](std::string_view section, std::string_view key, std::string_view value) {
         const Text s(section), k(key), v(value);
         if (s == businessSection()) {

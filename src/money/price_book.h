@@ -16,6 +16,7 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct PriceBook {
 };
 
 PriceBook readPriceBook(StagedFiles& files, const Path& folder);
+// The prices of the price file's bytes.
+PriceBook priceBookOf(std::string_view text);
 
 // Stages the customer's price from the date; the default price where the
 // customer is empty. Replaces a price of the same day. It reaches the disk

@@ -90,4 +90,19 @@ std::vector<CsvRecord> parseCsv(std::string_view bytes) {
     return records;
 }
 
+std::size_t wholeRecordsLength(std::string_view bytes) {
+    // Inside quotes exactly where an odd number of them came before: a
+    // doubled quote inside a field counts two.
+    bool quoted = false;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '"') {
+            quoted = !quoted;
+        } else if (bytes[i] == '\n' && !quoted) {
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
 }  // namespace songhuo

@@ -40,4 +40,11 @@ std::string csvLine(const CsvRecord& fields);
 // runs to the end of the text, as spreadsheets read it.
 std::vector<CsvRecord> parseCsv(std::string_view bytes);
 
+// How many of the bytes make whole records: up to the last line end that is
+// not inside quotes, so that the records of what comes after can be read on
+// their own and add up to those of the whole. A file that only grows is
+// read on from there; what is after it may yet become part of a longer
+// record.
+std::size_t wholeRecordsLength(std::string_view bytes);
+
 }  // namespace songhuo

@@ -14,6 +14,7 @@
 // that one description (describeErrno) serves both.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -82,6 +83,37 @@ int listFolder(const Path& folder, std::vector<FolderEntry>& entries);
 
 // When the file's content last changed; 0 where that cannot be told.
 std::time_t modificationTime(const Path& path);
+
+// What the file system tells of a file without reading it, for what is kept
+// of a file between operations: two looks at a file that give the same
+// stamp saw the same bytes, but for a file written through a file system
+// that keeps no change time (FAT, some network shares) and whose
+// modification time was then set back by hand.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // the content's last change, as finely as the system tells it
+    // The last change of the content or of the file's attributes: setting the
+    // modification time back is itself such a change, and no tool sets this
+    // one back (POSIX ctime, NTFS's change time).
+    std::int64_t changed = 0;
+    // Which file holds the name: one renamed over it (a save that writes a
+    // new file, a copy restored) is another.
+    std::uint64_t volume = 0, id = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of a file, or of a folder: its times move when a name in it is
+// made, renamed or removed. exists false where there is neither or it
+// cannot be looked at.
+FileStamp fileStamp(const Path& path);
+// Whether the stamp's times are older than the coarsest step a file
+// system keeps them in (two seconds on a FAT USB stick): a change made in
+// the same step as a look, just after it, leaves them as they were, so
+// that only a settled stamp tells that nothing changed since.
+bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep = std::chrono::seconds(2));
+// Reads a whole file as readWholeFile does, with the stamp of what was read,
+// taken from the open file before its bytes.
+int readWholeFile(const Path& path, std::string& content, FileStamp& stamp);
 
 // Opens (creating where missing) the file and locks it for this process
 // alone, waiting for whoever holds it where wait is set; -1 with errno set

@@ -2,8 +2,10 @@
 // the data files' names are UTF-8 bytes.
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,12 +20,48 @@ std::string utf8Of(const Path& path) { return path.native(); }
 
 std::string portableUtf8Of(const Path& path) { return path.native(); }
 
+namespace {
+
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.exists = true;
+    s.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    s.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    s.changed = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    s.volume = static_cast<std::uint64_t>(st.st_dev);
+    s.id = static_cast<std::uint64_t>(st.st_ino);
+    return s;
+}
+
+}  // namespace
+
+FileStamp fileStamp(const Path& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return {};
+    return stampOf(st);
+}
+
+bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+    return std::max(stamp.modified, stamp.changed) + coarsestStep.count() < nowNs;
+}
+
 int readWholeFile(const Path& path, std::string& content) {
+    FileStamp unused;
+    return readWholeFile(path, content, unused);
+}
+
+int readWholeFile(const Path& path, std::string& content, FileStamp& stamp) {
     content.clear();
+    stamp = {};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st{};
-    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (statted && S_ISREG(st.st_mode)) stamp = stampOf(st);
+    std::size_t size = statted && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     // Room for some lines more: a value written into the file in memory
     // then moves no more than the bytes after it, never the whole file to a
     // larger buffer.

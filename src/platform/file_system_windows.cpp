@@ -55,7 +55,51 @@ std::string portableUtf8Of(const Path& path) {
     return name;
 }
 
+namespace {
+
+// The stamp of an open file: its size, times and identity from the handle.
+FileStamp stampOf(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info;
+    FILE_BASIC_INFO basic;
+    if (!::GetFileInformationByHandle(file, &info) ||
+        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        return {};
+    }
+    FileStamp s;
+    s.exists = true;
+    s.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    s.modified = basic.LastWriteTime.QuadPart;
+    s.changed = basic.ChangeTime.QuadPart;
+    s.volume = info.dwVolumeSerialNumber;
+    s.id = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return s;
+}
+
+}  // namespace
+
+FileStamp fileStamp(const Path& path) {
+    const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    const FileStamp s = stampOf(file);
+    ::CloseHandle(file);
+    return s;
+}
+
+bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    const std::int64_t ticks = static_cast<std::int64_t>((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime);
+    return std::max(stamp.modified, stamp.changed) + coarsestStep.count() / 100 < ticks;  // 100-nanosecond steps
+}
+
 int readWholeFile(const Path& path, std::string& content) {
+    FileStamp unused;
+    return readWholeFile(path, content, unused);
+}
+
+int readWholeFile(const Path& path, std::string& content, FileStamp& stamp) {
+    stamp = {};
     content.clear();
     // Some file systems (Wine's on Linux among them) say only that such a
     // name is not there; NTFS takes no name longer either.
@@ -75,6 +119,7 @@ int readWholeFile(const Path& path, std::string& content) {
         }
         return errnoOf(error);
     }
+    stamp = stampOf(file);
     LARGE_INTEGER size{};
     const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
                                      ? static_cast<std::size_t>(size.QuadPart) : 0;

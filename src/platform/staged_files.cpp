@@ -421,12 +421,20 @@ Text StagedFiles::readAllText(std::int32_t fileNo) {
 }
 
 std::optional<FileError> StagedFiles::commit() {
+    std::optional<FileError> result = commitKeepingLock();
+    unlockFolder();
+    return result;
+}
+
+std::optional<FileError> StagedFiles::commitKeepingLock() {
     for (auto& [path, f] : files_) settled(path, true);
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
     files_.clear();
     handles_.clear();
     failure_.reset();
-    unlockFolder();
+    // A commit left to be finished (finishedLater) is finished by whoever
+    // takes the lock next; no one reads on under this one.
+    if (result) unlockFolder();
     return result;
 }
 

@@ -115,6 +115,11 @@ public:
     // Nothing when all went to disk; otherwise the first failure, with every
     // file of the operation as it was. The session starts afresh afterwards.
     std::optional<FileError> commit();
+    // The same, but the lock stays held until the session ends: what the
+    // operation reads next is the files as committed, with nothing of
+    // another copy's in between, and without taking the lock (and looking
+    // for what a crash left) a second time.
+    std::optional<FileError> commitKeepingLock();
 
 private:
     struct File {

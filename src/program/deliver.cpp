@@ -12,9 +12,14 @@ namespace songhuo {
 
 void deliverQuantity(Runtime& rt) {
     rt.setText(main_window::标签21, {});  // shows after a delivery recorded, and only then
-    if (!recordDelivery(rt)) return;
-    const Globals::Delivery& booked = *rt.globals.lastDelivery;
-    rt.setText(main_window::标签21, owedAfterDelivery(rt, booked.customer, booked.date));
+    // Read in the delivery's own session, still under its lock: the folder
+    // is not locked (and looked over for what a crash left) a second time.
+    Text owed;
+    const bool recorded = recordDelivery(rt, [&](StagedFiles& files) {
+        const Globals::Delivery& booked = *rt.globals.lastDelivery;
+        owed = owedAfterDelivery(rt, files, booked.customer, booked.date);
+    });
+    if (recorded) rt.setText(main_window::标签21, owed);
 }
 
 }  // namespace songhuo

@@ -50,5 +50,32 @@ TEST(CsvTest, ParsesWhatSpreadsheetsWrite) {
     EXPECT_TRUE(parseCsv("\xEF\xBB\xBF").empty());
 }
 
+// Whole records end at a line end outside quotes; the records of the bytes
+// up to there and of the rest, each parsed alone, are those of the whole.
+TEST(CsvTest, WholeRecordsEndAtTheLastLineEndOutsideQuotes) {
+    struct Case {
+        std::string bytes;
+        std::size_t whole;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"a,b", 0},
+        {"a,b\r\n", 5},
+        {"a,b\r\nc,d", 5},
+        {"a\nb\n", 4},
+        {"a,\"x\r\ny\"\r\n", 10},
+        {"a,\"x\r\n", 0},
+        {"a,\"x\"\"\r\n", 0},
+        {"a,\"x\"\"\"\r\nb", 9},
+        {"\xEF\xBB\xBFh\r\n\"open", 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wholeRecordsLength(c.bytes), c.whole) << c.bytes;
+        std::vector<CsvRecord> pieces = parseCsv(std::string_view(c.bytes).substr(0, c.whole));
+        for (CsvRecord& r : parseCsv(std::string_view(c.bytes).substr(c.whole))) pieces.push_back(std::move(r));
+        EXPECT_EQ(pieces, parseCsv(c.bytes)) << c.bytes;
+    }
+}
+
 }  // namespace
 }  // namespace songhuo

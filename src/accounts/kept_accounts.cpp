@@ -1,0 +1,228 @@
+#include "accounts/kept_accounts.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "delivery/delivery_files.h"
+#include "forms/runtime.h"
+#include "money/payment_log.h"
+#include "platform/csv.h"
+
+namespace songhuo {
+
+std::uint64_t bytesHash(std::string_view bytes) {
+    // Eight bytes a step: a file of ten years' payments hashes in well under
+    // the time it takes to read.
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        mix(word);
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, bytes.data() + i, bytes.size() - i);
+    mix(rest ^ 0xFF);
+    return h;
+}
+
+GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep) {
+    GrownFileReading r;
+    if (f.read && f.settled && fileStamp(path) == f.stamp) {
+        r.kind = GrownFileReading::Unchanged;
+        return r;
+    }
+    FileStamp stamp;
+    if (readWholeFile(path, r.bytes, stamp) != 0 || !stamp.exists) {
+        // Gone, or unreadable: an operation reads such a file as empty.
+        f = {};
+        r.bytes.clear();
+        r.kind = GrownFileReading::Gone;
+        return r;
+    }
+    const std::string_view bytes = r.bytes;
+    const bool grown =
+        f.read && bytes.size() >= f.wholeLength && bytesHash(bytes.substr(0, f.wholeLength)) == f.wholeHash;
+    r.kind = grown ? GrownFileReading::Grown : GrownFileReading::Afresh;
+    r.from = grown ? f.wholeLength : 0;
+    r.to = r.from + wholeRecordsLength(bytes.substr(r.from));
+    // A file written to between its stamp and its read is looked at afresh
+    // next time: its stamp no longer tells the bytes kept.
+    f.read = stamp.size == bytes.size();
+    f.settled = stampSettled(stamp, coarsestStep);
+    f.stamp = stamp;
+    f.wholeLength = r.to;
+    f.wholeHash = bytesHash(bytes.substr(0, r.to));
+    return r;
+}
+
+namespace {
+
+// Records from the middle of a file: a byte-order mark there is part of a
+// field, not the file's mark, which parseCsv would skip.
+std::string_view records(const std::string& bytes, std::size_t from, std::size_t to, std::string& scratch) {
+    const std::string_view part = std::string_view(bytes).substr(from, to - from);
+    if (from == 0 || !part.starts_with(kUtf8Bom)) return part;
+    // Built by assign and insert: GCC 12 takes "\n" followed by an append
+    // for overlapping copies at -O3 (-Wrestrict).
+    scratch.assign(part);
+    scratch.insert(scratch.begin(), '\n');
+    return scratch;
+}
+
+}  // namespace
+
+void KeptAccounts::update(StagedFiles& files, const Path& folder) {
+    if (folder != folder_) *this = KeptAccounts(coarsestStep_);
+    folder_ = folder;
+    logsLooked_.clear();
+    // The price file through the operation's session, which takes the lock
+    // (and finishes a commit cut short) before anything is read.
+    const Text priceBytes = wholeFileText(files, priceBookPath(folder));
+    if (!pricesRead_ || priceBytes != priceBytes_) {
+        prices_ = priceBookOf(priceBytes);
+        priceBytes_ = priceBytes;
+        pricesRead_ = true;
+    }
+
+    // Stamped before it is listed: a name made meanwhile moves the stamp
+    // past the one kept.
+    const FileStamp folderStamp = fileStamp(paymentLogFolder(folder));
+    if (!monthsListed_ || !folderStamp.exists || folderStamp != *monthsListed_) {
+        months_ = paymentMonths(files, folder);
+        monthsListed_.reset();
+        if (folderStamp.exists && stampSettled(folderStamp, coarsestStep_)) monthsListed_ = folderStamp;
+    }
+    const std::vector<YearMonth>& months = months_;
+    // A file's lines go where it changed otherwise than by growing: all of
+    // them; and its last record not ended yet, read again each time.
+    auto dropAll = [&](YearMonth ym) {
+        for (auto& [customer, lines] : payments_) {
+            std::erase_if(lines, [ym](const Line& line) { return line.file == ym; });
+        }
+    };
+    auto dropLast = [&](YearMonth ym, PaymentFile& p) {
+        for (const Text& customer : p.lastOf) {
+            std::erase_if(payments_[customer], [ym](const Line& line) { return line.file == ym && line.last; });
+        }
+        p.lastOf.clear();
+    };
+    for (auto it = paymentFiles_.begin(); it != paymentFiles_.end();) {
+        if (std::binary_search(months.begin(), months.end(), it->first)) {
+            ++it;
+            continue;
+        }
+        dropAll(it->first);
+        it = paymentFiles_.erase(it);
+    }
+    std::string scratch;
+    auto add = [&](YearMonth ym, std::string_view bytes, PaymentFile* lastOf) {
+        for (const PaymentEntry& e : paymentEntriesIn(bytes)) {
+            payments_[e.customer].push_back({*parseDate(e.date), e.amount, ym, e.isOpening(), lastOf != nullptr});
+            if (lastOf) lastOf->lastOf.push_back(e.customer);
+        }
+    };
+    for (const YearMonth& ym : months) {
+        const bool known = paymentFiles_.contains(ym);
+        PaymentFile& p = paymentFiles_[ym];
+        GrownFileReading r = lookAgain(p.file, paymentLogPath(folder, yearMonthText(ym)), coarsestStep_);
+        if (r.kind == GrownFileReading::Unchanged) continue;
+        if (known) {
+            dropLast(ym, p);
+            if (r.kind != GrownFileReading::Grown) dropAll(ym);
+        }
+        add(ym, records(r.bytes, r.from, r.to, scratch), nullptr);
+        add(ym, records(r.bytes, r.to, r.bytes.size(), scratch), &p);
+    }
+}
+
+template <class Fn>
+void KeptAccounts::forEachLine(const Text& customer, Fn&& fn) const {
+    auto it = payments_.find(customer);
+    if (it == payments_.end()) return;
+    for (const Line& line : it->second) fn(line.file, line);
+}
+
+KeptAccounts::Payments KeptAccounts::paymentsUpTo(const Text& customer, Date date) const {
+    Payments p;
+    forEachLine(customer, [&](YearMonth, const Line& line) {
+        if (line.date > date) return;
+        if (line.opening) {
+            p.net += line.amount;
+        } else {
+            p.net -= line.amount;
+            if (!p.lastPayment || *p.lastPayment < line.date) p.lastPayment = line.date;
+        }
+    });
+    return p;
+}
+
+Fen KeptAccounts::openingSum(const Text& customer) const {
+    Fen sum = 0;
+    forEachLine(customer, [&](YearMonth, const Line& line) {
+        if (line.opening) sum += line.amount;
+    });
+    return sum;
+}
+
+bool KeptAccounts::hasEntries(const Text& customer) const {
+    bool any = false;
+    forEachLine(customer, [&](YearMonth, const Line&) { any = true; });
+    return any;
+}
+
+std::vector<YearMonth> KeptAccounts::monthsWith(const Text& customer, std::optional<YearMonth> datedIn) const {
+    std::vector<YearMonth> months;
+    forEachLine(customer, [&](YearMonth ym, const Line& line) {
+        if (!datedIn || monthOf(line.date) == *datedIn) months.push_back(ym);
+    });
+    std::sort(months.begin(), months.end());
+    months.erase(std::unique(months.begin(), months.end()), months.end());
+    return months;
+}
+
+std::vector<Text> KeptAccounts::customersWithEntries() const {
+    std::vector<Text> all;
+    for (const auto& [customer, lines] : payments_) {
+        if (!lines.empty()) all.push_back(customer);
+    }
+    return all;
+}
+
+const std::vector<LoggedDelivery>& KeptAccounts::logged(const Path& folder, const Text& yearMonth,
+                                                       const Text& customer) {
+    LogFile& l = logs_[yearMonth];
+    GrownFileReading r;
+    r.kind = GrownFileReading::Unchanged;
+    if (logsLooked_.insert(yearMonth).second) r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
+    if (r.kind != GrownFileReading::Unchanged) {
+        if (r.kind != GrownFileReading::Grown) l.whole.clear();
+        l.last.clear();
+        std::string scratch;
+        for (LoggedDelivery& d : loggedDeliveriesIn(records(r.bytes, r.from, r.to, scratch))) {
+            l.whole[d.customer].push_back(std::move(d));
+        }
+        for (LoggedDelivery& d : loggedDeliveriesIn(records(r.bytes, r.to, r.bytes.size(), scratch))) {
+            l.last[d.customer].push_back(std::move(d));
+        }
+    }
+    static const std::vector<LoggedDelivery> kNone;
+    auto whole = l.whole.find(customer);
+    auto last = l.last.find(customer);
+    if (last == l.last.end()) return whole == l.whole.end() ? kNone : whole->second;
+    merged_.clear();
+    if (whole != l.whole.end()) merged_ = whole->second;
+    merged_.insert(merged_.end(), last->second.begin(), last->second.end());
+    return merged_;
+}
+
+KeptAccounts& keptAccounts(Runtime& rt) {
+    if (!rt.accounts) rt.accounts = std::make_shared<KeptAccounts>();
+    return *rt.accounts;
+}
+
+}  // namespace songhuo

@@ -1,0 +1,374 @@
+// What is kept of the accounts' files between operations, held to the fen
+// against a book that reads every file afresh, after each way the files can
+// change between two operations: another copy of the program at work, hand
+// edits, files replaced, restored or removed, commits cut short. The
+// figures compared are every customer's owed at dates across the months,
+// the months' statements with money, and what the main window and the
+// payment window show after a delivery and a payment, and the receivables.
+#include "accounts/kept_accounts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "accounts/account_book.h"
+#include "accounts/entry_windows.h"
+#include "delivery/delivery_test.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace p = payment_window;
+
+constexpr int kEnter = 13;
+
+Fen fen(const char* yuan) { return parseYuan(yuan).value(); }
+Text gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
+Date date(const std::string& text) { return parseDate(gbk(text)).value(); }
+
+const std::vector<std::string> kCustomers = {"东街饭店", "西街饭店", "南街饭店", "北街饭店"};
+const std::vector<std::string> kDates = {"2024年2月29日", "2024年3月31日", "2024年4月11日", "2024年4月30日",
+                                         "2024年5月6日", "2024年5月7日", "2024年6月30日"};
+const std::vector<std::string> kMonths = {"2024年3月", "2024年4月", "2024年5月", "2024年6月"};
+
+std::string paymentFile(const std::string& yearMonth) { return "账款/收款流水/" + yearMonth + ".csv"; }
+
+// Its helpers are public: the table of changes below works with them.
+class KeptAccountsTest : public DeliveryTest {
+public:
+    // Three months of two customers' deliveries and payments, a price
+    // changed in the middle of April, and an opening balance.
+    KeptAccountsTest() {
+        host.clock = {2024, 5, 7, 17, 2, 11};
+        otherHost.folder = dir.path();
+        otherHost.clock = {2024, 5, 7, 18, 0, 0};
+        otherHost.show(MainWindow);
+        price(rt, "", "2024年3月1日", "2.00");
+        price(rt, "东街饭店", "2024年4月10日", "3.50");
+        deliverOn(host, "2024年3月", "5日", "东街饭店", "10");
+        deliverOn(host, "2024年4月", "3日", "西街饭店", "8");
+        deliverOn(host, "2024年4月", "12日", "东街饭店", "5");
+        deliverOn(host, "2024年5月", "7日", "东街饭店", "5");
+        EXPECT_EQ(pay(rt, "南街饭店", "2024年3月1日", "100.00", "期初欠款"), std::nullopt);
+        EXPECT_EQ(pay(rt, "东街饭店", "2024年3月20日", "10.00"), std::nullopt);
+        EXPECT_EQ(pay(rt, "东街饭店", "2024年4月20日", "20.00"), std::nullopt);
+        EXPECT_EQ(pay(rt, "西街饭店", "2024年4月21日", "5.00", "微信"), std::nullopt);
+        EXPECT_EQ(pay(rt, "东街饭店", "2024年5月6日", "3.00"), std::nullopt);
+    }
+
+    static void price(Runtime& r, const std::string& customer, const std::string& from, const char* yuan) {
+        StagedFiles files = r.stageFiles();
+        stagePrice(files, r.runDirectory(), gbk(customer), date(from), fen(yuan));
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    // Through the files' services: a commit of another copy may be cut short.
+    static std::optional<FileError> pay(Runtime& r, const std::string& customer, const std::string& on,
+                                        const char* yuan, const std::string& way = "现金") {
+        StagedFiles files = r.stageFiles();
+        const PaymentEntry e{gbk(on), "2024-05-07 18:00:00", gbk(customer), fen(yuan), gbk(way), {}};
+        if (auto error = stagePaymentEntry(files, r.runDirectory(), e)) return error;
+        return files.commit();
+    }
+    static void deliverOn(MemoryHost& h, const std::string& yearMonth, const std::string& day,
+                          const std::string& customer, const std::string& quantity) {
+        h.type(m::编辑框15, yearMonth);
+        h.type(m::编辑框16, day);
+        h.type(m::编辑框1, customer);
+        h.type(m::编辑框13, quantity);
+        h.click(m::按钮4);
+    }
+
+    fs::path file(const std::string& name) const { return dir / name; }
+    std::string bytesOf(const std::string& name) const { return readBytes(file(name)); }
+    // A hand edit that keeps the file's size and puts its modification time
+    // back, as a careful hand (or a tool) can.
+    void editInPlace(const std::string& name, const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size());
+        const auto time = fs::last_write_time(file(name));
+        std::string bytes = bytesOf(name);
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+        std::fstream out(file(name), std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        fs::last_write_time(file(name), time);
+    }
+    // A file written beside and renamed over the old one, as an editor
+    // saves and a backup is restored.
+    void replaceFile(const std::string& name, const std::string& bytes) {
+        const fs::path beside = file(name + ".new");
+        writeBytes(beside, bytes);
+        fs::rename(beside, file(name));
+    }
+    void appendBytes(const std::string& name, const std::string& bytes) {
+        std::ofstream(file(name), std::ios::binary | std::ios::app) << bytes;
+    }
+
+    // Every figure from what is kept, beside the same from every file read
+    // afresh, in one operation.
+    void expectAsFullReading(const std::string& when) {
+        SCOPED_TRACE(when);
+        StagedFiles files = rt.stageFiles();
+        KeptAccounts& kept = keptAccounts(rt);
+        AccountBook fromKept(files, dir.path(), kept);
+        AccountBook fresh(files, dir.path());
+        for (const std::string& c : kCustomers) {
+            const Text customer = gbk(c);
+            SCOPED_TRACE(c);
+            EXPECT_EQ(fromKept.hasAccounts(customer), fresh.hasAccounts(customer));
+            EXPECT_EQ(kept.hasEntries(customer), !fresh.entriesOf(customer).empty());
+            Fen opening = 0;
+            for (const PaymentEntry& e : fresh.entriesOf(customer)) opening += e.isOpening() ? e.amount : 0;
+            EXPECT_EQ(kept.openingSum(customer), opening);
+            EXPECT_EQ(fromKept.entriesOf(customer), fresh.entriesOf(customer));
+            for (const std::string& d : kDates) {
+                const Owed a = fromKept.owedAt(customer, date(d)), b = fresh.owedAt(customer, date(d));
+                EXPECT_EQ(a.owed, b.owed) << d;
+                EXPECT_EQ(a.unpriced, b.unpriced) << d;
+                EXPECT_EQ(a.lastPayment, b.lastPayment) << d;
+            }
+            for (const std::string& ym : kMonths) {
+                Statement a = buildStatement(files, dir.path(), customer, gbk(ym));
+                Statement b = a;
+                fromKept.addMoney(a);
+                fresh.addMoney(b);
+                EXPECT_EQ(a.broughtForward, b.broughtForward) << ym;
+                EXPECT_EQ(a.deliveredMoney, b.deliveredMoney) << ym;
+                EXPECT_EQ(a.unpriced, b.unpriced) << ym;
+                EXPECT_EQ(a.payments, b.payments) << ym;
+                EXPECT_EQ(a.openingInMonth, b.openingInMonth) << ym;
+                EXPECT_EQ(a.paidInMonth, b.paidInMonth) << ym;
+                EXPECT_EQ(a.owedAtEnd, b.owedAtEnd) << ym;
+            }
+        }
+        const std::vector<Text> all = fresh.customers();
+        EXPECT_EQ(fromKept.customers(), all);
+        for (const char* d : {"2024年4月11日", "2024年6月30日"}) {
+            const Receivables a = buildReceivables(files, dir.path(), kept, date(d));
+            const Receivables b = buildReceivables(files, dir.path(), date(d));
+            EXPECT_EQ(a.total, b.total) << d;
+            EXPECT_EQ(a.unpriced, b.unpriced) << d;
+            ASSERT_EQ(a.rows.size(), b.rows.size()) << d;
+            for (std::size_t i = 0; i < a.rows.size(); ++i) {
+                EXPECT_EQ(a.rows[i].customer, b.rows[i].customer) << d;
+                EXPECT_EQ(a.rows[i].owed, b.rows[i].owed) << d;
+                EXPECT_EQ(a.rows[i].lastPayment, b.rows[i].lastPayment) << d;
+                EXPECT_EQ(a.rows[i].daysSincePayment, b.rows[i].daysSincePayment) << d;
+            }
+        }
+    }
+
+    // What a customer owes today, every file read afresh, as the windows show it.
+    std::string freshOwed(const std::string& customer) {
+        StagedFiles files = rt.stageFiles();
+        AccountBook fresh(files, dir.path());
+        return "应收：" + decodeGbk(yuanText(fresh.owedAt(gbk(customer), date("2024年5月7日")).owed));
+    }
+
+    // The main window's delivery and the payment window's payment, as the
+    // operator makes them, each showing what the customer then owes.
+    void expectWindowsAsFullReading(const std::string& when) {
+        SCOPED_TRACE(when);
+        deliverOn(host, "2024年5月", "7日", "东街饭店", "2");
+        EXPECT_EQ(shown(m::标签21), freshOwed("东街饭店"));
+        host.whileModal = [&](MemoryHost& h) {
+            h.type(p::编辑框1, "西街饭店");
+            h.pressKey(p::编辑框1, kEnter);
+            h.pressKey(p::编辑框2, kEnter);
+            h.type(p::编辑框3, "0.50");
+            h.pressKey(p::编辑框3, kEnter);
+            h.pressKey(p::编辑框4, kEnter);
+            h.pressKey(p::编辑框5, kEnter);
+            EXPECT_EQ(h.text(p::编辑框6), "已记录：西街饭店 现金 0.50。" + freshOwed("西街饭店"));
+            h.requestClose(WindowId::Payment);
+        };
+        host.click(m::按钮9);
+        host.whileModal = nullptr;
+        EXPECT_TRUE(host.messages.empty());
+    }
+
+    MemoryHost otherHost;
+    FailingDisk otherDisk;
+    Runtime other{otherHost, otherDisk};
+};
+
+struct Change {
+    std::string name;
+    // Before the kept accounts are brought up to date; may be nothing.
+    std::function<void(KeptAccountsTest&)> before;
+    // Between that operation and the next.
+    std::function<void(KeptAccountsTest&)> change;
+};
+
+// Each change met by what is kept taking the files' stamps for settled at
+// once (so that only the stamps tell a file unchanged, and nothing of it is
+// read), and by what is kept as the program keeps it (the files of the
+// last two seconds read again each time).
+class KeptAccountsChangeTest : public KeptAccountsTest,
+                               public ::testing::WithParamInterface<std::tuple<Change, bool>> {
+protected:
+    KeptAccountsChangeTest() {
+        if (std::get<1>(GetParam())) rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    }
+};
+
+void PrintTo(const std::tuple<Change, bool>& c, std::ostream* os) {
+    *os << std::get<0>(c).name << (std::get<1>(c) ? ", stamps settled at once" : "");
+}
+
+using T = KeptAccountsTest;
+const std::string kApril = paymentFile("2024年4月"), kMay = paymentFile("2024年5月");
+
+// Backups of a file taken by a case before the kept accounts read it.
+std::string gBackup;
+fs::file_time_type gBackupTime;
+
+const Change kChanges[] = {
+    {"another copy records a payment", nullptr,
+     [](T& t) { ASSERT_EQ(T::pay(t.other, "西街饭店", "2024年5月7日", "1.50"), std::nullopt); }},
+    {"another copy records an opening balance", nullptr,
+     [](T& t) { ASSERT_EQ(T::pay(t.other, "北街饭店", "2024年4月1日", "40.00", "期初欠款"), std::nullopt); }},
+    {"another copy records a delivery", nullptr,
+     [](T& t) { T::deliverOn(t.otherHost, "2024年5月", "6日", "西街饭店", "7"); }},
+    {"another copy records a delivery in a month gone by", nullptr,
+     [](T& t) { T::deliverOn(t.otherHost, "2024年4月", "11日", "东街饭店", "4"); }},
+    {"the price file edited by hand, its size and time kept", nullptr,
+     [](T& t) { t.editInPlace("账款/单价.ini", "3.50", "3.60"); }},
+    {"a price entered late for an earlier date", nullptr,
+     [](T& t) { T::price(t.other, "西街饭店", "2024年3月15日", "2.40"); }},
+    {"a payment file edited by hand, its size and time kept", nullptr,
+     [](T& t) { t.editInPlace(kApril, ",20.00,", ",29.00,"); }},
+    {"a payment's date edited by hand into another month, its size and time kept", nullptr,
+     [](T& t) { t.editInPlace(kApril, "2024年4月20日", "2024年5月20日"); }},
+    {"a payment file edited inside and a line added", nullptr,
+     [](T& t) {
+         const auto time = fs::last_write_time(t.file(kApril));
+         std::string bytes = t.bytesOf(kApril);
+         bytes.replace(bytes.find(",20.00,"), 7, ",21.00,");
+         t.replaceFile(kApril, bytes + "2024年4月25日,2024-04-25 10:00:00,西街饭店,2.00,现金,\r\n");
+         fs::last_write_time(t.file(kApril), time);
+     }},
+    {"a payment file replaced by a shorter one", nullptr,
+     [](T& t) {
+         std::string bytes = t.bytesOf(kApril);
+         bytes.resize(bytes.rfind("2024年4月21日"));
+         t.replaceFile(kApril, bytes);
+     }},
+    {"a payment file restored from a backup",
+     [](T& t) {
+         gBackup = t.bytesOf(kMay);
+         gBackupTime = fs::last_write_time(t.file(kMay));
+         ASSERT_EQ(T::pay(t.other, "东街饭店", "2024年5月7日", "4.00"), std::nullopt);
+     },
+     [](T& t) {
+         t.replaceFile(kMay, gBackup);
+         fs::last_write_time(t.file(kMay), gBackupTime);
+     }},
+    {"a payment file restored from a backup of the same size",
+     [](T& t) {
+         gBackup = t.bytesOf(kMay);
+         gBackupTime = fs::last_write_time(t.file(kMay));
+         ASSERT_EQ(T::pay(t.other, "东街饭店", "2024年5月7日", "4.00"), std::nullopt);
+     },
+     [](T& t) {
+         // The same lines with another amount of the same length.
+         std::string bytes = t.bytesOf(kMay);
+         bytes.replace(bytes.rfind(",4.00,"), 6, ",9.00,");
+         t.replaceFile(kMay, bytes);
+         fs::last_write_time(t.file(kMay), gBackupTime);
+     }},
+    {"a new month's payment file", nullptr,
+     [](T& t) { ASSERT_EQ(T::pay(t.other, "东街饭店", "2024年6月1日", "6.00"), std::nullopt); }},
+    {"a payment file removed", nullptr, [](T& t) { fs::remove(t.file(paymentFile("2024年3月"))); }},
+    {"a payment file of a month named by hand", nullptr,
+     [](T& t) { writeBytes(t.file(paymentFile("2024年05月")), t.bytesOf(kMay)); }},
+    {"a last line without its line end, then a payment after it",
+     [](T& t) { t.appendBytes(kMay, "2024年5月2日,2024-05-02 10:00:00,西街饭店,1.00,现金,"); },
+     [](T& t) { ASSERT_EQ(T::pay(t.other, "西街饭店", "2024年5月7日", "1.50"), std::nullopt); }},
+    {"a last line without its line end, then its end added by hand",
+     [](T& t) { t.appendBytes(kMay, "2024年5月2日,2024-05-02 10:00:00,西街饭店,1.0"); },
+     [](T& t) { t.appendBytes(kMay, "5,现金,\r\n"); }},
+    {"a remark over two lines written by hand, its second line later",
+     [](T& t) { t.appendBytes(kMay, "2024年5月2日,2024-05-02 10:00:00,西街饭店,1.00,现金,\"一\r\n"); },
+     [](T& t) {
+         t.appendBytes(kMay, "2024年5月3日,x,东街饭店,9.00,现金,\r\n二\"\r\n");
+         ASSERT_EQ(T::pay(t.other, "东街饭店", "2024年5月7日", "0.10"), std::nullopt);
+     }},
+    {"the payment folder removed", nullptr, [](T& t) { fs::remove_all(t.file("账款/收款流水")); }},
+    {"the delivery log of the month cut shorter by hand", nullptr,
+     [](T& t) {
+         std::string bytes = t.bytesOf(logPath("2024年5月"));
+         bytes.resize(bytes.find("\r\n") + 2);
+         t.replaceFile(logPath("2024年5月"), bytes);
+     }},
+};
+
+TEST_P(KeptAccountsChangeTest, EveryFigureIsTheFullReadingsAfterTheChange) {
+    const Change& c = std::get<0>(GetParam());
+    if (c.before) c.before(*this);
+    expectAsFullReading("before the change");
+    c.change(*this);
+    expectAsFullReading("after the change");
+    expectWindowsAsFullReading("after the change");
+    expectAsFullReading("after the windows' delivery and payment");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Case" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "StampsSettledAtOnce" : "");
+                         });
+
+// Another copy's commit cut short at each of its steps in turn, the disk
+// then standing as the process left it; the next operation here finishes
+// or discards it under the lock before it looks at anything kept.
+TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
+    rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    expectAsFullReading("at first");
+    const std::vector<std::pair<std::string, std::function<std::optional<FileError>()>>> commits = {
+        {"a payment", [&] { return pay(other, "西街饭店", "2024年5月7日", "1.25"); }},
+        {"a new month's payment", [&] { return pay(other, "东街饭店", "2024年6月2日", "2.25"); }},
+        {"a delivery",
+         [&]() -> std::optional<FileError> {
+             otherHost.messages.clear();
+             deliverOn(otherHost, "2024年5月", "6日", "西街饭店", "3");
+             if (otherHost.messages.empty()) return std::nullopt;
+             return FileError{};
+         }},
+    };
+    for (const auto& [what, commit] : commits) {
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE(what + " cut at step " + std::to_string(step));
+            otherDisk.calls = 0;
+            otherDisk.deadFrom = step;
+            const bool cut = commit().has_value();
+            otherDisk.deadFrom = 0;
+            expectAsFullReading("after the cut");
+            if (!cut) break;
+            ASSERT_LT(step, 40) << "a commit that never gets through";
+        }
+    }
+    expectWindowsAsFullReading("after the cuts");
+}
+
+// Two copies of the program taking turns, each with what it keeps: neither
+// shows a figure the other's work has made stale.
+TEST_F(KeptAccountsTest, TwoCopiesTakingTurnsEachSeeTheOthersWork) {
+    rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    other.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    for (int round = 0; round < 3; ++round) {
+        deliverOn(host, "2024年5月", "7日", "东街饭店", "1");
+        EXPECT_EQ(shown(m::标签21), freshOwed("东街饭店"));
+        ASSERT_EQ(pay(other, "东街饭店", "2024年5月7日", "0.70"), std::nullopt);
+        deliverOn(otherHost, "2024年5月", "7日", "东街饭店", "1");
+        EXPECT_EQ(otherHost.text(m::标签21), freshOwed("东街饭店"));
+        deliverOn(host, "2024年5月", "7日", "东街饭店", "1");
+        EXPECT_EQ(shown(m::标签21), freshOwed("东街饭店"));
+    }
+}
+
+}  // namespace
+}  // namespace songhuo
