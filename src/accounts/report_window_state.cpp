@@ -36,10 +36,6 @@ std::string ReportWindowState::offeredName(std::string_view suffix) const {
     return report_.fileStem + "." + std::string(suffix);
 }
 
-std::string ReportWindowState::pathToSave(std::string_view chosenUtf8, std::string_view suffix) {
-    return withSuffix(chosenUtf8, suffix);
-}
-
 void ReportWindowState::show(ShownReport report) {
     report_ = std::move(report);
     shown_ = true;

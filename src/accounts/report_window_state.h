@@ -37,9 +37,6 @@ public:
     const ShownReport& report() const { return report_; }
     // The file name a save dialog offers, "对账单-东街饭店-2024年5月.csv".
     std::string offeredName(std::string_view suffix) const;
-    // The path the operator chose, with the suffix its dialog's filter
-    // means where the name typed lacks it.
-    static std::string pathToSave(std::string_view chosenUtf8, std::string_view suffix);
 
 protected:
     void show(ShownReport report);

@@ -222,7 +222,7 @@ void ReportWindow::askAndSave(const QString& filter, const QString& suffix, bool
         QFileDialog::getSaveFileName(this, qs(saveDialogTitle_), QDir(saveDialogFolder()).filePath(name), filter);
     if (path.isEmpty()) return;
     rememberSaveFolder(path);
-    (this->*save)(QString::fromStdString(ReportWindowState::pathToSave(path.toStdString(), suffix.toStdString())));
+    (this->*save)(QString::fromStdString(withSuffix(path.toStdString(), suffix.toStdString())));
 }
 
 }  // namespace songhuo

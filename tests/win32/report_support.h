@@ -117,13 +117,18 @@ private:
     UINT_PTR timer_;
 };
 
+// The save dialog's box of the file's name: cmb13 in the dialog of the
+// Explorer's style, edt1 in the older one.
+inline HWND saveDialogNameBox(HWND dialog) {
+    constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;
+    HWND box = GetDlgItem(dialog, kFileNameBox);
+    return box ? box : GetDlgItem(dialog, kFileNameEdit);
+}
+
 // The operator types the file's path into the save dialog's name box and
 // presses its Save button.
 inline void typeFileName(HWND dialog, const fs::path& path) {
-    constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;  // cmb13, edt1: the dialog's name box
-    HWND box = GetDlgItem(dialog, kFileNameBox);
-    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-    SetWindowTextW(box, path.wstring().c_str());
+    SetWindowTextW(saveDialogNameBox(dialog), path.wstring().c_str());
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }
 

@@ -183,10 +183,7 @@ public:
                                   const std::filesystem::path& path) override {
         std::string offered;
         testing::DialogAnswerer answer([&](HWND dialog) {
-            constexpr int kFileNameBox = 0x47c, kFileNameEdit = 0x480;  // cmb13, edt1: the dialog's name box
-            HWND box = GetDlgItem(dialog, kFileNameBox);
-            if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-            offered = testing::textOf(box);
+            offered = testing::textOf(testing::saveDialogNameBox(dialog));
             testing::typeFileName(dialog, path);
         });
         clickInReport(report, button);
