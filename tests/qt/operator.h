@@ -28,6 +28,7 @@ struct SeenMessage {
     QString text, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString clock;
+    int buttons = 1;
 
     // What the box said, whatever the clock read.
     bool operator==(const SeenMessage& o) const { return text == o.text && title == o.title && icon == o.icon; }
@@ -57,7 +58,7 @@ private:
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || box == answered_ || !box->isVisible()) return;
         answered_ = box;
-        seen.push_back({box->text(), box->windowTitle(), box->icon(), clock()});
+        seen.push_back({box->text(), box->windowTitle(), box->icon(), clock(), static_cast<int>(box->buttons().size())});
         okButtons.push_back(box->button(QMessageBox::Ok)->text());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     }

@@ -42,6 +42,7 @@ public:
             case Key::Digit5: return focusedOperator().press(Qt::Key_5, modifiers);
             case Key::Keypad7: return focusedOperator().press(Qt::Key_7, modifiers | Qt::KeypadModifier);
             case Key::Down: return focusedOperator().press(Qt::Key_Down, modifiers);
+            case Key::F5: return focusedOperator().press(Qt::Key_F5, modifiers);
         }
     }
     void type(std::string_view utf8) override { focusedOperator().type(testing::qs(utf8)); }
@@ -60,6 +61,10 @@ public:
 
     void close(WindowId window) override {
         if (FormWindow* w = host_.window(window)) w->close();
+    }
+    std::function<bool()> nativeWindowGone(WindowId window) const override {
+        QPointer<FormWindow> w = host_.window(window);
+        return [w] { return w.isNull(); };
     }
     bool windowShown(WindowId window) const override {
         FormWindow* w = host_.window(window);
@@ -93,10 +98,25 @@ public:
         }
         return rows;
     }
+    bool choicesLieUnderTheBox(WindowId window, std::string_view box) const override {
+        FormWindow* w = host_.window(window);
+        QWidget* list = w ? w->choiceList(box) : nullptr;
+        QWidget* boxWidget = testing::widgetOf(w, box);
+        if (!list || !list->isVisible() || !boxWidget) return false;
+        const QRect under(boxWidget->mapTo(w, QPoint(0, 0)), boxWidget->size());
+        const QRect lies = list->geometry();
+        QWidget* atMiddle = w->childAt(lies.center());
+        return lies.left() == under.left() && lies.top() == under.bottom() + 1 && lies.width() == under.width() &&
+               atMiddle && (atMiddle == list || list->isAncestorOf(atMiddle));
+    }
+    void clickChoice(WindowId window, std::string_view box, int row) override {
+        auto* list = qobject_cast<QListWidget*>(host_.window(window)->choiceList(box));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
     std::vector<SeenMessage> seen() const override {
         std::vector<SeenMessage> seen;
         for (const auto& m : answerer_.seen) {
-            seen.push_back({m.text.toStdString(), m.title.toStdString(), m.icon != QMessageBox::NoIcon});
+            seen.push_back({m.text.toStdString(), m.title.toStdString(), m.icon != QMessageBox::NoIcon, m.buttons});
         }
         return seen;
     }
@@ -199,7 +219,11 @@ private:
 
 }  // namespace
 
-void processWindowEvents() { QCoreApplication::processEvents(); }
+// As the loop at the top would: the windows deleted later go too.
+void processWindowEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 std::unique_ptr<WindowsUnderTest> windowsUnderTest(const std::filesystem::path& folder) {
     return std::make_unique<QtWindows>(folder);

@@ -72,6 +72,7 @@ inline std::wstring classOf(HWND h) {
 struct SeenMessage {
     std::string text, title;
     bool icon = false;
+    int buttons = 1;
     bool operator==(const SeenMessage&) const = default;
     friend void PrintTo(const SeenMessage& m, std::ostream* out) {
         *out << '{' << m.title << ": " << m.text << (m.icon ? " (icon)" : "") << '}';
@@ -143,6 +144,7 @@ private:
                 buttons.push_back(textOf(c));
             }
         }
+        m.buttons = static_cast<int>(buttons.size());
         seen.push_back(m);
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     }

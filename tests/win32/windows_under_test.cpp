@@ -72,6 +72,7 @@ public:
             case Key::Digit5: return keys.press('5', held);
             case Key::Keypad7: return keys.press(VK_NUMPAD7, held);
             case Key::Down: return keys.press(VK_DOWN, held);
+            case Key::F5: return keys.press(VK_F5, held);
         }
     }
     void type(std::string_view utf8) override { Operator(host_, WindowId::Main).type(utf8); }
@@ -91,6 +92,11 @@ public:
 
     void close(WindowId window) override {
         if (FormWindow* w = host_.window(window)) SendMessageW(w->handle(), WM_CLOSE, 0, 0);
+    }
+    std::function<bool()> nativeWindowGone(WindowId window) const override {
+        FormWindow* w = host_.window(window);
+        HWND handle = w ? w->handle() : nullptr;
+        return [handle] { return !IsWindow(handle); };
     }
     bool windowShown(WindowId window) const override {
         FormWindow* w = host_.window(window);
@@ -137,9 +143,27 @@ public:
         }
         return rows;
     }
+    bool choicesLieUnderTheBox(WindowId window, std::string_view box) const override {
+        FormWindow* w = host_.window(window);
+        HWND list = w ? w->choiceList(box) : nullptr;
+        HWND boxHandle = w ? w->control(box) : nullptr;
+        if (!list || !IsWindowVisible(list) || !boxHandle) return false;
+        RECT under, lies;
+        GetWindowRect(boxHandle, &under);
+        GetWindowRect(list, &lies);
+        const POINT middle{(lies.left + lies.right) / 2, (lies.top + lies.bottom) / 2};
+        return lies.left == under.left && lies.top == under.bottom && lies.right == under.right &&
+               WindowFromPoint(middle) == list;
+    }
+    void clickChoice(WindowId window, std::string_view box, int row) override {
+        HWND list = host_.window(window)->choiceList(box);
+        RECT r;
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        Operator(host_, window).clickAt(list, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
     std::vector<SeenMessage> seen() const override {
         std::vector<SeenMessage> seen;
-        for (const auto& m : answerer_.seen) seen.push_back({m.text, m.title, m.icon});
+        for (const auto& m : answerer_.seen) seen.push_back({m.text, m.title, m.icon, m.buttons});
         return seen;
     }
 

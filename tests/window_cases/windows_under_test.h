@@ -26,7 +26,7 @@ namespace songhuo::window_cases {
 
 // The keys the cases press. KeypadEnter and Keypad7 are the numeric
 // keypad's; Digit5 the main keyboard's; Down the arrow's.
-enum class Key { Enter, KeypadEnter, Tab, Digit5, Keypad7, Down };
+enum class Key { Enter, KeypadEnter, Tab, Digit5, Keypad7, Down, F5 };
 // Held while a key is pressed.
 enum Held { kNothingHeld = 0, kShift = 1, kCtrl = 2 };
 
@@ -34,9 +34,12 @@ enum Held { kNothingHeld = 0, kShift = 1, kCtrl = 2 };
 struct SeenMessage {
     std::string text, title;
     bool icon = false;  // an icon beside the text
+    int buttons = 1;     // OK alone, as every message of the program has it
     bool operator==(const SeenMessage&) const = default;
     friend void PrintTo(const SeenMessage& m, std::ostream* out) {
-        *out << '{' << m.title << ": " << m.text << (m.icon ? " (icon)" : "") << '}';
+        *out << '{' << m.title << ": " << m.text << (m.icon ? " (icon)" : "");
+        if (m.buttons != 1) *out << " (" << m.buttons << " buttons)";
+        *out << '}';
     }
 };
 inline SeenMessage error(std::string text) { return {std::move(text), "错误", false}; }
@@ -76,6 +79,9 @@ public:
 
     // The window's close box.
     virtual void close(WindowId window) = 0;
+    // Tells, when called, whether the system's window that the window of
+    // this id is now has been deleted for good.
+    virtual std::function<bool()> nativeWindowGone(WindowId window) const = 0;
     // The window is open and to be seen; it takes the operator's input (no
     // modal window of the program's is in its way).
     virtual bool windowShown(WindowId window) const = 0;
@@ -97,6 +103,11 @@ public:
     // The rows of the list of choices shown under a box; none where no list
     // is shown.
     virtual std::vector<std::string> choicesShown(WindowId window, std::string_view box) const = 0;
+    // The list lies right under the box, as wide as it, over whatever
+    // control lies below.
+    virtual bool choicesLieUnderTheBox(WindowId window, std::string_view box) const = 0;
+    // A mouse click on a row of that list.
+    virtual void clickChoice(WindowId window, std::string_view box, int row) = 0;
     // The message boxes answered so far.
     virtual std::vector<SeenMessage> seen() const = 0;
 
