@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "delivery/delivery_files.h"
 #include "platform/csv.h"
@@ -21,6 +23,10 @@ const Text& counterSection() {
 const Text& counterKey() {
     static const Text k = "最后单号"_gbk;
     return k;
+}
+const Text& showPricesSection() {
+    static const Text s = "显示单价和金额"_gbk;
+    return s;
 }
 
 // A note number as the files hold it: digits only, nothing else; 0 where it
@@ -92,6 +98,7 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
         }
     }
     addFigures(note, files, folder);
+    note.showPrices = notesShowPrices(files, folder, delivery.customer);
     if (note.reprint) return note;
 
     note.number = numberText(greatest + 1);
@@ -103,6 +110,18 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
     (void)stageCsvLogLine(files, record, kRecordHeader, line);
     if (std::optional<FileError> error = files.commit()) return saveFailureMessage(*error);
     return note;
+}
+
+bool notesShowPrices(StagedFiles& files, const Path& folder, const Text& customer) {
+    return files.readIniItem(deliveryNoteCounterPath(folder), showPricesSection(), customer) != "否"_gbk;
+}
+
+std::optional<Text> keepNotesShowPrices(StagedFiles& files, const Path& folder, const Text& customer, bool show) {
+    const Path counter = deliveryNoteCounterPath(folder);
+    if (std::optional<FileError> problem = files.readProblem(counter)) return readFailureMessage(*problem);
+    files.writeIniItem(counter, showPricesSection(), customer, show ? "是"_gbk : "否"_gbk);
+    if (std::optional<FileError> error = files.commit()) return saveFailureMessage(*error);
+    return std::nullopt;
 }
 
 namespace {
@@ -164,26 +183,32 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
     it.text(m, 34, half + 20, 6, "客户：" + decodeGbk(n.delivery.customer), 12, Align::Left, true);
     it.text(m + half + 20, 34, half - 20, 6, "录入时间：" + decodeGbk(n.delivery.time), 9, Align::Right);
 
-    // The table: a head row and the delivery's row, framed.
+    // The table: a head row and the delivery's row, framed; without prices
+    // the date and the quantity alone.
     const double top = 43, head = 8, row = 11, bottom = top + head + row;
-    const double columns[] = {0, w * 0.34, w * 0.52, w * 0.76, w};
-    const char* heads[] = {"送货日期", "数量", "单价（元）", "金额（元）"};
-    const std::string cells[] = {decodeGbk(n.delivery.date), decodeGbk(n.delivery.quantity), yuan(n.unitPrice),
-                                 yuan(n.amount)};
+    std::vector<double> columns{0, w * 0.34, w * 0.52, w * 0.76, w};
+    std::vector<std::string> heads{"送货日期", "数量", "单价（元）", "金额（元）"};
+    std::vector<std::string> cells{decodeGbk(n.delivery.date), decodeGbk(n.delivery.quantity), yuan(n.unitPrice),
+                                   yuan(n.amount)};
+    if (!n.showPrices) {
+        columns = {0, w * 0.5, w};
+        heads.resize(2);
+        cells.resize(2);
+    }
     for (const double y : {top, top + head, bottom}) it.line(m, y, w, 0, y == top + head ? 0.2 : 0.4);
     for (const double x : columns) it.line(m + x, top, 0, bottom - top, x == 0 || x == w ? 0.4 : 0.2);
-    for (int c = 0; c < 4; ++c) {
+    for (std::size_t c = 0; c < heads.size(); ++c) {
         const double x = m + columns[c] + 2, cw = columns[c + 1] - columns[c] - 4;
         it.text(x, top, cw, head, heads[c], 10.5, Align::Center, true);
         it.text(x, top + head, cw, row, cells[c], 12, c == 0 ? Align::Center : Align::Right);
     }
 
-    // What the customer owes after it.
+    // What the customer owes after it, where the note shows money.
     const double owedTop = bottom + 4;
     std::string owed = "本次送货后欠款合计：";
     owed += n.owed ? decodeGbk(yuanText(*n.owed)) + " 元" : "未定价";
-    it.text(m, owedTop, w, 7, owed, 12, Align::Left, true);
-    if (n.owed && n.unpriced > 0) {
+    if (n.showPrices) it.text(m, owedTop, w, 7, owed, 12, Align::Left, true);
+    if (n.showPrices && n.owed && n.unpriced > 0) {
         it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的欠款）", 9);
     }
 
@@ -256,6 +281,13 @@ void DeliveryNoteWindowState::show(PrintedPage page) {
 
 void DeliveryNoteWindowState::choosePaper(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < page_.papers.size()) chosen_ = static_cast<std::size_t>(index);
+}
+
+void DeliveryNoteWindowState::tick(bool ticked) const {
+    if (!page_.choice || !page_.choice->changed) return;
+    // A copy: showing the page anew replaces the one held here.
+    const std::function<void(bool)> changed = page_.choice->changed;
+    changed(ticked);
 }
 
 const PageLayout& DeliveryNoteWindowState::chosen() const {

@@ -11,6 +11,11 @@
 //   账款/送货单号.csv    UTF-8 CSV with a byte-order mark, like the other
 //                        logs:  单号,日期,录入时间,客户,数量  one line for
 //                        each delivery that was given a number
+// Whether a customer's notes show the unit price, the amount and what is
+// owed (most customers billed at the month's end get notes without them:
+// the note is signed at the door, the money is on the statement) is kept,
+// by hand too, in the counter file's own section:
+//   [显示单价和金额]  <客户>=否   (是, or no line: the figures are shown)
 // A delivery is named by its log line (date, time recorded, customer,
 // quantity): printing it again finds its line and shows the same number.
 // A new number is written, with its line, through the journaled commit
@@ -53,7 +58,16 @@ struct DeliveryNote {
     std::optional<Fen> owed;
     int unpriced = 0;
     bool reprint = false;  // the delivery had its number already
+    // 显示单价和金额: without, the note shows the quantity and the
+    // signatures, no unit price, amount or balance.
+    bool showPrices = true;
 };
+
+// The customer's choice of 显示单价和金额, as the counter file holds it.
+bool notesShowPrices(StagedFiles& files, const Path& folder, const Text& customer);
+// Keeps the choice, committed; the message for the operator where it could
+// not be written.
+std::optional<Text> keepNotesShowPrices(StagedFiles& files, const Path& folder, const Text& customer, bool show);
 
 // The note of the delivery: its number found in the record, or a new one
 // committed with its record line, and the figures read from the accounts.
@@ -68,7 +82,8 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
 //   A4 portrait: the top half, the size of an A5 note, with a dashed line to
 //     cut along under it; the lower half stays blank for the next note.
 PageLayout deliveryNoteLayout(const DeliveryNote& note, Paper paper);
-// Every paper, the 241×140 form first, with the preview's title and file name.
+// Every paper, the 241×140 form first, with the preview's title and file
+// name; the choice of 显示单价和金额 is the caller's to add.
 PrintedPage deliveryNotePage(const DeliveryNote& note);
 
 // An estimate of a text's width in millimetres at a font size: a character
@@ -85,6 +100,9 @@ public:
     void show(PrintedPage page);
     // The operator's choice in the list; one out of its range changes nothing.
     void choosePaper(int index);
+    // The operator ticked or cleared the page's box: what that does runs,
+    // and may show the page anew meanwhile (show()).
+    void tick(bool ticked) const;
     int chosenIndex() const { return static_cast<int>(chosen_); }
     // The paper chosen; an empty layout where the page has none.
     const PageLayout& chosen() const;

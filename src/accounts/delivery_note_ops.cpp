@@ -3,6 +3,32 @@
 #include "forms/runtime.h"
 
 namespace songhuo {
+namespace {
+
+// The note in the host's preview, with the box 显示单价和金额: ticking or
+// clearing it keeps the customer's choice and lays the note out anew; where
+// the choice cannot be kept, the note stays as it was, the box with it.
+void showNote(Runtime& rt, const DeliveryNote& note) {
+    PrintedPage page = deliveryNotePage(note);
+    page.choice = PageChoice{"显示单价和金额", note.showPrices, [&rt, note](bool show) {
+                                 DeliveryNote changed = note;
+                                 std::optional<Text> problem;
+                                 {
+                                     StagedFiles files = rt.stageFiles();
+                                     problem = keepNotesShowPrices(files, rt.runDirectory(), note.delivery.customer,
+                                                                   show);
+                                 }
+                                 if (problem) {
+                                     rt.showMessage(*problem, 0, "错误"_gbk);
+                                 } else {
+                                     changed.showPrices = show;
+                                 }
+                                 showNote(rt, changed);
+                             }};
+    rt.host().showDeliveryNote(page);
+}
+
+}  // namespace
 
 void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery) {
     // The folder is free again before the preview shows.
@@ -14,7 +40,7 @@ void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery) {
         rt.showMessage(*problem, 0, "错误"_gbk);
         return;
     }
-    rt.host().showDeliveryNote(deliveryNotePage(std::get<DeliveryNote>(made)));
+    showNote(rt, std::get<DeliveryNote>(made));
 }
 
 void printDeliveryNote(Runtime& rt) {

@@ -4,6 +4,8 @@
 // Texts are Unicode (UTF-8), as everything that crosses the host seam.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,22 @@ struct PageLayout {
     std::vector<PageItem> items;
 };
 
+// A box to tick that the preview offers beside the papers, changing what
+// the page holds: its caption, whether it is ticked, and what the operator's
+// ticking or clearing it does (the page is then shown again, laid out anew).
+struct PageChoice {
+    std::string caption;
+    bool ticked = false;
+    std::function<void(bool ticked)> changed;
+};
+
 // A document of one page offered on several papers: the preview lets the
 // operator choose, and prints or saves the page laid out for that paper.
 struct PrintedPage {
     std::string title;     // the preview's title: 送货单 000001
     std::string fileName;  // offered by the PDF save dialog: 送货单-000001.pdf
     std::vector<PageLayout> papers;
+    std::optional<PageChoice> choice;
 };
 
 }  // namespace songhuo

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -125,6 +126,9 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
 
     paper_ = new QComboBox;
     paper_->setObjectName("paper");
+    choice_ = new QCheckBox;
+    choice_->setObjectName("choice");
+    choice_->hide();
     preview_ = new Preview(*this);
     print_ = new QPushButton("打印…");
     print_->setObjectName("print");
@@ -136,6 +140,7 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel("纸张："));
     bar->addWidget(paper_, 1);
+    bar->addWidget(choice_);
     bar->addStretch(1);
     bar->addWidget(print_);
     bar->addWidget(pdf_);
@@ -148,6 +153,7 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
         state_.choosePaper(index);
         preview_->update();
     });
+    connect(choice_, &QCheckBox::toggled, this, [this](bool ticked) { state_.tick(ticked); });
     connect(print_, &QPushButton::clicked, this, &DeliveryNoteWindow::print);
     connect(pdf_, &QPushButton::clicked, this, &DeliveryNoteWindow::askAndSavePdf);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -161,6 +167,13 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     paper_->clear();
     for (const PageLayout& p : state_.page().papers) paper_->addItem(qs(p.paperName));
     paper_->setCurrentIndex(state_.chosenIndex());
+    const std::optional<PageChoice>& offered = state_.page().choice;
+    {
+        const QSignalBlocker quietChoice(choice_);
+        choice_->setText(offered ? qs(offered->caption) : QString());
+        choice_->setChecked(offered && offered->ticked);
+    }
+    choice_->setVisible(offered.has_value());
     setWindowTitle(qs(state_.page().title));
     preview_->update();
 }

@@ -1,5 +1,6 @@
 // The preview of a delivery note (送货单): the page drawn as it will be
-// printed, a choice of paper (241×140 mm, A5, A4), and from there the note
+// printed, a choice of paper (241×140 mm, A5, A4), the box 显示单价和金额,
+// and from there the note
 // printed (the print dialog, its paper set to the one chosen) or saved as
 // PDF. Every paper's items come laid out in millimetres
 // (platform/page_layout.h); this window only scales them to its devices.
@@ -11,6 +12,7 @@
 #include "accounts/delivery_note.h"
 #include "platform/page_layout.h"
 
+class QCheckBox;
 class QComboBox;
 class QPagedPaintDevice;
 class QPainter;
@@ -52,6 +54,7 @@ private:
     Runtime& runtime_;
     DeliveryNoteWindowState state_;
     QComboBox* paper_;
+    QCheckBox* choice_;
     Preview* preview_;
     QPushButton* print_;
     QPushButton* pdf_;

@@ -147,6 +147,7 @@ void DeliveryNoteWindow::create() {
 
     createControl(window_, L"STATIC", "纸张：", SS_LEFT | SS_CENTERIMAGE, 0, font_.get());
     createControl(window_, WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kPaper, font_.get());
+    createControl(window_, L"BUTTON", "", BS_AUTOCHECKBOX | WS_TABSTOP, kChoice, font_.get());
     createControl(window_, L"BUTTON", "打印…", BS_PUSHBUTTON | WS_TABSTOP, kPrint, font_.get());
     createControl(window_, L"BUTTON", pdfPrinter_.empty() ? kNoPdfPrinter : kSavePdfCaption,
                   BS_PUSHBUTTON | WS_TABSTOP | (pdfPrinter_.empty() ? WS_DISABLED : 0), kSavePdf, font_.get());
@@ -173,6 +174,7 @@ void DeliveryNoteWindow::layOut() {
     place(label, gap, gap, scaled(48, d), row);
     // A drop-down list's height is that of its list.
     place(control(kPaper), gap + scaled(48, d), gap, scaled(260, d), row * 6);
+    place(control(kChoice), 2 * gap + scaled(48 + 260, d), gap, scaled(150, d), row);
     int right = client.right - gap;
     for (const Control id : {kClose, kSavePdf, kPrint}) {
         const int w = scaled(id == kClose ? 80 : id == kSavePdf && pdfPrinter_.empty() ? 230 : 110, d);
@@ -192,6 +194,11 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
         SendMessageW(paper, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(p.paperName).c_str()));
     }
     SendMessageW(paper, CB_SETCURSEL, static_cast<WPARAM>(state_.chosenIndex()), 0);
+    HWND choice = control(kChoice);
+    const std::optional<PageChoice>& offered = state_.page().choice;
+    setControlText(choice, offered ? offered->caption : std::string());
+    SendMessageW(choice, BM_SETCHECK, offered && offered->ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    ShowWindow(choice, offered ? SW_SHOW : SW_HIDE);
     setControlText(window_, state_.page().title);
     InvalidateRect(control(kPreview), nullptr, TRUE);
 }
@@ -303,6 +310,7 @@ LRESULT DeliveryNoteWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 case kPrint: print(); return 0;
                 case kSavePdf: if (!pdfPrinter_.empty()) askAndSavePdf(); return 0;
                 case kClose: DestroyWindow(window_); return 0;
+                case kChoice: state_.tick(IsDlgButtonChecked(window_, kChoice) == BST_CHECKED); return 0;
                 default: break;
             }
             break;

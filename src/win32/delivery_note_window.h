@@ -1,5 +1,5 @@
 // The preview of a delivery note (送货单) as a native window: the paper
-// choice (241×140 mm, A5, A4), the page drawn with GDI as it will be
+// choice (241×140 mm, A5, A4), the box 显示单价和金额, the page drawn with GDI as it will be
 // printed, 打印… (the system's print dialog, its paper set to the one
 // chosen) and 保存为PDF… (the system's PDF printer, where it has one; else
 // the button says there is none). The items come laid out in millimetres
@@ -32,7 +32,8 @@ std::vector<BYTE> printerSettingsFor(const std::wstring& printer, const PageLayo
 
 class DeliveryNoteWindow : public OneOpen<DeliveryNoteWindow> {
 public:
-    enum Control : int { kPaper = 201, kPreview, kPrint, kSavePdf, kClose };
+    // kChoice: the page's box to tick (显示单价和金额), where it has one.
+    enum Control : int { kPaper = 201, kPreview, kPrint, kSavePdf, kClose, kChoice };
 
     // The open window, created where there is none, shown and in front.
     static DeliveryNoteWindow& show(Runtime& runtime);

@@ -143,6 +143,69 @@ TEST_F(DeliveryNoteTest, TheWorkedExampleAtThreeFiftyAndADeliveryWithoutAPrice) 
     EXPECT_NE(withOpening.find("另有 1 笔送货未定价"), std::string::npos) << withOpening;
 }
 
+// 显示单价和金额, per customer: cleared, the customer's notes show the
+// quantity and the signatures only, from then on and after a restart;
+// another customer's notes keep their figures. Kept in the counter file,
+// byte for byte beside its counter, and read as a hand edit leaves it.
+TEST_F(DeliveryNoteTest, NotesWithoutPricesAreTheCustomersChoiceKeptInTheCounterFile) {
+    setPrice("东街饭店", "3.50");
+    record("东街饭店", "10");
+    host.click(m::按钮12);
+    ASSERT_TRUE(host.deliveryNotes.back().choice);
+    EXPECT_EQ(host.deliveryNotes.back().choice->caption, "显示单价和金额");
+    EXPECT_TRUE(host.deliveryNotes.back().choice->ticked);
+
+    DeliveryNoteWindowState preview;
+    preview.show(host.deliveryNotes.back());
+    preview.tick(false);  // shows the note again, as the host's window does
+    ASSERT_EQ(host.deliveryNotes.size(), 2u);
+    EXPECT_FALSE(host.deliveryNotes.back().choice->ticked);
+    EXPECT_EQ(host.deliveryNotes.back().title, "送货单 000001");
+    for (const PageLayout& paper : host.deliveryNotes.back().papers) {
+        const std::string text = pageText(paper);
+        for (const char* kept : {"单号：000001", "客户：东街饭店", "送货日期", "数量", "10", "收货人签字："}) {
+            EXPECT_NE(text.find(kept), std::string::npos) << kept;
+        }
+        for (const char* gone : {"单价", "金额", "3.50", "35.00", "欠款"}) {
+            EXPECT_EQ(text.find(gone), std::string::npos) << gone << " on " << paper.paperName;
+        }
+    }
+    EXPECT_EQ(noteFile("送货单.ini"), gbk("[送货单]\r\n最后单号=000001\r\n[显示单价和金额]\r\n东街饭店=否\r\n"));
+
+    record("西街面馆", "3");
+    host.click(m::按钮12);
+    EXPECT_TRUE(host.deliveryNotes.back().choice->ticked) << "another customer's notes";
+    record("东街饭店", "4");
+    host.click(m::按钮12);
+    EXPECT_FALSE(host.deliveryNotes.back().choice->ticked) << "the choice holds for the next note";
+
+    // Ticked again, and as Notepad leaves the line.
+    preview.show(host.deliveryNotes.back());
+    preview.tick(true);
+    EXPECT_TRUE(host.deliveryNotes.back().choice->ticked);
+    EXPECT_NE(pageText(host.deliveryNotes.back().papers[0]).find("3.50"), std::string::npos);
+    EXPECT_NE(noteFile("送货单.ini").find(gbk("东街饭店=是")), std::string::npos);
+    writeBytes(dir / pathFromUtf8("账款/送货单.ini"), gbk("[送货单]\n最后单号=3\n[显示单价和金额]\n东街饭店 = 否\n"));
+    StagedFiles files = rt.stageFiles();
+    EXPECT_FALSE(notesShowPrices(files, dir.path(), gbk("东街饭店")));
+    EXPECT_TRUE(notesShowPrices(files, dir.path(), gbk("西街面馆")));
+}
+
+// Where the choice cannot be kept, nothing changes: the file, and the box.
+TEST_F(DeliveryNoteTest, AChoiceThatCannotBeKeptLeavesTheNoteAsItWas) {
+    record("东街饭店", "10");
+    host.click(m::按钮12);
+    const std::string before = noteFile("送货单.ini");
+    DeliveryNoteWindowState preview;
+    preview.show(host.deliveryNotes.back());
+    disk.failAt = disk.calls + 1;
+    preview.tick(false);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "错误");
+    EXPECT_TRUE(host.deliveryNotes.back().choice->ticked);
+    EXPECT_EQ(noteFile("送货单.ini"), before);
+}
+
 TEST_F(DeliveryNoteTest, WithoutTheBusinessTheNoteStillPrintsWithItsLinesBlank) {
     record("东街饭店", "10");
     host.click(m::按钮12);

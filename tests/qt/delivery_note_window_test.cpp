@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QFileDialog>
@@ -142,6 +143,35 @@ TEST_F(DeliveryNoteWindowTest, TheNoteOfTheDeliveryChosenInTheStatementHasItsAmo
     const fs::path pdf = dir / "first.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
     EXPECT_NE(run("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' -").find("35.00"), std::string::npos);
+}
+
+// 显示单价和金额 cleared in the preview: the note printed shows the quantity
+// and no price, amount or balance, and the next note of the customer too.
+TEST_F(DeliveryNoteWindowTest, ANoteWithoutPricesPrintsNoPriceNoAmountNoBalance) {
+    deliver("东街饭店", "10");
+    Operator(host, WindowId::Main).click("按钮12");
+    DeliveryNoteWindow* window = host.deliveryNoteWindow();
+    ASSERT_TRUE(window);
+    auto* choice = window->findChild<QCheckBox*>("choice");
+    ASSERT_TRUE(choice && choice->isVisible());
+    EXPECT_EQ(choice->text(), "显示单价和金额");
+    EXPECT_TRUE(choice->isChecked());
+    QTest::mouseClick(choice, Qt::LeftButton);
+    EXPECT_FALSE(choice->isChecked());
+    const fs::path pdf = dir / "without.pdf";
+    ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
+    const std::string text = run("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' -");
+    for (const char* kept : {"单号：000001", "东街饭店", "数量", "10", "收货人签字："}) {
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+    }
+    for (const char* gone : {"单价", "金额", "3.50", "35.00", "欠款"}) {
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone << " in " << text;
+    }
+
+    deliver("东街饭店", "4");
+    Operator(host, WindowId::Main).click("按钮12");
+    EXPECT_FALSE(choice->isChecked()) << "kept for the customer";
+    EXPECT_EQ(window->windowTitle(), "送货单 000002");
 }
 
 // The note of the README's picture, on 241×140 mm paper, saved as
