@@ -73,6 +73,32 @@ Drawn drawnPreview(HWND preview) {
     return drawn;
 }
 
+// The texts the page's drawing puts on a device, as a printer's spooler gets
+// them: drawn into an enhanced metafile and read back from its records.
+std::string metafileTexts(const PageLayout& page) {
+    HDC screen = GetDC(nullptr);
+    const RECT frame{0, 0, static_cast<LONG>(page.width * 100), static_cast<LONG>(page.height * 100)};  // 0.01 mm
+    HDC dc = CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
+    ReleaseDC(nullptr, screen);
+    drawPage(dc, page, GetDeviceCaps(dc, LOGPIXELSX) / 25.4, {0, 0});
+    HENHMETAFILE drawing = CloseEnhMetaFile(dc);
+    std::string texts;
+    EnumEnhMetaFile(
+        nullptr, drawing,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) -> int {
+            if (record->iType == EMR_EXTTEXTOUTW) {
+                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+                const auto* chars =
+                    reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+                *reinterpret_cast<std::string*>(out) += narrow(std::wstring(chars, text->emrtext.nChars)) + "\n";
+            }
+            return 1;
+        },
+        &texts, nullptr);
+    DeleteEnhMetaFile(drawing);
+    return texts;
+}
+
 class DeliveryNoteWindowTest : public ::testing::Test {
 protected:
     DeliveryNoteWindowTest() {
@@ -122,6 +148,34 @@ TEST_F(DeliveryNoteWindowTest, ThePreviewDrawsTheSheetOfThePaperChosen) {
         ASSERT_GT(drawn.height, 100);
         EXPECT_NEAR(static_cast<double>(drawn.width) / drawn.height, p.width / p.height, 0.03);
         EXPECT_GT(drawn.dark, 500);  // the texts and the table's lines
+    }
+}
+
+// 显示单价和金额 cleared in the preview: the note drawn for the printer
+// shows the quantity and no price, amount or balance.
+TEST_F(DeliveryNoteWindowTest, ANoteWithoutPricesDrawsNoPriceNoAmountNoBalance) {
+    DeliveryNoteWindow& window = openNote();
+    HWND choice = window.control(DeliveryNoteWindow::kChoice);
+    ASSERT_TRUE(IsWindowVisible(choice));
+    EXPECT_EQ(textOf(choice), "显示单价和金额");
+    EXPECT_EQ(SendMessageW(choice, BM_GETCHECK, 0, 0), BST_CHECKED);
+    const std::string with = metafileTexts(window.chosen());
+    EXPECT_NE(with.find("单价（元）"), std::string::npos) << with;
+    EXPECT_NE(with.find("本次送货后欠款合计"), std::string::npos) << with;
+
+    click(choice);
+    ASSERT_EQ(host.deliveryNotes.size(), 2u) << "the note comes again";
+    window.showPage(host.deliveryNotes.back());  // as the program's own host shows it
+    pump();
+    EXPECT_EQ(SendMessageW(choice, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    for (const PageLayout& paper : window.page().papers) {
+        const std::string without = metafileTexts(paper);
+        for (const char* kept : {"单号：000001", "东街饭店", "数量", "05", "收货人签字："}) {
+            EXPECT_NE(without.find(kept), std::string::npos) << kept << " in " << without;
+        }
+        for (const char* gone : {"单价", "金额", "欠款", "未定价"}) {
+            EXPECT_EQ(without.find(gone), std::string::npos) << gone << " in " << without;
+        }
     }
 }
 
