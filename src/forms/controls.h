@@ -64,6 +64,7 @@ inline constexpr ControlId 按钮9{WindowId::Main, "按钮9"};
 inline constexpr ControlId 按钮10{WindowId::Main, "按钮10"};
 inline constexpr ControlId 按钮11{WindowId::Main, "按钮11"};
 inline constexpr ControlId 按钮12{WindowId::Main, "按钮12"};
+inline constexpr ControlId 按钮13{WindowId::Main, "按钮13"};
 }  // namespace main_window
 
 namespace login_window {
@@ -109,5 +110,16 @@ inline constexpr ControlId 编辑框6{WindowId::Price, "编辑框6"};
 inline constexpr ControlId 按钮2{WindowId::Price, "按钮2"};
 inline constexpr ControlId 编辑框7{WindowId::Price, "编辑框7"};
 }  // namespace price_window
+
+// 导入…'s preview: 标签1 the file, 编辑框1 each row with what it will do or
+// why it is refused, 标签2 the count and the columns passed over, 按钮1 导入,
+// 按钮2 取消.
+namespace import_window {
+inline constexpr ControlId 标签1{WindowId::Import, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Import, "编辑框1"};
+inline constexpr ControlId 标签2{WindowId::Import, "标签2"};
+inline constexpr ControlId 按钮1{WindowId::Import, "按钮1"};
+inline constexpr ControlId 按钮2{WindowId::Import, "按钮2"};
+}  // namespace import_window
 
 }  // namespace songhuo

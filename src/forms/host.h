@@ -79,6 +79,12 @@ public:
     // Opens the receivables window at the date (2024年5月7日), or brings it
     // to the front looking the date up. Not modal.
     virtual void showReceivables(std::string_view dateUtf8) = 0;
+    // The system's dialog for choosing a file to open, with this title,
+    // offering the files of a kind ("CSV 文件", "*.csv") first; nothing
+    // where the operator cancelled it.
+    virtual std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8,
+                                                                 std::string_view kindUtf8,
+                                                                 std::string_view patternUtf8) = 0;
 
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;

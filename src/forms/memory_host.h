@@ -59,6 +59,9 @@ public:
     std::vector<Opened> statements, charts;
     // The delivery notes shown, in order.
     std::vector<PrintedPage> deliveryNotes;
+    // The files the operator chooses in the open dialogs to come, in turn;
+    // nothing: the dialog cancelled. A dialog with none left is cancelled.
+    std::vector<std::optional<std::filesystem::path>> filesToOpen;
     // The receivables windows opened: the date of each.
     std::vector<std::string> receivables;
 
@@ -118,6 +121,13 @@ public:
 
     void showDeliveryNote(const PrintedPage& page) override { deliveryNotes.push_back(page); }
     void showReceivables(std::string_view date) override { receivables.emplace_back(date); }
+    std::optional<std::filesystem::path> chooseFileToOpen(std::string_view, std::string_view,
+                                                         std::string_view) override {
+        if (filesToOpen.empty()) return std::nullopt;
+        std::optional<std::filesystem::path> chosen = filesToOpen.front();
+        filesToOpen.erase(filesToOpen.begin());
+        return chosen;
+    }
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

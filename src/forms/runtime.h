@@ -15,6 +15,7 @@
 
 namespace songhuo {
 
+struct ImportPreview;
 class KeptAccounts;
 class LedgerListing;
 class NameIndex;
@@ -76,6 +77,9 @@ public:
     // checked against the files by each operation that uses it
     // (accounts/kept_accounts.h). None before the first.
     std::shared_ptr<KeptAccounts> accounts;
+    // The spreadsheet's rows that 导入…'s preview shows, while it is open
+    // (import/import_window.h).
+    std::shared_ptr<ImportPreview> importPreview;
 
 private:
     Host& host_;

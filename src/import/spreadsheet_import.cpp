@@ -108,6 +108,7 @@ int ImportPreview::acceptedCount() const {
 ImportPreview previewImport(StagedFiles& files, const Path& folder, KeptAccounts& kept, std::string_view utf8,
                             Date today) {
     ImportPreview preview;
+    preview.sheet = std::string(utf8);
     const std::vector<CsvRecord> records = parseCsv(utf8);
     if (records.empty()) {
         preview.problem = "文件是空的：第一行应是列名（客户、期初欠款、单价、起始日期）。";

@@ -50,6 +50,8 @@ struct ImportRow {
 };
 
 struct ImportPreview {
+    std::string source;  // the file's name, UTF-8, as the window shows it
+    std::string sheet;   // its text, UTF-8, checked again when imported
     // Why nothing of the file can be taken (no 客户 column, an encoding
     // that is none), UTF-8; empty where the rows tell.
     std::string problem;

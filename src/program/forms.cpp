@@ -12,6 +12,7 @@
 #include "delivery/operations.h"
 #include "forms/controls.h"
 #include "forms/form_builders.h"
+#include "import/import_window.h"
 #include "membership/operations.h"
 #include "program/handlers.h"
 #include "statement/operations.h"
@@ -125,10 +126,11 @@ const std::array kMainControls{
     // windows and the delivery note. Tab reaches them last.
     label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
     groupBox(m::分组框5, {344, 264, 118, 168}, "账款"),
-    button(m::按钮9, kAccounts, {11, 24, 96, 24}, "收款…", 1112, openPaymentWindow),
-    button(m::按钮10, kAccounts, {11, 58, 96, 24}, "单价…", 1112, openPriceWindow),
-    button(m::按钮11, kAccounts, {11, 92, 96, 24}, "应收款", 1112, openReceivables),
-    button(m::按钮12, kAccounts, {11, 126, 96, 24}, "送货单…", 1112, printDeliveryNote),
+    button(m::按钮9, kAccounts, {11, 20, 96, 24}, "收款…", 1112, openPaymentWindow),
+    button(m::按钮10, kAccounts, {11, 49, 96, 24}, "单价…", 1112, openPriceWindow),
+    button(m::按钮11, kAccounts, {11, 78, 96, 24}, "应收款", 1112, openReceivables),
+    button(m::按钮12, kAccounts, {11, 107, 96, 24}, "送货单…", 1112, printDeliveryNote),
+    button(m::按钮13, kAccounts, {11, 136, 96, 24}, "导入…", 1112, importFromSpreadsheet),
 };
 
 namespace l = login_window;

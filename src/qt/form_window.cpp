@@ -29,6 +29,7 @@ QString windowName(WindowId id) {
         case WindowId::Login: return "LoginWindow";
         case WindowId::Payment: return "PaymentWindow";
         case WindowId::Price: return "PriceWindow";
+        case WindowId::Import: return "ImportWindow";
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -232,6 +233,14 @@ void QtHost::showMonthChart(std::string_view yearMonth, std::string_view custome
 
 void QtHost::showDeliveryNote(const PrintedPage& page) { openOnce(deliveryNote_, runtime_)->showPage(page); }
 void QtHost::showReceivables(std::string_view date) { openOnce(receivables_, runtime_)->lookUp(qs(date)); }
+
+std::optional<std::filesystem::path> QtHost::chooseFileToOpen(std::string_view title, std::string_view kind,
+                                                              std::string_view pattern) {
+    const QString filter = qs(kind) + " (" + qs(pattern) + ");;所有文件 (*)";
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title), QString(), filter);
+    if (path.isEmpty()) return std::nullopt;
+    return std::filesystem::path(path.toStdString());  // UTF-8, as the file system names it
+}
 
 int QtHost::screenHeight() const {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -56,6 +56,8 @@ public:
     // The delivery note's preview, once opened; nullptr after closing.
     DeliveryNoteWindow* deliveryNoteWindow() const { return deliveryNote_.data(); }
     void showReceivables(std::string_view dateUtf8) override;
+    std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8, std::string_view kindUtf8,
+                                                         std::string_view patternUtf8) override;
     // The receivables window, once opened; nullptr after closing.
     ReceivablesWindow* receivablesWindow() const { return receivables_.data(); }
 

@@ -141,6 +141,26 @@ std::optional<std::wstring> askWhereToSave(HWND owner, std::string_view title, s
     return widen(withSuffix(narrow(name.c_str()), suffix));
 }
 
+std::optional<std::wstring> askWhichToOpen(HWND owner, std::string_view title, std::string_view kind,
+                                          std::string_view pattern) {
+    const std::wstring filter = widen(std::string(kind) + " (" + std::string(pattern) + ")") + L'\0' + widen(pattern) +
+                                L'\0' + L"所有文件 (*.*)" + L'\0' + L"*.*" + L'\0' + L'\0';
+    std::wstring name(32768, L'\0');
+    const std::wstring folder = documentsFolder();
+    const std::wstring caption = widen(title);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = caption.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    return std::wstring(name.c_str());
+}
+
 void printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settings, const PrintJob& print,
                         std::string_view failed) {
     PRINTDLGEXW dialog{};

@@ -31,6 +31,9 @@ void tellSaveFailed(Runtime& rt, const std::wstring& path, DWORD error);
 // nothing where the operator cancelled.
 std::optional<std::wstring> askWhereToSave(HWND owner, std::string_view title, std::string_view filesName,
                                            std::string_view suffix, std::string_view offeredName);
+// The system's open dialog: the file chosen, or nothing where cancelled.
+std::optional<std::wstring> askWhichToOpen(HWND owner, std::string_view title, std::string_view kind,
+                                          std::string_view pattern);
 
 // Draws the document on a printer's device context, as one print job sent
 // to output where it is not empty (a file); the job's number, 0 where it

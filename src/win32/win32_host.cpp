@@ -6,6 +6,7 @@
 #include "forms/runtime.h"
 #include "win32/delivery_note_window.h"
 #include "win32/dpi.h"
+#include "win32/print_and_save.h"
 #include "win32/report_windows.h"
 #include "win32/wide_text.h"
 
@@ -222,6 +223,13 @@ void Win32Host::showDeliveryNote(const PrintedPage& page) {
 
 void Win32Host::showReceivables(std::string_view date) {
     if (runtime_) showReceivablesWindow(*runtime_, date);
+}
+
+std::optional<std::filesystem::path> Win32Host::chooseFileToOpen(std::string_view title, std::string_view kind,
+                                                                 std::string_view pattern) {
+    std::optional<std::wstring> chosen = askWhichToOpen(GetActiveWindow(), title, kind, pattern);
+    if (!chosen) return std::nullopt;
+    return std::filesystem::path(*chosen);
 }
 
 // In pixels at 96 DPI, as every figure the forms and operations work in.

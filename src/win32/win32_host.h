@@ -46,6 +46,8 @@ public:
 
     void showDeliveryNote(const PrintedPage& page) override;
     void showReceivables(std::string_view dateUtf8) override;
+    std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8, std::string_view kindUtf8,
+                                                         std::string_view patternUtf8) override;
 
     int screenHeight() const override;
     DateTime now() const override;
