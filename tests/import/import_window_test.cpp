@@ -1,0 +1,123 @@
+// 导入… as the operator uses it: the file chosen, the preview's rows, 导入
+// writing the accepted rows and 取消 nothing, and the messages of a file
+// that cannot be taken.
+#include "import/import_window.h"
+
+#include <gtest/gtest.h>
+
+#include "forms/controls.h"
+#include "lookup/name_index.h"
+#include "support/files.h"
+#include "support/main_window.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+namespace m = main_window;
+namespace w = import_window;
+
+class ImportWindowTest : public MainWindowTest {
+protected:
+    ImportWindowTest() { rt.names = std::make_shared<NameIndex>(); }
+
+    // The sheet saved beside the data folder and chosen in the open dialog;
+    // in the preview, what the operator sees, then the button clicked.
+    void import(const std::string& bytes, std::optional<ControlId> button) {
+        writeBytes(sheet, bytes);
+        host.filesToOpen = {sheet};
+        host.whileModal = [&](MemoryHost& h) {
+            rows = h.text(w::编辑框1);
+            summary = h.text(w::标签2);
+            file = h.text(w::标签1);
+            if (button) h.click(*button);
+            if (h.exists(WindowId::Import)) h.requestClose(WindowId::Import);
+        };
+        host.click(m::按钮13);
+        host.whileModal = nullptr;
+    }
+    std::string data(const std::string& name) { return readBytes(dir / pathFromUtf8(name)); }
+
+    TempDir elsewhere;
+    fs::path sheet = elsewhere / pathFromUtf8("客户表.csv");
+    std::string rows, summary, file;
+};
+
+const std::string kThree =
+    "客户,期初欠款,单价,起始日期,联系人\r\n"
+    "东街饭店,120.00,3.50,2024/5/1,王\r\n"
+    "西湖酒家,,4.00,\r\n"
+    "南山食堂,80.50,,\r\n"
+    "北街/面馆,10,,\r\n";
+
+TEST_F(ImportWindowTest, ThePreviewShowsEachRowAndImportWritesTheAcceptedOnesTogether) {
+    import(encodeGbk(kThree).value(), w::按钮1);
+    EXPECT_EQ(file, "文件：客户表.csv");
+    EXPECT_TRUE(rows.starts_with("第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
+                                 "第3行 西湖酒家：单价 4.00 自 2024年3月1日\r\n"
+                                 "第4行 南山食堂：期初欠款 80.50\r\n"
+                                 "【不导入】第5行 客户："))
+        << rows;
+    EXPECT_EQ(summary, "可导入 3 行，不导入 1 行；不认识的列（不导入）：联系人");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "成功");
+    EXPECT_EQ(host.messages[0].text, "已导入 3 行：期初欠款 2 笔，单价 2 个。");
+    EXPECT_FALSE(host.exists(WindowId::Import));
+    EXPECT_EQ(data("账款/收款流水/2024年3月.csv"),
+              "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
+              "2024年3月5日,2024-03-05 09:30:00,东街饭店,120.00,期初欠款,\r\n"
+              "2024年3月5日,2024-03-05 09:30:00,南山食堂,80.50,期初欠款,\r\n");
+    EXPECT_EQ(data("账款/单价.ini"),
+              encodeGbk("[2024年5月1日]\r\n东街饭店=3.50\r\n[2024年3月1日]\r\n西湖酒家=4.00\r\n").value());
+    for (const char* customer : {"东街饭店", "西湖酒家", "南山食堂"}) {
+        EXPECT_TRUE(rt.names->hasCustomer(encodeGbk(customer).value())) << customer << " in the lists at once";
+    }
+
+    // The same file again: the opening balances are there now.
+    host.messages.clear();
+    import(encodeGbk(kThree).value(), w::按钮1);
+    EXPECT_NE(rows.find("【不导入】第2行 期初欠款：东街饭店已有期初欠款 120.00"), std::string::npos) << rows;
+    EXPECT_EQ(host.messages.back().text, "已导入 1 行：期初欠款 0 笔，单价 1 个。");  // 西湖酒家's price again
+}
+
+TEST_F(ImportWindowTest, CancelAndAFileOfRefusedRowsWriteNothing) {
+    const auto before = snapshot(dir.path());
+    import(encodeGbk(kThree).value(), w::按钮2);
+    EXPECT_FALSE(host.exists(WindowId::Import));
+    EXPECT_TRUE(host.messages.empty());
+    import(encodeGbk(kThree).value(), std::nullopt);  // the close box
+    import("客户,单价\r\nvip,3\r\n", w::按钮1);
+    EXPECT_EQ(summary, "可导入 0 行，不导入 1 行");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], (MemoryHost::Message{"没有可导入的行，什么也没有写入。", 0, "错误"}));
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    host.filesToOpen = {std::nullopt};  // the open dialog cancelled
+    host.click(m::按钮13);
+    EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(ImportWindowTest, AFileThatCannotBeTakenIsNamedWithWhy) {
+    const struct {
+        std::string bytes;
+        const char* message;
+    } files[] = {
+        {"名称,金额\r\n东街饭店,3\r\n", "第一行没有“客户”列：第一行应是列名（客户、期初欠款、单价、起始日期）。"},
+        {"客户,单价\r\n\xFF\xFF,3\r\n", "无法确定文件“客户表.csv”的编码。"},
+    };
+    for (const auto& f : files) {
+        host.messages.clear();
+        import(f.bytes, w::按钮1);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_TRUE(host.messages[0].text.starts_with(f.message)) << host.messages[0].text;
+        EXPECT_EQ(host.messages[0].title, "错误");
+    }
+    host.messages.clear();
+    host.filesToOpen = {elsewhere / "gone.csv"};
+    host.click(m::按钮13);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.starts_with("读取文件“gone.csv”失败")) << host.messages[0].text;
+}
+
+}  // namespace
+}  // namespace songhuo
