@@ -47,18 +47,30 @@ public:
     }
     void type(std::string_view utf8) override { focusedOperator().type(testing::qs(utf8)); }
     void retype(std::string_view utf8) override { focusedOperator().retype(testing::qs(utf8)); }
+    // The window may come up after a dialog of its own (a file chosen):
+    // looked for until it is there, ten seconds at most.
     void inModalWindow(std::string_view button, WindowId id, const std::function<void()>& work) override {
-        QTimer::singleShot(0, [&] {
+        QTimer poll;
+        int looks = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             FormWindow* w = host_.window(id);
+            if (!w && ++looks < 1000) return;
+            poll.stop();
             if (!w) return ADD_FAILURE() << "the window did not open";
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            QPointer<FormWindow> open = w;
             work();
-            w->close();
+            if (open && host_.window(id) == open) open->close();
         });
+        poll.start(10);
         Operator(host_, WindowId::Main).click(button);
         EXPECT_EQ(host_.window(id), nullptr) << "closed";
     }
 
+    void answerFileDialog(const std::filesystem::path& path) override {
+        fileDialog_ = std::make_unique<testing::DialogAnswerer<QFileDialog>>(
+            [path](QFileDialog& dialog) { testing::typeFileName(dialog, path); });
+    }
     void close(WindowId window) override {
         if (FormWindow* w = host_.window(window)) w->close();
     }
@@ -215,6 +227,7 @@ private:
     testing::TestQtHost host_;
     Runtime runtime_{host_};
     MessageAnswerer answerer_{host_};
+    std::unique_ptr<testing::DialogAnswerer<QFileDialog>> fileDialog_;
 };
 
 }  // namespace

@@ -14,15 +14,20 @@
 namespace songhuo::window_cases {
 namespace {
 
-// The work to do once a modal window is up, run from its own loop.
-std::function<void()>& modalWork() {
-    static std::function<void()> work;
+// The work to do once a modal window is up, run from its own loop; false
+// while the window is not there yet (it may come after a dialog of its own).
+std::function<bool()>& modalWork() {
+    static std::function<bool()> work;
     return work;
 }
 
 void CALLBACK runModalWork(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (auto work = std::move(modalWork())) work();
+    std::function<bool()> work = std::exchange(modalWork(), nullptr);
+    if (!work || work()) {
+        KillTimer(nullptr, id);
+    } else {
+        modalWork() = std::move(work);
+    }
 }
 
 // What soon runs, once the loop that waits is dispatching.
@@ -78,18 +83,29 @@ public:
     void type(std::string_view utf8) override { Operator(host_, WindowId::Main).type(utf8); }
     void retype(std::string_view utf8) override { Operator(host_, WindowId::Main).retype(utf8); }
     void inModalWindow(std::string_view button, WindowId id, const std::function<void()>& work) override {
+        int looks = 0;
         modalWork() = [&] {
             FormWindow* w = host_.window(id);
-            if (!w) return ADD_FAILURE() << "the window did not open";
+            if (!w && ++looks < 1000) return false;
+            if (!w) {
+                ADD_FAILURE() << "the window did not open";
+                return true;
+            }
             work();
-            PostMessageW(w->handle(), WM_CLOSE, 0, 0);
+            if (FormWindow* open = host_.window(id)) PostMessageW(open->handle(), WM_CLOSE, 0, 0);
+            return true;
         };
-        SetTimer(nullptr, 0, 1, runModalWork);
+        SetTimer(nullptr, 0, 10, runModalWork);
         Operator(host_, WindowId::Main).click(button);
         testing::pump(50);
         EXPECT_EQ(host_.window(id), nullptr) << "closed";
     }
 
+    void answerFileDialog(const std::filesystem::path& path) override {
+        fileDialog_.reset();
+        fileDialog_ = std::make_unique<testing::DialogAnswerer>(
+            [path](HWND dialog) { testing::typeFileName(dialog, path); });
+    }
     void close(WindowId window) override {
         if (FormWindow* w = host_.window(window)) SendMessageW(w->handle(), WM_CLOSE, 0, 0);
     }
@@ -257,6 +273,7 @@ private:
     mutable testing::TestWin32Host host_;
     Runtime runtime_{host_};
     MessageAnswerer answerer_;
+    std::unique_ptr<testing::DialogAnswerer> fileDialog_;
 };
 
 }  // namespace

@@ -73,9 +73,13 @@ public:
     // Replaces the focused box's text: selects all of it, deletes it, types.
     virtual void retype(std::string_view utf8) = 0;
     // The operator's work in the modal window that a button of the main
-    // window opens, once it is up; then the window is closed as its close
-    // box closes it.
+    // window opens, once it is up; then the window, where the work left it
+    // open, is closed as its close box closes it.
     virtual void inModalWindow(std::string_view button, WindowId window, const std::function<void()>& work) = 0;
+
+    // The next file dialog of the system that comes up is answered: the
+    // path typed into its name box, then Enter.
+    virtual void answerFileDialog(const std::filesystem::path& path) = 0;
 
     // The window's close box.
     virtual void close(WindowId window) = 0;
