@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
 #include "money/payment_log.h"
@@ -34,9 +35,12 @@ namespace songhuo {
 class KeptAccounts;
 
 struct Owed {
-    Fen owed = 0;
+    Fen owed = 0;                      // below zero: a balance in the customer's favour (预存)
     int unpriced = 0;                  // deliveries up to the date without a price
     std::optional<Date> lastPayment;   // the latest payment (not an opening entry) up to the date
+    // Where asked for (AccountBook::agedAt), owed by age at the date
+    // (money/aging.h): the bands add up to owed where it is above zero.
+    AgeBands byAge{};
 };
 
 class AccountBook {
@@ -58,6 +62,13 @@ public:
 
     // What the customer owes at the end of the date.
     Owed owedAt(const Text& customer, Date date);
+    // The same with what is owed by age. A month older than the oldest
+    // band's start counts as one amount, as owedAt prices it; a younger
+    // one is priced day by day from its reconciled days, which is what
+    // the month total priced comes to, so the bands add up to owed to the
+    // fen. Its part no day shows is dated the month's last day: no debt is
+    // made out older than the books can show.
+    Owed agedAt(const Text& customer, Date date);
     // Whether anything of money concerns the customer: a price of its own or
     // a default one, or an entry in the payment files.
     bool hasAccounts(const Text& customer) const;
@@ -76,6 +87,9 @@ public:
 private:
     struct Ledger;
     const Ledger& ledger(const Text& customer);
+    // owedAt, and agedAt where amounts is given: the dated amounts are
+    // gathered there.
+    Owed owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts);
     const std::vector<LoggedDelivery>& logged(const Text& yearMonth, const Text& customer);
     // Prices the statement's days up to the date; adds the money and the
     // unpriced to the statement and returns the money.
@@ -106,7 +120,8 @@ Statement buildAccountStatement(StagedFiles& files, const Path& folder, KeptAcco
 
 struct Receivable {
     Text customer;
-    Fen owed = 0;
+    Fen owed = 0;  // below zero: in credit (预存余额)
+    AgeBands byAge{};
     int unpriced = 0;
     std::optional<Date> lastPayment;
     std::optional<long> daysSincePayment;
@@ -114,8 +129,12 @@ struct Receivable {
 
 struct Receivables {
     Date date;
-    std::vector<Receivable> rows;  // largest first; equal amounts by name
-    Fen total = 0;
+    // Those who owe, largest first; those who owe nothing; those in credit,
+    // largest balance first; equal amounts by name.
+    std::vector<Receivable> rows;
+    Fen total = 0;    // what is owed, the balances in credit left out
+    AgeBands byAge{};  // of total
+    Fen credit = 0;   // the balances in the customers' favour, as a positive sum
     int unpriced = 0;
 };
 
