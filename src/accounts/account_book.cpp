@@ -285,6 +285,12 @@ std::vector<Text> AccountBook::customers() {
     return {all.begin(), all.end()};
 }
 
+OwedLine owedLine(Fen before, Fen after) {
+    if (after < 0) return {"预存余额："_gbk + yuanText(-after), true};
+    if (before < 0 && after > 0) return {"预存已用完，欠："_gbk + yuanText(after), false};
+    return {"应收："_gbk + yuanText(after), false};
+}
+
 namespace {
 
 // A customer the accounts know nothing of keeps the statement of

@@ -110,6 +110,16 @@ private:
     std::unordered_map<Text, std::unordered_map<Text, std::vector<LoggedDelivery>>> logs_;
 };
 
+// What a customer owes, after an operation, as a line of a window says it:
+// "应收：12.50"; a balance in its favour "预存余额：35.00"; and where the
+// operation used such a balance up and left a debt, "预存已用完，欠：12.50".
+// inCredit: the line tells of a balance, not of a debt.
+struct OwedLine {
+    Text text;
+    bool inCredit = false;
+};
+OwedLine owedLine(Fen before, Fen after);
+
 // A customer's statement of a month with its money, as the statement
 // window, its print-out and its CSV show it.
 Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,

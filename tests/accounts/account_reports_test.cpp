@@ -131,6 +131,27 @@ TEST_F(AccountReportsTest, ACustomerTheAccountsKnowNothingOfKeepsTheStatementOfQ
     EXPECT_FALSE(statement("东街饭店", "五月").hasMoney);
 }
 
+// A customer that paid ahead: the balance in its favour at either end of
+// the month reads as such, and a debt once deliveries used it up.
+TEST_F(AccountReportsTest, TheStatementOfACustomerInCreditNamesItsBalanceAtBothEnds) {
+    price("东街饭店", "2024年4月1日", "3.50");
+    pay("东街饭店", "2024年4月10日", "100.00", "微信");
+    deliverOn("7日", "东街饭店", "10");
+    auto closing = [&](const std::string& yearMonth) {
+        const std::vector<std::string> rows = joined(statementView(statement("东街饭店", yearMonth)).rows);
+        return std::vector<std::string>(rows.end() - 4, rows.end());
+    };
+    EXPECT_EQ(closing("2024年4月"), (std::vector<std::string>{"上月结欠||||||0.00", "本月送货金额||||||0.00",
+                                                              "本月已收||||||100.00", "月末预存余额||||||100.00"}));
+    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00", "本月送货金额||||||35.00",
+                                                              "本月已收||||||0.00", "月末预存余额||||||65.00"}));
+    deliverOn("8日", "东街饭店", "30");
+    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00", "本月送货金额||||||140.00",
+                                                              "本月已收||||||0.00", "月末结欠||||||40.00"}));
+    // The CSV carries the same rows.
+    EXPECT_NE(statementCsv(statement("东街饭店", "2024年4月")).find("月末预存余额,,,,,,100.00\r\n"), std::string::npos);
+}
+
 TEST_F(AccountReportsTest, TheReceivablesRowsLargestFirstWithTheTotalAndTheirCsv) {
     aMonthWithMoney();
     // From the 7th: 东街饭店's delivery of the 2nd stays without a price.
