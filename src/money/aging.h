@@ -3,11 +3,11 @@
 // date, an opening balance's date), in four bands: 0 to 30 days, 31 to 60,
 // 61 to 90, and more than 90.
 //
-// Payments settle the oldest amounts first. Where a payment is known to be
-// for a particular delivery the books do not say so, and oldest first is
-// what the customer is told and what a dunning letter counts on. It follows
-// that what stays owed is always the youngest amounts, whatever the dates
-// of the payments, so only their sum is needed:
+// Payments settle the oldest amounts first: a payment line does not say
+// which delivery it was for, and oldest first is how a customer's account
+// is commonly reckoned. It follows that what stays owed is always the
+// youngest amounts, whatever the dates of the payments, so only their sum
+// is needed:
 //   - a correction (a payment with a minus sign) takes back part of a
 //     payment: the amounts that payment settled are owed again, the most
 //     recently settled first, which is just the paid sum made smaller;
