@@ -209,19 +209,34 @@ Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>
         }
         if (firstDay(*ym) > date) continue;
         const bool wholeMonth = lastDay(*ym) <= date;
-        // Every day of a month past the youngest bands is in the oldest one.
-        const bool oneAge = dayNumber(date) - dayNumber(lastDay(*ym)) >= 91;
-        if (wholeMonth && (!amounts || oneAge)) {
+        auto reconciled = [&] {
+            auto days = byDay.empty() ? byDay.end() : byDay.find(monthSection(yearMonth));
+            return reconcileStatement(customer, yearMonth,
+                                      days != byDay.end() ? days->second : ledgerMonth(l.text, yearMonth),
+                                      logged(yearMonth, customer));
+        };
+        if (wholeMonth) {
             if (auto price = prices_->onePriceBetween(customer, firstDay(*ym), lastDay(*ym))) {
-                result.owed += total * *price;
-                if (amounts) amounts->push_back({lastDay(*ym), total * *price});
+                const Fen money = total * *price;
+                result.owed += money;
+                if (!amounts) continue;
+                // Every day of a month past the youngest bands is in the
+                // oldest one; a younger month's days are dated each, and
+                // what no day shows (or no day with a date) on its last.
+                Fen dated = 0;
+                if (byDay.contains(monthSection(yearMonth))) {
+                    for (const StatementDay& day : reconciled().days) {
+                        const std::optional<Date> on = parseDate(day.date);
+                        if (!on || *on > date || day.sum == 0) continue;
+                        amounts->push_back({*on, day.sum * *price});
+                        dated += day.sum * *price;
+                    }
+                }
+                if (money != dated) amounts->push_back({lastDay(*ym), money - dated});
                 continue;
             }
         }
-        auto days = byDay.empty() ? byDay.end() : byDay.find(monthSection(yearMonth));
-        Statement s = reconcileStatement(customer, yearMonth,
-                                         days != byDay.end() ? days->second : ledgerMonth(l.text, yearMonth),
-                                         logged(yearMonth, customer));
+        Statement s = reconciled();
         result.owed += price(s, date, wholeMonth);
         result.unpriced += s.unpriced;
         if (!amounts) continue;

@@ -63,11 +63,11 @@ public:
     // What the customer owes at the end of the date.
     Owed owedAt(const Text& customer, Date date);
     // The same with what is owed by age. A month older than the oldest
-    // band's start counts as one amount, as owedAt prices it; a younger
-    // one is priced day by day from its reconciled days, which is what
-    // the month total priced comes to, so the bands add up to owed to the
-    // fen. Its part no day shows is dated the month's last day: no debt is
-    // made out older than the books can show.
+    // band's start counts as one amount, dated its last day; a younger
+    // one has its reconciled days dated each, at the money owedAt gives
+    // the month, so the bands add up to owed to the fen. Whatever of a
+    // month no day with a date shows is dated the month's last day: no
+    // debt is made out older than the books can show.
     Owed agedAt(const Text& customer, Date date);
     // Whether anything of money concerns the customer: a price of its own or
     // a default one, or an entry in the payment files.

@@ -117,6 +117,7 @@ std::vector<AgingCase> agingCases() {
         {"未计价", with({{"2023年12月20日", "7"}, {"2024年4月22日", "-2"}}), {}, "40.00",
          bands("8.00", "6.00", "10.00", "16.00"), 1},
         {"预存", kFourBands, {{"2024年1月2日", "100.00", "现金"}}, "-56.00", bands("0.00", "0.00", "0.00", "0.00")},
+        {"手改", kFourBands, {}, "48.00", bands("12.00", "6.00", "10.00", "20.00")},
         // A month of a customer that pays ahead: an opening balance, 100.00
         // ahead, deliveries against it, a correction of the payment.
         {"整月",
@@ -137,6 +138,19 @@ TEST_F(AgingTest, PaymentsSettleTheOldestAmountsFirstAndTheAgesAddUpToWhatIsOwed
         for (const auto& [on, quantity] : c.deliveries) deliverOn(on, c.customer, quantity);
         for (const Entry& e : c.entries) pay(c.customer, e.date, e.yuan, e.way);
     }
+    // A ledger edited by hand: 2 more in March's total, under a day that
+    // is no date. One price holds all March, so the month is owed whole
+    // (4.00 more); what no dated day shows counts from the month's last day,
+    // 30 days old at 2024年4月30日.
+    const fs::path edited = dir / pathFromUtf8("手改.ini");
+    std::string ledger = readBytes(edited);
+    for (const auto& [from, to] : {std::pair{"2024年3月=3", "2024年3月=5"},
+                                   std::pair{"2024年3月25日=3\r\n", "2024年3月25日=3\r\n3月底=2\r\n"}}) {
+        const std::size_t at = ledger.find(gbk(from));
+        ASSERT_NE(at, std::string::npos) << from;
+        ledger.replace(at, gbk(from).size(), gbk(to));
+    }
+    writeBytes(edited, ledger);
     // The figures, both ways, at a date with one delivery in each band.
     for (const Receivables& r : {fromTheFiles("2024年4月30日"), kept("2024年4月30日")}) {
         ASSERT_EQ(r.rows.size(), cases.size());
@@ -156,22 +170,26 @@ TEST_F(AgingTest, PaymentsSettleTheOldestAmountsFirstAndTheAgesAddUpToWhatIsOwed
         EXPECT_EQ(r.byAge, total);
         EXPECT_EQ(r.total, owed);
         EXPECT_EQ(r.credit, credit);
-        EXPECT_EQ(r.total, fen("305.00"));
+        EXPECT_EQ(r.total, fen("353.00"));
         EXPECT_EQ(r.credit, fen("56.00"));
     }
     // Every few days from before the first delivery to months after the
     // last, where old months are priced whole and young ones by the day:
-    // the ages add up to what is owed, and the kept accounts agree.
+    // the ages add up to what is owed, what is owed is what the label and
+    // the statement say, and the kept accounts agree.
     for (Date d = date("2023年12月25日"); d < date("2024年9月1日"); d = {d.year, d.month, d.day + 4}) {
         if (d.day > daysInMonth({d.year, d.month})) d = firstDay(d.month == 12 ? YearMonth{d.year + 1, 1} : YearMonth{d.year, d.month + 1});
         const std::string on = decodeGbk(dateText(d));
         SCOPED_TRACE(on);
         const Receivables files = fromTheFiles(on), fromKept = kept(on);
+        StagedFiles read = rt.stageFiles();
+        AccountBook book(read, dir.path());
         for (std::size_t i = 0; i < files.rows.size(); ++i) {
             const Receivable& row = files.rows[i];
             Fen sum = 0;
             for (const Fen age : row.byAge) sum += age;
             EXPECT_EQ(sum, std::max<Fen>(row.owed, 0)) << decodeGbk(row.customer);
+            EXPECT_EQ(row.owed, book.owedAt(row.customer, d).owed) << decodeGbk(row.customer);
             EXPECT_EQ(fromKept.rows[i].customer, row.customer);
             EXPECT_EQ(fromKept.rows[i].owed, row.owed);
             EXPECT_EQ(fromKept.rows[i].byAge, row.byAge);
