@@ -138,6 +138,9 @@ struct TenYears {
         std::vector<fs::path> paths = paymentAndPriceFiles();
         for (int c = 0; c < kCustomers; ++c) paths.push_back(customerLedgerPath(path, customer(c)));
         for (const Date& d : kMidMonthChanges) paths.push_back(deliveryLogPath(path, yearMonthText(monthOf(d))));
+        // The months younger than the oldest age at 2024年12月31日, whose
+        // deliveries are aged day by day (money/aging.h).
+        for (int month : {10, 11, 12}) paths.push_back(deliveryLogPath(path, yearMonthText({2024, month})));
         return paths;
     }
     std::vector<fs::path> filesTheStatementReads(const Text& yearMonth) const {

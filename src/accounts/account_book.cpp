@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "accounts/kept_accounts.h"
 #include "delivery/delivery_files.h"
@@ -170,9 +172,34 @@ Fen AccountBook::price(Statement& s, Date upTo, bool wholeMonth) {
     return money;
 }
 
-Owed AccountBook::owedAt(const Text& customer, Date date) {
+Owed AccountBook::owedAt(const Text& customer, Date date) { return owed(customer, date, nullptr); }
+
+Owed AccountBook::agedAt(const Text& customer, Date date) {
+    std::vector<DatedAmount> amounts;
+    return owed(customer, date, &amounts);
+}
+
+Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts) {
     Owed result;
     const Ledger& l = ledger(customer);
+    // The months aged day by day (younger than the oldest band), their days
+    // in one pass over a ledger that may hold ten years of them, rather
+    // than one pass a month.
+    std::map<Text, LedgerMonth, std::less<>> byDay;  // by the month's section
+    if (amounts) {
+        for (const auto& [yearMonth, total] : l.monthTotals) {
+            const std::optional<YearMonth> ym = parseYearMonth(yearMonth);
+            if (ym && firstDay(*ym) <= date && dayNumber(date) - dayNumber(lastDay(*ym)) < 91) {
+                byDay[monthSection(yearMonth)].total = total;
+            }
+        }
+        if (!byDay.empty()) {
+            forEachIniValue(l.text, [&](std::string_view section, std::string_view key, std::string_view value) {
+                auto month = byDay.find(section);
+                if (month != byDay.end()) month->second.days.emplace_back(Text(key), Text(value));
+            });
+        }
+    }
     for (const auto& [yearMonth, total] : l.monthTotals) {
         const std::optional<YearMonth> ym = parseYearMonth(yearMonth);
         if (!ym) {
@@ -182,32 +209,68 @@ Owed AccountBook::owedAt(const Text& customer, Date date) {
         }
         if (firstDay(*ym) > date) continue;
         const bool wholeMonth = lastDay(*ym) <= date;
+        auto reconciled = [&] {
+            auto days = byDay.empty() ? byDay.end() : byDay.find(monthSection(yearMonth));
+            return reconcileStatement(customer, yearMonth,
+                                      days != byDay.end() ? days->second : ledgerMonth(l.text, yearMonth),
+                                      logged(yearMonth, customer));
+        };
         if (wholeMonth) {
             if (auto price = prices_->onePriceBetween(customer, firstDay(*ym), lastDay(*ym))) {
-                result.owed += total * *price;
+                const Fen money = total * *price;
+                result.owed += money;
+                if (!amounts) continue;
+                // Every day of a month past the youngest bands is in the
+                // oldest one; a younger month's days are dated each, and
+                // what no day shows (or no day with a date) on its last.
+                Fen dated = 0;
+                if (byDay.contains(monthSection(yearMonth))) {
+                    for (const StatementDay& day : reconciled().days) {
+                        const std::optional<Date> on = parseDate(day.date);
+                        if (!on || *on > date || day.sum == 0) continue;
+                        amounts->push_back({*on, day.sum * *price});
+                        dated += day.sum * *price;
+                    }
+                }
+                if (money != dated) amounts->push_back({lastDay(*ym), money - dated});
                 continue;
             }
         }
-        Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(l.text, yearMonth), logged(yearMonth, customer));
+        Statement s = reconciled();
         result.owed += price(s, date, wholeMonth);
         result.unpriced += s.unpriced;
+        if (!amounts) continue;
+        for (const StatementDay& day : s.days) {
+            const std::optional<Date> on = parseDate(day.date);
+            if (on && *on <= date && day.money != 0) amounts->push_back({*on, day.money});
+        }
+        if (s.unlistedMoney) amounts->push_back({lastDay(*ym), *s.unlistedMoney});
     }
+    Fen paid = 0;
+    std::optional<Date> lastCorrection;
     if (kept_) {
-        const KeptAccounts::Payments paid = kept_->paymentsUpTo(customer, date);
-        result.owed += paid.net;
-        result.lastPayment = paid.lastPayment;
-        return result;
-    }
-    for (const PaymentEntry& e : entriesOf(customer)) {
-        const Date when = *parseDate(e.date);
-        if (when > date) break;
-        if (e.isOpening()) {
-            result.owed += e.amount;
-        } else {
-            result.owed -= e.amount;
-            result.lastPayment = when;
+        KeptAccounts::Payments p = kept_->paymentsUpTo(customer, date);
+        result.owed += p.net;
+        result.lastPayment = p.lastPayment;
+        paid = p.paid;
+        lastCorrection = p.lastCorrection;
+        if (amounts) amounts->insert(amounts->end(), p.openings.begin(), p.openings.end());
+    } else {
+        for (const PaymentEntry& e : entriesOf(customer)) {
+            const Date when = *parseDate(e.date);
+            if (when > date) break;
+            if (e.isOpening()) {
+                result.owed += e.amount;
+                if (amounts) amounts->push_back({when, e.amount});
+            } else {
+                result.owed -= e.amount;
+                result.lastPayment = when;
+                paid += e.amount;
+                if (e.amount < 0) lastCorrection = when;
+            }
         }
     }
+    if (amounts) result.byAge = ageOwed(std::move(*amounts), paid, lastCorrection, date);
     return result;
 }
 
@@ -237,6 +300,12 @@ std::vector<Text> AccountBook::customers() {
     return {all.begin(), all.end()};
 }
 
+OwedLine owedLine(Fen before, Fen after) {
+    if (after < 0) return {"预存余额："_gbk + yuanText(-after), true};
+    if (before < 0 && after > 0) return {"预存已用完，欠："_gbk + yuanText(after), false};
+    return {"应收："_gbk + yuanText(after), false};
+}
+
 namespace {
 
 // A customer the accounts know nothing of keeps the statement of
@@ -250,15 +319,25 @@ Receivables receivablesOf(AccountBook& book, Date date) {
     Receivables r;
     r.date = date;
     for (const Text& customer : book.customers()) {
-        const Owed owed = book.owedAt(customer, date);
-        Receivable row{customer, owed.owed, owed.unpriced, owed.lastPayment, std::nullopt};
+        const Owed owed = book.agedAt(customer, date);
+        Receivable row{customer, owed.owed, owed.byAge, owed.unpriced, owed.lastPayment, std::nullopt};
         if (owed.lastPayment) row.daysSincePayment = dayNumber(date) - dayNumber(*owed.lastPayment);
-        r.total += owed.owed;
+        if (owed.owed > 0) {
+            r.total += owed.owed;
+            for (int band = 0; band < kAgeBands; ++band) r.byAge[band] += owed.byAge[band];
+        } else {
+            r.credit -= owed.owed;
+        }
         r.unpriced += owed.unpriced;
         r.rows.push_back(std::move(row));
     }
-    std::sort(r.rows.begin(), r.rows.end(), [](const Receivable& a, const Receivable& b) {
-        return a.owed != b.owed ? a.owed > b.owed : a.customer < b.customer;
+    // Signed, largest first: those who owe, then those who owe nothing,
+    // then those in credit, whose largest balance comes first.
+    auto rank = [](const Receivable& row) {
+        return std::tuple(row.owed > 0 ? 0 : row.owed == 0 ? 1 : 2, row.owed > 0 ? -row.owed : row.owed);
+    };
+    std::sort(r.rows.begin(), r.rows.end(), [&](const Receivable& a, const Receivable& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.customer < b.customer;
     });
     return r;
 }

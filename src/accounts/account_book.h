@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
 #include "money/payment_log.h"
@@ -34,9 +35,12 @@ namespace songhuo {
 class KeptAccounts;
 
 struct Owed {
-    Fen owed = 0;
+    Fen owed = 0;                      // below zero: a balance in the customer's favour (预存)
     int unpriced = 0;                  // deliveries up to the date without a price
     std::optional<Date> lastPayment;   // the latest payment (not an opening entry) up to the date
+    // Where asked for (AccountBook::agedAt), owed by age at the date
+    // (money/aging.h): the bands add up to owed where it is above zero.
+    AgeBands byAge{};
 };
 
 class AccountBook {
@@ -58,6 +62,13 @@ public:
 
     // What the customer owes at the end of the date.
     Owed owedAt(const Text& customer, Date date);
+    // The same with what is owed by age. A month older than the oldest
+    // band's start counts as one amount, dated its last day; a younger
+    // one has its reconciled days dated each, at the money owedAt gives
+    // the month, so the bands add up to owed to the fen. Whatever of a
+    // month no day with a date shows is dated the month's last day: no
+    // debt is made out older than the books can show.
+    Owed agedAt(const Text& customer, Date date);
     // Whether anything of money concerns the customer: a price of its own or
     // a default one, or an entry in the payment files.
     bool hasAccounts(const Text& customer) const;
@@ -76,6 +87,9 @@ public:
 private:
     struct Ledger;
     const Ledger& ledger(const Text& customer);
+    // owedAt, and agedAt where amounts is given: the dated amounts are
+    // gathered there.
+    Owed owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts);
     const std::vector<LoggedDelivery>& logged(const Text& yearMonth, const Text& customer);
     // Prices the statement's days up to the date; adds the money and the
     // unpriced to the statement and returns the money.
@@ -96,6 +110,16 @@ private:
     std::unordered_map<Text, std::unordered_map<Text, std::vector<LoggedDelivery>>> logs_;
 };
 
+// What a customer owes, after an operation, as a line of a window says it:
+// "应收：12.50"; a balance in its favour "预存余额：35.00"; and where the
+// operation used such a balance up and left a debt, "预存已用完，欠：12.50".
+// inCredit: the line tells of a balance, not of a debt.
+struct OwedLine {
+    Text text;
+    bool inCredit = false;
+};
+OwedLine owedLine(Fen before, Fen after);
+
 // A customer's statement of a month with its money, as the statement
 // window, its print-out and its CSV show it.
 Statement buildAccountStatement(StagedFiles& files, const Path& folder, const Text& customer,
@@ -106,7 +130,8 @@ Statement buildAccountStatement(StagedFiles& files, const Path& folder, KeptAcco
 
 struct Receivable {
     Text customer;
-    Fen owed = 0;
+    Fen owed = 0;  // below zero: in credit (预存余额)
+    AgeBands byAge{};
     int unpriced = 0;
     std::optional<Date> lastPayment;
     std::optional<long> daysSincePayment;
@@ -114,8 +139,12 @@ struct Receivable {
 
 struct Receivables {
     Date date;
-    std::vector<Receivable> rows;  // largest first; equal amounts by name
-    Fen total = 0;
+    // Those who owe, largest first; those who owe nothing; those in credit,
+    // largest balance first; equal amounts by name.
+    std::vector<Receivable> rows;
+    Fen total = 0;    // what is owed, the balances in credit left out
+    AgeBands byAge{};  // of total
+    Fen credit = 0;   // the balances in the customers' favour, as a positive sum
     int unpriced = 0;
 };
 

@@ -203,13 +203,17 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
         it.text(x, top + head, cw, row, cells[c], 12, c == 0 ? Align::Center : Align::Right);
     }
 
-    // What the customer owes after it, where the note shows money.
+    // What the customer owes after it, where the note shows money; or what
+    // it still holds of a balance paid ahead, never shown as a debt with a
+    // minus sign.
     const double owedTop = bottom + 4;
-    std::string owed = "本次送货后欠款合计：";
-    owed += n.owed ? decodeGbk(yuanText(*n.owed)) + " 元" : "未定价";
+    const bool inCredit = n.owed && *n.owed < 0;
+    std::string owed = inCredit ? "本次送货后预存余额：" : "本次送货后欠款合计：";
+    owed += n.owed ? decodeGbk(yuanText(inCredit ? -*n.owed : *n.owed)) + " 元" : "未定价";
     if (n.showPrices) it.text(m, owedTop, w, 7, owed, 12, Align::Left, true);
     if (n.showPrices && n.owed && n.unpriced > 0) {
-        it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的欠款）", 9);
+        it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的" +
+                                           (inCredit ? "余额）" : "欠款）"), 9);
     }
 
     // The signatures, on lines of their own near the foot.

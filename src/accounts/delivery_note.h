@@ -54,7 +54,8 @@ struct DeliveryNote {
     // What the customer owes at the end of the booked date, this delivery
     // included; nothing (未定价) where the customer has neither a price nor
     // a payment, or the date is no calendar date. And how many deliveries
-    // up to then have no price and are left out of it.
+    // up to then have no price and are left out of it. Below zero, the
+    // customer is in credit: the note says 本次送货后预存余额.
     std::optional<Fen> owed;
     int unpriced = 0;
     bool reprint = false;  // the delivery had its number already

@@ -153,9 +153,12 @@ KeptAccounts::Payments KeptAccounts::paymentsUpTo(const Text& customer, Date dat
         if (line.date > date) return;
         if (line.opening) {
             p.net += line.amount;
+            p.openings.push_back({line.date, line.amount});
         } else {
             p.net -= line.amount;
+            p.paid += line.amount;
             if (!p.lastPayment || *p.lastPayment < line.date) p.lastPayment = line.date;
+            if (line.amount < 0 && (!p.lastCorrection || *p.lastCorrection < line.date)) p.lastCorrection = line.date;
         }
     });
     return p;

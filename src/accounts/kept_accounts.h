@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "delivery/delivery_log.h"
+#include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
 #include "money/price_book.h"
@@ -89,6 +90,12 @@ public:
     struct Payments {
         Fen net = 0;                      // opening balances less payments
         std::optional<Date> lastPayment;  // the latest payment, not an opening entry
+        // The same apart, for what is owed by age (money/aging.h): the
+        // payments less corrections, the latest correction, and the
+        // opening entries with their dates.
+        Fen paid = 0;
+        std::optional<Date> lastCorrection;
+        std::vector<DatedAmount> openings;
     };
     // The customer's entries up to the end of the date.
     Payments paymentsUpTo(const Text& customer, Date date) const;

@@ -2,6 +2,7 @@
 // group 账款.
 #pragma once
 
+#include "accounts/account_book.h"
 #include "platform/staged_files.h"
 #include "platform/text.h"
 #include "statement/statement.h"
@@ -10,11 +11,14 @@ namespace songhuo {
 
 class Runtime;
 
-// What the customer owes after a delivery booked on the date (2024年5月7日),
-// for the label beside the totals: "应收：52.50", at the later of today and
+// What the customer owes after a delivery of the quantity booked on the
+// date (2024年5月7日), for the label beside the totals: "应收：52.50", a
+// balance in its favour "预存余额：65.00", or where this delivery used such
+// a balance up "预存已用完，欠：12.50" (owedLine), at the later of today and
 // that date; empty where the customer has no price on that date.
 // Read in the delivery's own session, once it is saved, under its lock.
-Text owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate);
+OwedLine owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate,
+                           const Text& quantity);
 
 // The statement window's figures: the customer's month, with its money
 // where the customer has accounts; in one read of the folder under its lock.

@@ -5,17 +5,23 @@
 #include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
 #include "forms/runtime.h"
+#include "platform/numbers.h"
 
 namespace songhuo {
 
-Text owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate) {
+OwedLine owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate,
+                           const Text& quantity) {
     const std::optional<Date> booked = parseDate(bookedDate);
     if (!booked) return {};
     // From what earlier operations read of the payment files, checked
     // against them first: the figure costs the files that changed since.
     AccountBook book(files, rt.runDirectory(), keptAccounts(rt));
-    if (!book.prices().priceOn(customer, *booked)) return {};
-    return "应收："_gbk + yuanText(book.owedAt(customer, std::max(dateOf(rt.now()), *booked)).owed);
+    const std::optional<Fen> price = book.prices().priceOn(customer, *booked);
+    if (!price) return {};
+    const Fen after = book.owedAt(customer, std::max(dateOf(rt.now()), *booked)).owed;
+    // The delivery is in the figure (its booked date is not after the
+    // date asked about), priced as the ledger adds its quantity up.
+    return owedLine(after - toInteger(quantity) * *price, after);
 }
 
 }  // namespace songhuo

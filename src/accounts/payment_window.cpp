@@ -133,11 +133,13 @@ std::optional<InputRejection> accountsCheck(StagedFiles& files, KeptAccounts& ke
 // What the customer owes once the entry is in: at the later of today and
 // the entry's date, so that a payment dated ahead counts at once. Read in
 // the payment's own session once it is saved, under its lock.
-Text owedText(Runtime& rt, StagedFiles& files, const PaymentEntry& e) {
+Text owedAfterEntry(Runtime& rt, StagedFiles& files, const PaymentEntry& e) {
     AccountBook book(files, rt.runDirectory(), keptAccounts(rt));
     const Date on = std::max(dateOf(rt.now()), parseDate(e.date).value_or(Date{}));
     const Owed owed = book.owedAt(e.customer, on);
-    Text text = "应收："_gbk + yuanText(owed.owed);
+    // The entry is in the figure: before it, the customer owed this much.
+    const Fen before = owed.owed - (e.isOpening() ? e.amount : -e.amount);
+    Text text = owedLine(before, owed.owed).text;
     if (owed.unpriced > 0) text += "（另有没有单价的送货 "_gbk + numberToText(std::int64_t{owed.unpriced}) + " 笔未计入）"_gbk;
     return text;
 }
@@ -216,7 +218,7 @@ void recordPayment(Runtime& rt) {
         if (auto refused = accountsCheck(files, keptAccounts(rt), rt.runDirectory(), e)) return refuse(rt, *refused);
         failure = stagePaymentEntry(files, rt.runDirectory(), e);
         if (!failure) failure = files.commitKeepingLock();
-        if (!failure) owed = owedText(rt, files, e);
+        if (!failure) owed = owedAfterEntry(rt, files, e);
     }
     if (failure) {
         // Nothing was recorded: the boxes keep their texts for another try.

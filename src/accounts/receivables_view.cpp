@@ -1,5 +1,7 @@
 #include "accounts/receivables_view.h"
 
+#include <algorithm>
+
 #include "accounts/kept_accounts.h"
 #include "forms/runtime.h"
 #include "platform/csv.h"
@@ -8,12 +10,16 @@
 namespace songhuo {
 
 std::vector<Text> receivablesColumns() {
-    return {"客户"_gbk, "应收金额"_gbk, "最后收款日"_gbk, "距今天数"_gbk, "未计价送货"_gbk};
+    return {"客户"_gbk,     "应收金额"_gbk,   "30天内"_gbk,     "31–60天"_gbk, "61–90天"_gbk,
+            "90天以上"_gbk, "预存余额"_gbk,   "最后收款日"_gbk, "距今天数"_gbk, "未计价送货"_gbk};
 }
 
 namespace {
 
 Text unpricedCount(int n) { return n == 0 ? Text{} : numberToText(std::int64_t{n}) + "笔"_gbk; }
+// An age or a balance of nothing is left empty, so that what is owed and
+// for how long stands out; the row of the total shows every figure.
+Text amountOrEmpty(Fen fen) { return fen == 0 ? Text{} : yuanGroupedText(fen); }
 
 }  // namespace
 
@@ -21,11 +27,21 @@ std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
     std::vector<std::vector<Text>> rows;
     rows.reserve(r.rows.size() + 1);
     for (const Receivable& row : r.rows) {
-        rows.push_back({row.customer, yuanGroupedText(row.owed), row.lastPayment ? dateText(*row.lastPayment) : Text{},
-                        row.daysSincePayment ? numberToText(std::int64_t{*row.daysSincePayment}) : Text{},
-                        unpricedCount(row.unpriced)});
+        std::vector<Text>& cells = rows.emplace_back();
+        cells.push_back(row.customer);
+        cells.push_back(yuanGroupedText(std::max<Fen>(row.owed, 0)));
+        for (const Fen age : row.byAge) cells.push_back(amountOrEmpty(age));
+        cells.push_back(amountOrEmpty(std::max<Fen>(-row.owed, 0)));
+        cells.push_back(row.lastPayment ? dateText(*row.lastPayment) : Text{});
+        cells.push_back(row.daysSincePayment ? numberToText(std::int64_t{*row.daysSincePayment}) : Text{});
+        cells.push_back(unpricedCount(row.unpriced));
     }
-    rows.push_back({"合计"_gbk, yuanGroupedText(r.total), {}, {}, unpricedCount(r.unpriced)});
+    std::vector<Text>& total = rows.emplace_back();
+    total.push_back("合计"_gbk);
+    total.push_back(yuanGroupedText(r.total));
+    for (const Fen age : r.byAge) total.push_back(yuanGroupedText(age));
+    total.push_back(yuanGroupedText(r.credit));
+    total.insert(total.end(), {Text{}, Text{}, unpricedCount(r.unpriced)});
     return rows;
 }
 
@@ -45,7 +61,8 @@ ReportView receivablesView(const Receivables& r) {
         view.noteLines = 1;
     }
     for (const Text& column : receivablesColumns()) {
-        view.rightAligned.push_back(view.columns.size() != 0 && view.columns.size() != 2);
+        // Everything but the name and the date of the last payment.
+        view.rightAligned.push_back(view.columns.size() != 0 && view.columns.size() != 7);
         view.columns.push_back(decodeGbk(column));
     }
     for (const std::vector<Text>& row : receivablesRows(r)) {

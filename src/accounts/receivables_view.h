@@ -25,9 +25,12 @@ inline constexpr std::string_view kPrintDialogTitle = "打印应收款";
 inline constexpr std::string_view kSaveDialogTitle = "保存应收款";
 }  // namespace receivables_captions
 
-// The table, GBK: 客户, 应收金额, 最后收款日, 距今天数, 未计价送货; a row per
-// customer (no payment yet: the last two cells empty; nothing unpriced: the
-// last empty), then 合计.
+// The table, GBK: 客户, 应收金额, what is owed by age (30天内, 31–60天,
+// 61–90天, 90天以上: they add up to 应收金额), 预存余额 (a balance in the
+// customer's favour: its 应收金额 is 0.00), 最后收款日, 距今天数, 未计价送货;
+// a row per customer (an age or a balance of nothing empty; no payment yet:
+// the date and the days empty; nothing unpriced: the last empty), then 合计,
+// which keeps what is owed and what is held in credit apart.
 std::vector<Text> receivablesColumns();
 std::vector<std::vector<Text>> receivablesRows(const Receivables& r);
 // 应收款, 日期：2024年5月7日, and where deliveries have no price, how many.

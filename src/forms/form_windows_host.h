@@ -52,6 +52,9 @@ public:
     void setText(ControlId id, std::string_view utf8) override {
         if (Window* w = window(id.window)) w->setText(id.name, utf8);
     }
+    void setTextColor(ControlId id, Rgb color) override {
+        if (Window* w = window(id.window)) w->setTextColor(id.name, color);
+    }
     void showChoices(ControlId id, const std::vector<std::string>& rowsUtf8, int highlighted) override {
         if (Window* w = window(id.window)) w->showChoices(id.name, rowsUtf8, highlighted);
     }

@@ -52,6 +52,9 @@ public:
     // An edit box's content or a label's caption.
     virtual std::string text(ControlId control) const = 0;
     virtual void setText(ControlId control, std::string_view utf8) = 0;
+    // A label's colour of text from now on, in place of its form's: the
+    // same label may tell of a debt or of a balance in the customer's favour.
+    virtual void setTextColor(ControlId label, Rgb color) = 0;
     virtual void setFocus(ControlId control) = 0;
     // A list of choices right under an edit box, over whatever lies there,
     // while the box keeps the focus and every key. highlighted: the row shown

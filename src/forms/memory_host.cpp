@@ -7,7 +7,7 @@ void MemoryHost::build(const WindowForm& form) {
     w = Window{&form, form.visible, form.stored.left, form.stored.top, form.stored.height};
     for (const ControlForm& c : form.controls) {
         controls_[Key{form.id, std::string(c.name)}] =
-            Control{std::string(c.caption), c.stored.left, c.stored.top, c.stored.height};
+            Control{std::string(c.caption), c.stored.left, c.stored.top, c.stored.height, c.textColor};
     }
 }
 

@@ -36,6 +36,7 @@ public:
     struct Control {
         std::string text;
         int left = 0, top = 0, height = 0;
+        std::optional<Rgb> textColor;  // the form's, until the program sets one
     };
     // The list of choices under a box.
     struct Choices {
@@ -108,6 +109,7 @@ public:
     void setGeometry(ControlId control, Geometry what, int pixels) override;
     std::string text(ControlId control) const override;
     void setText(ControlId control, std::string_view utf8) override;
+    void setTextColor(ControlId label, Rgb color) override { controlRef(label).textColor = color; }
     void setFocus(ControlId control) override;
     void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
     std::optional<int> shownChoice(ControlId box) const override;

@@ -14,12 +14,16 @@ void deliverQuantity(Runtime& rt) {
     rt.setText(main_window::标签21, {});  // shows after a delivery recorded, and only then
     // Read in the delivery's own session, still under its lock: the folder
     // is not locked (and looked over for what a crash left) a second time.
-    Text owed;
+    OwedLine owed;
     const bool recorded = recordDelivery(rt, [&](StagedFiles& files) {
         const Globals::Delivery& booked = *rt.globals.lastDelivery;
-        owed = owedAfterDelivery(rt, files, booked.customer, booked.date);
+        owed = owedAfterDelivery(rt, files, booked.customer, booked.date, booked.quantity);
     });
-    if (recorded) rt.setText(main_window::标签21, owed);
+    if (!recorded) return;
+    // A debt in red, as the label's form has it; a balance in the
+    // customer's favour is no warning.
+    rt.host().setTextColor(main_window::标签21, owed.inCredit ? kBlack : kRed);
+    rt.setText(main_window::标签21, owed.text);
 }
 
 }  // namespace songhuo

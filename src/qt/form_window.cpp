@@ -285,6 +285,14 @@ void FormWindow::setText(std::string_view name, std::string_view utf8) {
     else if (auto* g = qobject_cast<QGroupBox*>(c)) g->setTitle(s);
 }
 
+void FormWindow::setTextColor(std::string_view name, Rgb color) {
+    auto* label = qobject_cast<QLabel*>(control(name));
+    if (!label) return;
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colorOf(color));
+    label->setPalette(p);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (Handler h = form_.onCloseRequest) {
         event->ignore();

@@ -35,6 +35,7 @@ public:
     // as UTF-8. Several-line boxes give and take line ends as CR LF.
     std::string text(std::string_view name) const;
     void setText(std::string_view name, std::string_view utf8);
+    void setTextColor(std::string_view name, Rgb color);
 
     // The list of choices under an edit box (see Host::showChoices), and its
     // highlighted row; nothing while no list is up.

@@ -20,7 +20,7 @@ ReceivablesWindow::ReceivablesWindow(Runtime& runtime, QWidget* parent)
     : ReportWindow(runtime, receivables_captions::kPrintDialogTitle, receivables_captions::kSaveDialogTitle, parent) {
     setObjectName("ReceivablesWindow");
     setWindowTitle(qs(receivables_captions::kWindowTitle));
-    resize(640, 560);
+    resize(860, 560);  // wide enough for its ten columns of figures side by side
 
     date_ = new QLineEdit;
     date_->setObjectName("date");

@@ -172,14 +172,18 @@ std::vector<StatementRow> statementRows(const Statement& s) {
         const Text what = e.remark.empty() ? e.way : e.way + "："_gbk + e.remark;
         rows.push_back({e.date, what, {}, {}, {}, {}, yuanGroupedText(e.amount)});
     }
-    rows.push_back(balanceRow("上月结欠"_gbk, s.broughtForward));
+    // A balance in the customer's favour reads as such, never as a debt
+    // with a minus sign.
+    rows.push_back(s.broughtForward < 0 ? balanceRow("上月预存余额"_gbk, -s.broughtForward)
+                                        : balanceRow("上月结欠"_gbk, s.broughtForward));
     rows.push_back(balanceRow("本月送货金额"_gbk, s.deliveredMoney));
     if (s.openingInMonth != 0) {
         rows.push_back(balanceRow("本月期初欠款"_gbk, s.openingInMonth));
         rows.push_back(balanceRow("本月应收"_gbk, s.monthMoney));
     }
     rows.push_back(balanceRow("本月已收"_gbk, s.paidInMonth));
-    rows.push_back(balanceRow("月末结欠"_gbk, s.owedAtEnd));
+    rows.push_back(s.owedAtEnd < 0 ? balanceRow("月末预存余额"_gbk, -s.owedAtEnd)
+                                   : balanceRow("月末结欠"_gbk, s.owedAtEnd));
     return rows;
 }
 

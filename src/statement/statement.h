@@ -72,11 +72,11 @@ struct Statement {
     Fen deliveredMoney = 0;  // the month's priced deliveries, the unlisted part included
     int unpriced = 0;        // deliveries (and an unlisted part) without a price
     std::vector<PaymentEntry> payments;  // the month's payments and opening entries, by date
-    Fen broughtForward = 0;  // owed at the end of the month before
+    Fen broughtForward = 0;  // owed at the end of the month before; below zero: in credit
     Fen openingInMonth = 0;  // opening balances dated in the month
     Fen paidInMonth = 0;
     Fen monthMoney = 0;      // deliveredMoney + openingInMonth
-    Fen owedAtEnd = 0;       // broughtForward + monthMoney - paidInMonth
+    Fen owedAtEnd = 0;       // broughtForward + monthMoney - paidInMonth; below zero: in credit
 };
 
 // A month of a customer's ledger: the month total and the day entries in
@@ -105,7 +105,9 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
 // total with the month's amount; then the month's payments and opening
 // entries (the way and the remark under 时间, the amount under 日金额), and
 // the balance: 上月结欠, 本月送货金额, where opening entries fall in the
-// month 本月期初欠款 and 本月应收, 本月已收, 月末结欠. The window, the
+// month 本月期初欠款 and 本月应收, 本月已收, 月末结欠. Where the customer
+// is in credit (has paid ahead), 上月预存余额 and 月末预存余额 stand for
+// 上月结欠 and 月末结欠, with the balance in its favour. The window, the
 // print-out and the CSV all show these same rows.
 using StatementRow = std::vector<Text>;
 StatementRow statementColumns(const Statement& s);

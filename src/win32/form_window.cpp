@@ -289,6 +289,17 @@ void FormWindow::setText(std::string_view name, std::string_view utf8) {
     }
 }
 
+void FormWindow::setTextColor(std::string_view name, Rgb color) {
+    Control* c = find(name);
+    if (!c || !c->handle || c->form->kind != ControlKind::Label) return;
+    c->textColor = color;
+    // Drawn again over the window's background, as a new caption is.
+    RECT r;
+    GetWindowRect(c->handle, &r);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    RedrawWindow(window_, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void FormWindow::focus(std::string_view name) {
     Control* c = find(name);
     if (!c || !c->handle) return;
@@ -497,7 +508,8 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (f.kind == ControlKind::Label) {
                 // No background: the window's shows through, as under a Qt label.
                 SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, f.textColor ? colorOf(*f.textColor) : GetSysColor(COLOR_WINDOWTEXT));
+                const std::optional<Rgb> color = c->textColor ? c->textColor : f.textColor;
+                SetTextColor(dc, color ? colorOf(*color) : GetSysColor(COLOR_WINDOWTEXT));
                 return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
             }
             if (f.kind == ControlKind::Edit && (f.textColor || f.background)) {

@@ -44,6 +44,7 @@ public:
     // as UTF-8. Several-line boxes give and take line ends as CR LF.
     std::string text(std::string_view name) const;
     void setText(std::string_view name, std::string_view utf8);
+    void setTextColor(std::string_view name, Rgb color);
     // Gives the control the focus; a one-line box has its text selected.
     void focus(std::string_view name);
 
@@ -80,6 +81,7 @@ private:
         Font font;     // its own font, where the form gives one
         UINT_PTR timer = 0;
         HWND list = nullptr;  // the list of choices under it, once shown
+        std::optional<Rgb> textColor;  // set by the program, in place of the form's
         int pressedRow = -1;  // the row of the list a click began on
     };
 

@@ -17,7 +17,8 @@ namespace r = receivables_captions;
 ReceivablesWindow& ReceivablesWindow::show(Runtime& runtime) {
     return showOne([&] {
         auto* w = new ReceivablesWindow(runtime);
-        w->create(640, 560);
+        // Wide enough for its ten columns of figures side by side.
+        w->create(860, 560);
         return w;
     });
 }

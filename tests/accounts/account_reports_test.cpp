@@ -131,6 +131,27 @@ TEST_F(AccountReportsTest, ACustomerTheAccountsKnowNothingOfKeepsTheStatementOfQ
     EXPECT_FALSE(statement("东街饭店", "五月").hasMoney);
 }
 
+// A customer that paid ahead: the balance in its favour at either end of
+// the month reads as such, and a debt once deliveries used it up.
+TEST_F(AccountReportsTest, TheStatementOfACustomerInCreditNamesItsBalanceAtBothEnds) {
+    price("东街饭店", "2024年4月1日", "3.50");
+    pay("东街饭店", "2024年4月10日", "100.00", "微信");
+    deliverOn("7日", "东街饭店", "10");
+    auto closing = [&](const std::string& yearMonth) {
+        const std::vector<std::string> rows = joined(statementView(statement("东街饭店", yearMonth)).rows);
+        return std::vector<std::string>(rows.end() - 4, rows.end());
+    };
+    EXPECT_EQ(closing("2024年4月"), (std::vector<std::string>{"上月结欠||||||0.00", "本月送货金额||||||0.00",
+                                                              "本月已收||||||100.00", "月末预存余额||||||100.00"}));
+    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00", "本月送货金额||||||35.00",
+                                                              "本月已收||||||0.00", "月末预存余额||||||65.00"}));
+    deliverOn("8日", "东街饭店", "30");
+    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00", "本月送货金额||||||140.00",
+                                                              "本月已收||||||0.00", "月末结欠||||||40.00"}));
+    // The CSV carries the same rows.
+    EXPECT_NE(statementCsv(statement("东街饭店", "2024年4月")).find("月末预存余额,,,,,,100.00\r\n"), std::string::npos);
+}
+
 TEST_F(AccountReportsTest, TheReceivablesRowsLargestFirstWithTheTotalAndTheirCsv) {
     aMonthWithMoney();
     // From the 7th: 东街饭店's delivery of the 2nd stays without a price.
@@ -146,15 +167,19 @@ TEST_F(AccountReportsTest, TheReceivablesRowsLargestFirstWithTheTotalAndTheirCsv
     const ReportView view = receivablesView(r);
     EXPECT_EQ(view.windowTitle, "应收款 - 2024年6月1日");
     EXPECT_EQ(view.headingLine, "应收款    日期：2024年6月1日");
-    EXPECT_EQ(view.columns, (std::vector<std::string>{"客户", "应收金额", "最后收款日", "距今天数", "未计价送货"}));
-    EXPECT_EQ(view.rightAligned, (std::vector<bool>{false, true, false, true, true}));
+    EXPECT_EQ(view.columns, (std::vector<std::string>{"客户", "应收金额", "30天内", "31–60天", "61–90天", "90天以上",
+                                                      "预存余额", "最后收款日", "距今天数", "未计价送货"}));
+    EXPECT_EQ(view.rightAligned, (std::vector<bool>{false, true, true, true, true, true, true, false, true, true}));
+    // 东街饭店's payments and its return settle April's opening balance,
+    // the 3rd and most of the 16th: what is left is of the 16th and the
+    // opening entry of the 20th. 北站食堂's opening balance is 92 days old.
     EXPECT_EQ(joined(view.rows), (std::vector<std::string>{
-                                     "北站食堂|12,345.60|||",
-                                     "西湖酒家|200.00|||",
-                                     "东街饭店|143.45|2024年5月25日|7|1笔",
-                                     "=1+1|1.00|||",
-                                     "南门超市|0.00|2024年5月9日|23|",
-                                     "合计|12,690.05|||1笔",
+                                     "北站食堂|12,345.60||||12,345.60||||",
+                                     "西湖酒家|200.00|200.00|||||||",
+                                     "东街饭店|143.45|143.45|||||2024年5月25日|7|1笔",
+                                     "=1+1|1.00||1.00||||||",
+                                     "南门超市|0.00||||||2024年5月9日|23|",
+                                     "合计|12,690.05|343.45|1.00|0.00|12,345.60|0.00|||1笔",
                                  }));
     EXPECT_EQ(view.note, "有1笔送货未定价，未计入应收金额。");
     EXPECT_EQ(receivablesCsv(r), readBytes(fixture("accounts/应收款-2024年6月1日.csv")));
@@ -162,7 +187,8 @@ TEST_F(AccountReportsTest, TheReceivablesRowsLargestFirstWithTheTotalAndTheirCsv
 
     // Before anything: every customer, nothing owed, no note.
     const ReportView early = receivablesView(receivables("2024年1月1日"));
-    EXPECT_EQ(early.rows.back(), (std::vector<std::string>{"合计", "0.00", "", "", ""}));
+    EXPECT_EQ(early.rows.back(),
+              (std::vector<std::string>{"合计", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "", "", ""}));
     EXPECT_EQ(early.note, "");
     EXPECT_EQ(early.headingLines.size(), 2u);
 }

@@ -206,6 +206,27 @@ TEST_F(DeliveryNoteTest, AChoiceThatCannotBeKeptLeavesTheNoteAsItWas) {
     EXPECT_EQ(noteFile("送货单.ini"), before);
 }
 
+// Paid ahead: the note says what is left of the balance, not a debt below
+// zero; once a delivery uses it up, the debt again.
+TEST_F(DeliveryNoteTest, ACustomerInCreditAfterTheDeliveryReadsItsBalance) {
+    setPrice("东街饭店", "3.50");
+    {
+        StagedFiles files = rt.stageFiles();
+        const PaymentEntry ahead{gbk("2024年5月1日"), "2024-05-01 08:00:00", gbk("东街饭店"), 10000, gbk("现金"), {}};
+        ASSERT_EQ(stagePaymentEntry(files, dir.path(), ahead), std::nullopt);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    record("东街饭店", "10");
+    EXPECT_EQ(printLast().owed, -6500);
+    const std::string inCredit = pageText(host.deliveryNotes.back().papers[0]);
+    EXPECT_NE(inCredit.find("本次送货后预存余额：65.00 元"), std::string::npos) << inCredit;
+    EXPECT_EQ(inCredit.find("欠款"), std::string::npos) << inCredit;
+    record("东街饭店", "20");
+    printLast();
+    const std::string owing = pageText(host.deliveryNotes.back().papers[0]);
+    EXPECT_NE(owing.find("本次送货后欠款合计：5.00 元"), std::string::npos) << owing;
+}
+
 TEST_F(DeliveryNoteTest, WithoutTheBusinessTheNoteStillPrintsWithItsLinesBlank) {
     record("东街饭店", "10");
     host.click(m::按钮12);

@@ -197,6 +197,31 @@ TEST_F(EntryWindowsTest, AnOpeningBalanceStartsANewCustomerAndIsEnteredOnceCorre
                   paymentLine("北街面馆", "30.00", "微信"));
 }
 
+// Each entry in turn, and the words of the line after it: a balance in the
+// customer's favour reads as one, and a debt once an entry used it up.
+TEST_F(EntryWindowsTest, ThePaymentLineReadsABalanceInTheCustomersFavourAsSuch) {
+    const struct {
+        const char* amount;
+        const char* way;
+        const char* line;
+    } entries[] = {
+        {"50", "期初欠款", "已记录：北街面馆 期初欠款 50.00。应收：50.00"},
+        {"80", "现金", "已记录：北街面馆 现金 80.00。预存余额：30.00"},
+        {"30", "微信", "已记录：北街面馆 微信 30.00。预存余额：60.00"},
+        {"-60", "微信", "已记录：北街面馆 微信 -60.00。应收：0.00"},
+        {"10", "现金", "已记录：北街面馆 现金 10.00。预存余额：10.00"},
+        {"-25", "现金", "已记录：北街面馆 现金 -25.00。预存已用完，欠：15.00"},
+        {"-5", "现金", "已记录：北街面馆 现金 -5.00。应收：20.00"},
+    };
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        for (const auto& e : entries) {
+            typePayment("北街面馆", e.amount, e.way);
+            EXPECT_EQ(shown(p::编辑框6), e.line);
+        }
+    });
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(EntryWindowsTest, APaymentDatedAheadCountsAtItsDate) {
     priceThroughWindow("东街饭店", "2024年5月1日", "3.50");
     deliver("东街饭店", "10");

@@ -128,6 +128,9 @@ public:
                 EXPECT_EQ(a.owed, b.owed) << d;
                 EXPECT_EQ(a.unpriced, b.unpriced) << d;
                 EXPECT_EQ(a.lastPayment, b.lastPayment) << d;
+                const Owed agedA = fromKept.agedAt(customer, date(d)), agedB = fresh.agedAt(customer, date(d));
+                EXPECT_EQ(agedA.owed, b.owed) << d;
+                EXPECT_EQ(agedA.byAge, agedB.byAge) << d;
             }
             for (const std::string& ym : kMonths) {
                 Statement a = buildStatement(files, dir.path(), customer, gbk(ym));
@@ -149,11 +152,14 @@ public:
             const Receivables a = buildReceivables(files, dir.path(), kept, date(d));
             const Receivables b = buildReceivables(files, dir.path(), date(d));
             EXPECT_EQ(a.total, b.total) << d;
+            EXPECT_EQ(a.byAge, b.byAge) << d;
+            EXPECT_EQ(a.credit, b.credit) << d;
             EXPECT_EQ(a.unpriced, b.unpriced) << d;
             ASSERT_EQ(a.rows.size(), b.rows.size()) << d;
             for (std::size_t i = 0; i < a.rows.size(); ++i) {
                 EXPECT_EQ(a.rows[i].customer, b.rows[i].customer) << d;
                 EXPECT_EQ(a.rows[i].owed, b.rows[i].owed) << d;
+                EXPECT_EQ(a.rows[i].byAge, b.rows[i].byAge) << d;
                 EXPECT_EQ(a.rows[i].lastPayment, b.rows[i].lastPayment) << d;
                 EXPECT_EQ(a.rows[i].daysSincePayment, b.rows[i].daysSincePayment) << d;
             }

@@ -147,7 +147,8 @@ TEST_F(StatementWindowTest, TheReceivablesPdfHasTheirHeadsAndTotal) {
     const fs::path pdf = dir / "应收款.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
     const std::string text = pdfText(pdf);
-    for (const char* seen : {"应收款", "东街饭店", "最后收款日", "未计价送货", "合计", "4.00"}) {
+    for (const char* seen : {"应收款", "东街饭店", "30天内", "31–60天", "61–90天", "90天以上", "预存余额", "最后收款日",
+                             "未计价送货", "合计", "4.00"}) {
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
     }
 }

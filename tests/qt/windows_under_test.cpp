@@ -99,6 +99,14 @@ public:
     std::string shown(WindowId window, std::string_view control) const override {
         return host_.text({window, control});
     }
+    Rgb shownColor(WindowId window, std::string_view label) const override {
+        FormWindow* w = host_.window(window);
+        auto* l = w ? qobject_cast<QLabel*>(w->control(label)) : nullptr;
+        if (!l) return kWhite;
+        const QColor c = l->palette().color(QPalette::WindowText);
+        return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                static_cast<std::uint8_t>(c.blue())};
+    }
     std::string focusedName(WindowId window) const override { return Operator(host_, window).focusedName(); }
     // One list of choices at a time, under the box it belongs to.
     std::vector<std::string> choicesShown(WindowId window, std::string_view box) const override {

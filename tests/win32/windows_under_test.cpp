@@ -145,6 +145,17 @@ public:
     std::string shown(WindowId window, std::string_view control) const override {
         return host_.text({window, control});
     }
+    // As the window tells the label when it is drawn.
+    Rgb shownColor(WindowId window, std::string_view label) const override {
+        FormWindow* w = host_.window(window);
+        HWND l = w ? w->control(label) : nullptr;
+        if (!l) return kWhite;
+        HDC dc = CreateCompatibleDC(nullptr);
+        SendMessageW(w->handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(l));
+        const COLORREF c = GetTextColor(dc);
+        DeleteDC(dc);
+        return {GetRValue(c), GetGValue(c), GetBValue(c)};
+    }
     std::string focusedName(WindowId window) const override { return Operator(host_, window).focusedName(); }
     std::vector<std::string> choicesShown(WindowId window, std::string_view box) const override {
         std::vector<std::string> rows;

@@ -3,6 +3,8 @@
 // worked example from its price to what the customer owes after a payment.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "program/forms.h"
@@ -34,6 +36,18 @@ protected:
         windows->press(Key::Enter);
     }
     std::string shown(WindowId window, std::string_view control) const { return windows->shown(window, control); }
+    // The customer's price (the default price where empty), as the 单价…
+    // window saves it.
+    void priceFromTheFirst(std::string_view customer, std::string_view price, std::string_view from = "2024年5月1日") {
+        windows->inModalWindow("按钮10", WindowId::Price, [&] {
+            windows->type(customer);
+            windows->press(Key::Enter);
+            windows->retype(from);
+            windows->press(Key::Enter);
+            windows->type(price);
+            windows->press(Key::Enter);
+        });
+    }
     std::string focused(WindowId window) const { return windows->focusedName(window); }
 
     TempDir dir;
@@ -104,9 +118,75 @@ TEST_F(AccountsWindowsTest, ARefusalNamesTheBoxAndAWayIsChosenFromTheListUnderIt
         EXPECT_EQ(focused(kPayment), "编辑框5");
         windows->press(Key::Enter);
         EXPECT_EQ(shown(kPayment, "编辑框6"),
-                  "已记录：东街饭店 微信 50.00。应收：-50.00（另有没有单价的送货 1 笔未计入）");
+                  "已记录：东街饭店 微信 50.00。预存余额：50.00（另有没有单价的送货 1 笔未计入）");
     });
     EXPECT_EQ(windows->seen(), std::vector{error("金额须是元，最多两位小数，且小于 100,000,000.00，例如 50.00。")});
+}
+
+// A customer that pays ahead: its balance reads as such after the payment
+// and after each delivery against it, until a delivery uses it up.
+TEST_F(AccountsWindowsTest, ACustomerPayingAheadSeesItsBalanceUntilADeliveryUsesItUp) {
+    constexpr WindowId kPayment = WindowId::Payment;
+    priceFromTheFirst("东街饭店", "3.50");
+    windows->inModalWindow("按钮9", kPayment, [&] {
+        windows->type("东街饭店");
+        for (int box = 0; box < 2; ++box) windows->press(Key::Enter);
+        windows->type("100.00");
+        for (int box = 0; box < 3; ++box) windows->press(Key::Enter);
+        EXPECT_EQ(shown(kPayment, "编辑框6"), "已记录：东街饭店 现金 100.00。预存余额：100.00");
+    });
+    // A balance is no warning; a debt is red, as the label always showed it.
+    const struct {
+        const char* quantity;
+        const char* label;
+        Rgb color;
+    } deliveries[] = {
+        {"10", "预存余额：65.00", kBlack},
+        {"18", "预存余额：2.00", kBlack},
+        {"2", "预存已用完，欠：5.00", kRed},
+        {"1", "应收：8.50", kRed},
+        {"-10", "预存余额：26.50", kBlack},
+    };
+    for (const auto& d : deliveries) {
+        deliver("东街饭店", d.quantity);
+        EXPECT_EQ(shown(WindowId::Main, "标签21"), d.label) << d.quantity;
+        EXPECT_EQ(windows->shownColor(WindowId::Main, "标签21"), d.color) << d.quantity;
+    }
+}
+
+// The receivables through their window: what is owed by age, and a balance
+// paid ahead in a column of its own, after those who owe.
+TEST_F(AccountsWindowsTest, TheReceivablesShowWhatIsOwedByAgeAndTheBalancesPaidAhead) {
+    priceFromTheFirst("", "2.00", "2024年1月1日");
+    for (const auto& [month, day, quantity] : {std::tuple{"2024年1月", "10日", "10"}, std::tuple{"2024年3月", "20日", "5"},
+                                                std::tuple{"2024年5月", "7日", "3"}}) {
+        windows->click(WindowId::Main, "编辑框15");
+        windows->retype(month);
+        windows->click(WindowId::Main, "编辑框16");
+        windows->retype(day);
+        deliver("南门超市", quantity);
+    }
+    deliver("东街饭店", "10");
+    windows->inModalWindow("按钮9", WindowId::Payment, [&] {
+        for (const auto& [customer, amount] : {std::pair{"南门超市", "25"}, std::pair{"东街饭店", "100"}}) {
+            windows->retype(customer);
+            for (int box = 0; box < 2; ++box) windows->press(Key::Enter);
+            windows->type(amount);
+            for (int box = 0; box < 3; ++box) windows->press(Key::Enter);
+        }
+    });
+    windows->click(WindowId::Main, "按钮11");
+    ASSERT_TRUE(windows->reportWindow(Report::Receivables));
+    EXPECT_EQ(windows->reportColumns(Report::Receivables),
+              (std::vector<std::string>{"客户", "应收金额", "30天内", "31–60天", "61–90天", "90天以上", "预存余额",
+                                        "最后收款日", "距今天数", "未计价送货"}));
+    // 南门超市: 20.00 of 2024年1月10日 paid, 5.00 of the 10.00 of 2024年3月20日
+    // (48 days old) left, and the 6.00 of today.
+    EXPECT_EQ(windows->reportRows(Report::Receivables),
+              (std::vector<std::string>{"南门超市|11.00|6.00|5.00||||2024年5月7日|0|",
+                                        "东街饭店|0.00|||||80.00|2024年5月7日|0|",
+                                        "合计|11.00|6.00|5.00|0.00|0.00|80.00|||"}));
+    EXPECT_TRUE(windows->seen().empty());
 }
 
 }  // namespace

@@ -209,7 +209,9 @@ TEST_F(ReportWindowsTest, TheReceivablesOpenAtTodayLookUpTheDateTypedAndRefuseAD
     windows->typeInReport(kReceivables, "date", "2024年5月31日", true);
     EXPECT_EQ(windows->reportTitle(kReceivables), "应收款 - 2024年5月31日");
     EXPECT_EQ(windows->reportShown(kReceivables, "heading"), "应收款    日期：2024年5月31日");
-    const Rows shown{"酒家,北店|10.00|2024年5月21日|10|", "东街饭店|4.00|2024年5月20日|11|", "合计|14.00|||"};
+    // The correction of a payment never made is owed from its own date.
+    const Rows shown{"酒家,北店|10.00|10.00|||||2024年5月21日|10|", "东街饭店|4.00|4.00|||||2024年5月20日|11|",
+                     "合计|14.00|14.00|0.00|0.00|0.00|0.00|||"};
     EXPECT_EQ(windows->reportRows(kReceivables), shown);
 
     // By 查看 and by Enter: "错误", and the receivables shown stay.

@@ -103,6 +103,8 @@ public:
     // What a control shows (UTF-8; line ends CR LF), and the name of the
     // window's control that has the focus.
     virtual std::string shown(WindowId window, std::string_view control) const = 0;
+    // The colour a label's text is drawn in.
+    virtual Rgb shownColor(WindowId window, std::string_view label) const = 0;
     virtual std::string focusedName(WindowId window) const = 0;
     // The rows of the list of choices shown under a box; none where no list
     // is shown.
