@@ -118,47 +118,58 @@ void tellSaveFailed(Runtime& rt, const std::wstring& path, DWORD error) {
     rt.host().showMessage(saveFailedMessage(narrow(fileNameOf(path)), saveFailureOf(error)), 0, "错误");
 }
 
+
+
+namespace {
+
+// What the save and the open dialog share: the owner, the title, the
+// files offered, the name typed (into name, which it fills) and the
+// documents folder to start in.
+struct FileDialog {
+    FileDialog(HWND owner, std::string_view title, std::wstring filter, std::string_view offeredName)
+        : filter_(std::move(filter)), name_(widen(offeredName)), folder_(documentsFolder()), caption_(widen(title)) {
+        name_.resize(32768, L'\0');
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = owner;
+        dialog.lpstrFilter = filter_.c_str();
+        dialog.lpstrFile = name_.data();
+        dialog.nMaxFile = static_cast<DWORD>(name_.size());
+        dialog.lpstrInitialDir = folder_.empty() ? nullptr : folder_.c_str();
+        dialog.lpstrTitle = caption_.c_str();
+        dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    }
+    std::wstring chosen() const { return name_.c_str(); }
+
+    OPENFILENAMEW dialog{};
+
+private:
+    std::wstring filter_, name_, folder_, caption_;
+};
+
+}  // namespace
+
 std::optional<std::wstring> askWhereToSave(HWND owner, std::string_view title, std::string_view filesName,
                                            std::string_view suffix, std::string_view offeredName) {
-    const std::wstring filter = widen(std::string(filesName) + " (*." + std::string(suffix) + ")") + L'\0' + L"*." +
-                                widen(suffix) + L'\0' + L'\0';
-    std::wstring name = widen(offeredName);
-    name.resize(32768, L'\0');
-    const std::wstring folder = documentsFolder();
-    const std::wstring caption = widen(title);
+    FileDialog d(owner, title,
+                 widen(std::string(filesName) + " (*." + std::string(suffix) + ")") + L'\0' + L"*." + widen(suffix) +
+                     L'\0' + L'\0',
+                 offeredName);
     const std::wstring extension = widen(suffix);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = caption.c_str();
-    dialog.lpstrDefExt = extension.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    return widen(withSuffix(narrow(name.c_str()), suffix));
+    d.dialog.lpstrDefExt = extension.c_str();
+    d.dialog.Flags |= OFN_OVERWRITEPROMPT;
+    if (!GetSaveFileNameW(&d.dialog)) return std::nullopt;
+    return widen(withSuffix(narrow(d.chosen()), suffix));
 }
 
 std::optional<std::wstring> askWhichToOpen(HWND owner, std::string_view title, std::string_view kind,
                                           std::string_view pattern) {
-    const std::wstring filter = widen(std::string(kind) + " (" + std::string(pattern) + ")") + L'\0' + widen(pattern) +
-                                L'\0' + L"所有文件 (*.*)" + L'\0' + L"*.*" + L'\0' + L'\0';
-    std::wstring name(32768, L'\0');
-    const std::wstring folder = documentsFolder();
-    const std::wstring caption = widen(title);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = caption.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-    return std::wstring(name.c_str());
+    FileDialog d(owner, title,
+                 widen(std::string(kind) + " (" + std::string(pattern) + ")") + L'\0' + widen(pattern) + L'\0' +
+                     L"所有文件 (*.*)" + L'\0' + L"*.*" + L'\0' + L'\0',
+                 "");
+    d.dialog.Flags |= OFN_FILEMUSTEXIST;
+    if (!GetOpenFileNameW(&d.dialog)) return std::nullopt;
+    return d.chosen();
 }
 
 void printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settings, const PrintJob& print,

@@ -5,7 +5,7 @@
 #include "accounts/account_book.h"
 #include "accounts/operations.h"
 #include "accounts/receivables_view.h"
-#include "delivery/delivery_test.h"
+#include "accounts/accounts_test.h"
 #include "statement/operations.h"
 #include "statement/statement_view.h"
 
@@ -14,24 +14,8 @@ namespace {
 
 using namespace songhuo::testing;
 
-Fen fen(const char* yuan) { return parseYuan(yuan).value(); }
-Text gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
-Date date(const std::string& text) { return parseDate(gbk(text)).value(); }
-
-class AccountReportsTest : public DeliveryTest {
+class AccountReportsTest : public AccountsFolderTest {
 protected:
-    void price(const std::string& customer, const std::string& from, const char* yuan) {
-        StagedFiles files = rt.stageFiles();
-        stagePrice(files, dir.path(), gbk(customer), date(from), fen(yuan));
-        ASSERT_EQ(files.commit(), std::nullopt);
-    }
-    void pay(const std::string& customer, const std::string& on, const char* yuan, const std::string& way,
-             const std::string& remark = "") {
-        StagedFiles files = rt.stageFiles();
-        const PaymentEntry e{gbk(on), "2024-05-20 17:02:11", gbk(customer), fen(yuan), gbk(way), gbk(remark)};
-        ASSERT_EQ(stagePaymentEntry(files, dir.path(), e), std::nullopt);
-        ASSERT_EQ(files.commit(), std::nullopt);
-    }
     void deliverOn(const std::string& day, const std::string& customer, const std::string& quantity,
                    const std::string& yearMonth = "2024年5月") {
         setDate(yearMonth, day);

@@ -4,31 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "delivery/delivery_test.h"
+#include "accounts/accounts_test.h"
 
 namespace songhuo {
 namespace {
 
 using namespace songhuo::testing;
 
-Fen fen(const char* yuan) { return parseYuan(yuan).value(); }
-Text gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
-Date date(const std::string& text) { return parseDate(gbk(text)).value(); }
-
-class AccountsTest : public DeliveryTest {
+class AccountsTest : public AccountsFolderTest {
 protected:
-    void price(const std::string& customer, const std::string& from, const char* yuan) {
-        StagedFiles files = rt.stageFiles();
-        stagePrice(files, dir.path(), gbk(customer), date(from), fen(yuan));
-        ASSERT_EQ(files.commit(), std::nullopt);
-    }
-    void pay(const std::string& customer, const std::string& on, const char* yuan, const std::string& way = "现金",
-             const std::string& remark = "") {
-        StagedFiles files = rt.stageFiles();
-        const PaymentEntry e{gbk(on), "2024-05-20 17:02:11", gbk(customer), fen(yuan), gbk(way), gbk(remark)};
-        ASSERT_EQ(stagePaymentEntry(files, dir.path(), e), std::nullopt);
-        ASSERT_EQ(files.commit(), std::nullopt);
-    }
     Owed owed(const std::string& customer, const std::string& on) {
         StagedFiles files = rt.stageFiles();
         AccountBook book(files, dir.path());

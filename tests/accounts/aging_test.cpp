@@ -9,17 +9,13 @@
 #include "accounts/account_book.h"
 #include "accounts/operations.h"
 #include "accounts/receivables_view.h"
-#include "delivery/delivery_test.h"
+#include "accounts/accounts_test.h"
 #include "money/aging.h"
 
 namespace songhuo {
 namespace {
 
 using namespace songhuo::testing;
-
-Fen fen(const char* yuan) { return parseYuan(yuan).value(); }
-Text gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
-Date date(const std::string& text) { return parseDate(gbk(text)).value(); }
 
 TEST(AgeBandTest, ThirtySixtyAndNinetyDaysOldAreStillInTheYoungerBand) {
     const struct {
@@ -29,19 +25,8 @@ TEST(AgeBandTest, ThirtySixtyAndNinetyDaysOldAreStillInTheYoungerBand) {
     for (const auto& c : cases) EXPECT_EQ(ageBand(c.days), c.band) << c.days;
 }
 
-class AgingTest : public DeliveryTest {
+class AgingTest : public AccountsFolderTest {
 protected:
-    void price(const std::string& customer, const std::string& from, const char* yuan) {
-        StagedFiles files = rt.stageFiles();
-        stagePrice(files, dir.path(), gbk(customer), date(from), fen(yuan));
-        ASSERT_EQ(files.commit(), std::nullopt);
-    }
-    void pay(const std::string& customer, const std::string& on, const char* yuan, const std::string& way = "现金") {
-        StagedFiles files = rt.stageFiles();
-        const PaymentEntry e{gbk(on), "2024-05-20 17:02:11", gbk(customer), fen(yuan), gbk(way), {}};
-        ASSERT_EQ(stagePaymentEntry(files, dir.path(), e), std::nullopt);
-        ASSERT_EQ(files.commit(), std::nullopt);
-    }
     // 2024年4月20日 as the date boxes take it.
     void deliverOn(const std::string& on, const std::string& customer, const std::string& quantity) {
         const std::string d = decodeGbk(dateText(date(on)));
