@@ -4,7 +4,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -204,6 +206,18 @@ public:
     }
 
     bool waitFor(const std::function<bool()>& condition) override { return QTest::qWaitFor(condition, 10000); }
+
+    // The screen's pixels where a window manager draws the frame; the
+    // window's own where none can be read (the offscreen platform).
+    void savePicture(WindowId window, const std::filesystem::path& path) override {
+        FormWindow* w = host_.window(window);
+        ASSERT_TRUE(w);
+        QTest::qWait(1500);
+        const QRect frame = w->frameGeometry();
+        QPixmap picture = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        if (picture.isNull()) picture = w->grab();
+        EXPECT_TRUE(picture.save(QString::fromStdString(path.string() + ".png")));
+    }
 
 private:
     ReportWindow* open(Report report) const {

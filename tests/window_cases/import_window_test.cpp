@@ -3,6 +3,13 @@
 // found in the files and in the receivables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
+#include "accounts/kept_accounts.h"
+#include "forms/runtime.h"
+#include "import/import_window.h"
+#include "import/spreadsheet_import.h"
 #include "platform/text.h"
 #include "program/forms.h"
 #include "support/files.h"
@@ -57,6 +64,34 @@ TEST(ImportWindowCase, ASheetOfThreeCustomersIsPreviewedImportedAndOwed) {
     EXPECT_TRUE(owed[0].starts_with("东街饭店|120.00|")) << owed[0];
     EXPECT_TRUE(owed[1].starts_with("南山食堂|80.50|")) << owed[1];
     EXPECT_TRUE(owed.back().starts_with("合计|200.50|")) << owed.back();
+}
+
+// The preview of the README's pictures, a refused row among the rows:
+// saved beside $SONGHUO_PICTURES/import by docs/import-pictures.sh.
+TEST(ImportWindowCase, DISABLED_ThePreviewShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    TempDir dir;
+    auto windows = windowsUnderTest(dir.path());
+    windows->setClock({2024, 5, 20, 10, 0, 0});
+    const std::string sheet =
+        "客户,期初欠款,单价,起始日期,联系人\r\n"
+        "东街饭店,120.00,3.50,2024/5/1,王经理\r\n"
+        "西湖酒家,,4.00,\r\n"
+        "南山食堂,80.50,3.20,2024/5/10,\r\n"
+        "大家乐,50元,3.00,\r\n"
+        "德记茶餐厅,35.00,,\r\n";
+    auto preview = std::make_shared<ImportPreview>();
+    {
+        KeptAccounts kept;
+        StagedFiles files = windows->runtime().stageFiles();
+        *preview = previewImport(files, dir.path(), kept, sheet, {2024, 5, 20});
+    }
+    preview->source = "客户表.csv";
+    windows->runtime().importPreview = preview;
+    windows->show(ImportWindow);
+    onImportWindowCreated(windows->runtime());
+    windows->savePicture(WindowId::Import, std::filesystem::path(pictures) / "import");
 }
 
 }  // namespace

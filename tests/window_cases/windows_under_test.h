@@ -144,6 +144,10 @@ public:
     // What the save dialog's choice of a CSV file then does, on any path.
     virtual bool saveReportCsv(Report report, const std::filesystem::path& path) = 0;
 
+    // A picture of the window with its frame, as the screen shows it, saved
+    // beside the path given: PNG from Qt, BMP from Win32 (the suffix added).
+    virtual void savePicture(WindowId window, const std::filesystem::path& path) = 0;
+
     // Runs the window events until the condition holds, ten seconds at most.
     virtual bool waitFor(const std::function<bool()>& condition) = 0;
 };
