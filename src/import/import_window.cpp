@@ -1,5 +1,6 @@
 #include "import/import_window.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <memory>
@@ -110,10 +111,8 @@ void importAcceptedRows(Runtime& rt) {
         // program may have booked an opening balance since the preview.
         StagedFiles files = rt.stageFiles();
         const ImportPreview now = previewImport(files, rt.runDirectory(), keptAccounts(rt), shown->sheet, dateOf(rt.now()));
-        for (std::size_t i = 0; i < now.rows.size() && !changed; ++i) {
-            changed = i >= shown->rows.size() || now.rows[i].refusal != shown->rows[i].refusal;
-        }
-        changed = changed || now.rows.size() != shown->rows.size();
+        changed = !std::equal(now.rows.begin(), now.rows.end(), shown->rows.begin(), shown->rows.end(),
+                              [](const ImportRow& a, const ImportRow& b) { return a.refusal == b.refusal; });
         if (!changed) problem = commitImport(files, rt.runDirectory(), now, dateOf(rt.now()), logTimeText(rt.now()));
     }
     if (changed) {

@@ -13,8 +13,6 @@
 namespace songhuo {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool validUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -73,7 +71,7 @@ const std::string_view kColumns[] = {"客户", "期初欠款", "单价", "起始
 }  // namespace
 
 SheetDecoding sheetEncodings(std::string_view bytes) {
-    if (bytes.starts_with(kByteOrderMark)) return {{SheetEncoding::Utf8WithMark}};
+    if (bytes.starts_with(kUtf8Bom)) return {{SheetEncoding::Utf8WithMark}};
     // The first row must name the column 客户: its bytes say which encoding
     // the file was saved in, however short the file. A file valid in the
     // encoding its header says is that; where the header holds both forms,
@@ -94,7 +92,7 @@ SheetDecoding sheetEncodings(std::string_view bytes) {
 
 std::string sheetText(std::string_view bytes, SheetEncoding encoding) {
     switch (encoding) {
-        case SheetEncoding::Utf8WithMark: return std::string(bytes.substr(kByteOrderMark.size()));
+        case SheetEncoding::Utf8WithMark: return std::string(bytes.substr(kUtf8Bom.size()));
         case SheetEncoding::Utf8: return std::string(bytes);
         case SheetEncoding::Gbk: return decodeGbk(bytes);
     }
