@@ -59,11 +59,12 @@ namespace {
 // The entries of these months' files that pass, by date (file order within
 // a day, the months oldest first), as the book that reads every file sorts
 // them.
-std::vector<PaymentEntry> readEntries(StagedFiles& files, const Path& folder, const std::vector<YearMonth>& months,
-                                      const Text& customer, const std::function<bool(Date)>& passes) {
+std::vector<PaymentEntry> readEntries(const std::vector<YearMonth>& months,
+                                      const std::function<std::vector<PaymentEntry>(YearMonth)>& read,
+                                      const std::function<bool(Date)>& passes) {
     std::vector<std::pair<Date, PaymentEntry>> dated;
     for (const YearMonth& ym : months) {
-        for (PaymentEntry& e : readPaymentLog(files, folder, yearMonthText(ym), customer)) {
+        for (PaymentEntry& e : read(ym)) {
             const Date date = *parseDate(e.date);
             if (passes(date)) dated.emplace_back(date, std::move(e));
         }
@@ -77,18 +78,35 @@ std::vector<PaymentEntry> readEntries(StagedFiles& files, const Path& folder, co
 
 }  // namespace
 
+std::vector<PaymentEntry> AccountBook::fileEntries(YearMonth ym, const Text& customer) const {
+    askedFor_.insert(customer);
+    if (askedFor_.size() < 2) return readPaymentLog(*files_, folder_, yearMonthText(ym), customer);
+    // A book asked for many customers (the month's statements of all of
+    // them) reads each payment file once, every customer's lines, instead
+    // of once per customer.
+    const Text month = yearMonthText(ym);
+    auto [file, fresh] = fileEntries_.try_emplace(month);
+    if (fresh) {
+        for (PaymentEntry& e : readPaymentLog(*files_, folder_, month)) file->second[e.customer].push_back(std::move(e));
+    }
+    auto lines = file->second.find(customer);
+    return lines == file->second.end() ? std::vector<PaymentEntry>{} : lines->second;
+}
+
 const std::vector<PaymentEntry>& AccountBook::entriesOf(const Text& customer) const {
     auto it = entries_.find(customer);
     if (it != entries_.end()) return it->second;
     if (!kept_) return kNoEntries;
-    return entries_[customer] =
-               readEntries(*files_, folder_, kept_->monthsWith(customer), customer, [](Date) { return true; });
+    return entries_[customer] = readEntries(
+               kept_->monthsWith(customer), [&](YearMonth ym) { return fileEntries(ym, customer); },
+               [](Date) { return true; });
 }
 
 std::vector<PaymentEntry> AccountBook::entriesIn(const Text& customer, YearMonth ym) const {
     auto inMonth = [ym](Date date) { return monthOf(date) == ym; };
     if (kept_ && !entries_.contains(customer)) {
-        return readEntries(*files_, folder_, kept_->monthsWith(customer, ym), customer, inMonth);
+        return readEntries(
+            kept_->monthsWith(customer, ym), [&](YearMonth month) { return fileEntries(month, customer); }, inMonth);
     }
     std::vector<PaymentEntry> entries;
     for (const PaymentEntry& e : entriesOf(customer)) {

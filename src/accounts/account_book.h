@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "money/aging.h"
@@ -97,6 +98,9 @@ private:
 
     // The customer's entries dated in the month, by date.
     std::vector<PaymentEntry> entriesIn(const Text& customer, YearMonth ym) const;
+    // The customer's lines of the payment file of the month, on kept
+    // accounts.
+    std::vector<PaymentEntry> fileEntries(YearMonth ym, const Text& customer) const;
 
     StagedFiles* files_;
     Path folder_;
@@ -107,6 +111,8 @@ private:
     // when first asked for, from the files that hold its lines.
     mutable std::unordered_map<Text, std::vector<PaymentEntry>> entries_;
     std::unordered_map<Text, std::unique_ptr<Ledger>> ledgers_;
+    mutable std::unordered_set<Text> askedFor_;
+    mutable std::unordered_map<Text, std::unordered_map<Text, std::vector<PaymentEntry>>> fileEntries_;
     std::unordered_map<Text, std::unordered_map<Text, std::vector<LoggedDelivery>>> logs_;
 };
 

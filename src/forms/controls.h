@@ -65,6 +65,7 @@ inline constexpr ControlId 按钮10{WindowId::Main, "按钮10"};
 inline constexpr ControlId 按钮11{WindowId::Main, "按钮11"};
 inline constexpr ControlId 按钮12{WindowId::Main, "按钮12"};
 inline constexpr ControlId 按钮13{WindowId::Main, "按钮13"};
+inline constexpr ControlId 按钮14{WindowId::Main, "按钮14"};
 }  // namespace main_window
 
 namespace login_window {
@@ -121,5 +122,18 @@ inline constexpr ControlId 标签2{WindowId::Import, "标签2"};
 inline constexpr ControlId 按钮1{WindowId::Import, "按钮1"};
 inline constexpr ControlId 按钮2{WindowId::Import, "按钮2"};
 }  // namespace import_window
+
+// 全部对账单: 编辑框1 the year-month; 按钮1 打印…, 按钮2 保存为PDF…, 按钮3
+// 每户一个PDF…, 按钮4 关闭; 进度条1 the progress; 标签2 what was done.
+namespace month_statements_window {
+inline constexpr ControlId 标签1{WindowId::MonthStatements, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::MonthStatements, "编辑框1"};
+inline constexpr ControlId 按钮1{WindowId::MonthStatements, "按钮1"};
+inline constexpr ControlId 按钮2{WindowId::MonthStatements, "按钮2"};
+inline constexpr ControlId 按钮3{WindowId::MonthStatements, "按钮3"};
+inline constexpr ControlId 按钮4{WindowId::MonthStatements, "按钮4"};
+inline constexpr ControlId 进度条1{WindowId::MonthStatements, "进度条1"};
+inline constexpr ControlId 标签2{WindowId::MonthStatements, "标签2"};
+}  // namespace month_statements_window
 
 }  // namespace songhuo

@@ -16,7 +16,7 @@ namespace songhuo {
 
 class Runtime;
 
-enum class WindowId { Main, Login, Payment, Price, Import };
+enum class WindowId { Main, Login, Payment, Price, Import, MonthStatements };
 
 // A control by its window and form name, for example MainWindow's 编辑框1.
 struct ControlId {
@@ -25,7 +25,8 @@ struct ControlId {
     friend bool operator==(const ControlId&, const ControlId&) = default;
 };
 
-enum class ControlKind { Edit, Label, Button, GroupBox, Timer };
+// Progress: a bar that fills as a long operation goes on (Host::setProgress).
+enum class ControlKind { Edit, Label, Button, GroupBox, Timer, Progress };
 
 // Normal: any text. ReadOnly: the operator cannot change it. Password: every
 // character shows as "*". Integer: only an optional minus sign and digits

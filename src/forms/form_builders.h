@@ -41,4 +41,8 @@ constexpr Control with(Control c, auto change) {
 // The window itself, as a control's parent.
 inline constexpr std::string_view kTop{};
 
+constexpr ControlForm progressBar(ControlId id, std::string_view parent, Rect r) {
+    return {.name = id.name, .kind = K::Progress, .parent = parent, .stored = r};
+}
+
 }  // namespace songhuo::form_builders

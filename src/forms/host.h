@@ -89,6 +89,37 @@ public:
                                                                  std::string_view kindUtf8,
                                                                  std::string_view patternUtf8) = 0;
 
+    // The system's save dialog, with this title, offering the name given,
+    // files of a kind ("PDF 文件") with the suffix ("pdf"); the path chosen,
+    // with the suffix added where the name typed lacks it (withSuffix), or
+    // nothing where the operator cancelled it.
+    virtual std::optional<std::filesystem::path> chooseFileToSave(std::string_view titleUtf8,
+                                                                 std::string_view kindUtf8,
+                                                                 std::string_view suffix,
+                                                                 std::string_view offeredNameUtf8) = 0;
+    // The system's dialog for choosing a folder, with this title; nothing
+    // where the operator cancelled it.
+    virtual std::optional<std::filesystem::path> chooseFolder(std::string_view titleUtf8) = 0;
+
+    // A progress bar (ControlKind::Progress) at value of maximum. It is drawn
+    // at once, and the program's windows are painted anew, while the
+    // operation that sets it goes on; the operator's input waits until the
+    // operation is done. Timers and work handed back may run meanwhile, so
+    // an operation never sets it under the folder's lock.
+    virtual void setProgress(ControlId bar, int value, int maximum) = 0;
+
+    // Pages, each laid out on its own paper, as one document titled so:
+    // printed through the system's print dialog as one print job, or saved
+    // as one PDF file at path (written whole or not at all). pageDone is
+    // called after each page is drawn with the count drawn so far. False
+    // where the operator cancelled the dialog or where it failed, and then
+    // the host has told the operator why.
+    using PagesDone = std::function<void(std::size_t pagesDrawn)>;
+    virtual bool printPages(std::string_view titleUtf8, const std::vector<PageLayout>& pages,
+                            const PagesDone& pageDone) = 0;
+    virtual bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
+                                const std::vector<PageLayout>& pages, const PagesDone& pageDone) = 0;
+
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;
     // The folder the operations keep their files in: the data folder chosen

@@ -170,6 +170,33 @@ void MemoryHost::showMessage(std::string_view textUtf8, int style, std::string_v
     if (onMessage) onMessage(messages.back());
 }
 
+void MemoryHost::setProgress(ControlId bar, int value, int maximum) {
+    Progress& p = progress[std::string(bar.name)];
+    p.value = value;
+    p.maximum = maximum;
+    ++p.updates;
+    controlRef(bar).text = std::to_string(value) + "/" + std::to_string(maximum);
+}
+
+bool MemoryHost::printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) {
+    if (cancelPrinting) return false;
+    for (std::size_t i = 0; i < pages.size(); ++i) pageDone(i + 1);
+    documents.push_back({std::string(title), {}, pages});
+    return true;
+}
+
+bool MemoryHost::savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
+                                const std::vector<PageLayout>& pages, const PagesDone& pageDone) {
+    if (pdfFails) {
+        const std::u8string name = path.filename().u8string();
+        showMessage("保存文件“" + std::string(name.begin(), name.end()) + "”失败：没有读写权限。", 0, "错误");
+        return false;
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) pageDone(i + 1);
+    documents.push_back({std::string(title), path, pages});
+    return true;
+}
+
 void MemoryHost::runInBackground(std::function<void()> work, std::function<void()> done) {
     if (!holdBackgroundWork) return Host::runInBackground(std::move(work), std::move(done));
     heldWork_.emplace_back(std::move(work), std::move(done));

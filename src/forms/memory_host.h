@@ -63,6 +63,30 @@ public:
     // The files the operator chooses in the open dialogs to come, in turn;
     // nothing: the dialog cancelled. A dialog with none left is cancelled.
     std::vector<std::optional<std::filesystem::path>> filesToOpen;
+    // The paths the operator chooses in the save dialogs to come, as
+    // filesToOpen; and the names those dialogs offered.
+    std::vector<std::optional<std::filesystem::path>> filesToSave;
+    std::vector<std::string> offeredNames;
+    // The folders the operator chooses in the folder dialogs to come, as
+    // filesToOpen.
+    std::vector<std::optional<std::filesystem::path>> foldersToChoose;
+    // The documents printed and saved as PDF, in turn; the progress bars'
+    // last positions.
+    struct Document {
+        std::string title;
+        std::filesystem::path path;  // empty: printed
+        std::vector<PageLayout> pages;
+    };
+    std::vector<Document> documents;
+    // Where set, a print dialog is cancelled, or saving fails: told as a
+    // host tells it, and nothing is kept.
+    bool cancelPrinting = false;
+    bool pdfFails = false;
+    struct Progress {
+        int value = 0, maximum = 0;
+        int updates = 0;
+    };
+    std::map<std::string, Progress> progress;
     // The receivables windows opened: the date of each.
     std::vector<std::string> receivables;
 
@@ -130,6 +154,24 @@ public:
         filesToOpen.erase(filesToOpen.begin());
         return chosen;
     }
+    std::optional<std::filesystem::path> chooseFileToSave(std::string_view, std::string_view, std::string_view,
+                                                         std::string_view offeredName) override {
+        offeredNames.emplace_back(offeredName);
+        if (filesToSave.empty()) return std::nullopt;
+        std::optional<std::filesystem::path> chosen = filesToSave.front();
+        filesToSave.erase(filesToSave.begin());
+        return chosen;
+    }
+    std::optional<std::filesystem::path> chooseFolder(std::string_view) override {
+        if (foldersToChoose.empty()) return std::nullopt;
+        std::optional<std::filesystem::path> chosen = foldersToChoose.front();
+        foldersToChoose.erase(foldersToChoose.begin());
+        return chosen;
+    }
+    void setProgress(ControlId bar, int value, int maximum) override;
+    bool printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
+                        const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

@@ -14,6 +14,7 @@
 #include "forms/form_builders.h"
 #include "import/import_window.h"
 #include "membership/operations.h"
+#include "month_end/month_statements_window.h"
 #include "program/handlers.h"
 #include "statement/operations.h"
 
@@ -126,11 +127,12 @@ const std::array kMainControls{
     // windows and the delivery note. Tab reaches them last.
     label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
     groupBox(m::分组框5, {344, 264, 118, 168}, "账款"),
-    button(m::按钮9, kAccounts, {11, 20, 96, 24}, "收款…", 1112, openPaymentWindow),
-    button(m::按钮10, kAccounts, {11, 49, 96, 24}, "单价…", 1112, openPriceWindow),
-    button(m::按钮11, kAccounts, {11, 78, 96, 24}, "应收款", 1112, openReceivables),
-    button(m::按钮12, kAccounts, {11, 107, 96, 24}, "送货单…", 1112, printDeliveryNote),
-    button(m::按钮13, kAccounts, {11, 136, 96, 24}, "导入…", 1112, importFromSpreadsheet),
+    button(m::按钮9, kAccounts, {11, 18, 96, 22}, "收款…", 1112, openPaymentWindow),
+    button(m::按钮10, kAccounts, {11, 42, 96, 22}, "单价…", 1112, openPriceWindow),
+    button(m::按钮11, kAccounts, {11, 66, 96, 22}, "应收款", 1112, openReceivables),
+    button(m::按钮14, kAccounts, {11, 90, 96, 22}, "全部对账单…", 1112, openMonthStatements),
+    button(m::按钮12, kAccounts, {11, 114, 96, 22}, "送货单…", 1112, printDeliveryNote),
+    button(m::按钮13, kAccounts, {11, 138, 96, 22}, "导入…", 1112, importFromSpreadsheet),
 };
 
 namespace l = login_window;

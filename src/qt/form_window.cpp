@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QValidator>
@@ -30,6 +31,7 @@ QString windowName(WindowId id) {
         case WindowId::Payment: return "PaymentWindow";
         case WindowId::Price: return "PriceWindow";
         case WindowId::Import: return "ImportWindow";
+        case WindowId::MonthStatements: return "MonthStatementsWindow";
     }
     return {};
 }
@@ -149,6 +151,13 @@ QWidget* FormWindow::buildControl(const ControlForm& c, QWidget* parent) {
             return button;
         }
         case ControlKind::GroupBox: return new QGroupBox(qs(c.caption), parent);
+        case ControlKind::Progress: {
+            auto* bar = new QProgressBar(parent);
+            bar->setRange(0, 0);
+            bar->setValue(0);
+            bar->setTextVisible(false);
+            return bar;
+        }
         case ControlKind::Timer: break;
     }
     return new QWidget(parent);
@@ -272,6 +281,7 @@ std::string FormWindow::text(std::string_view name) const {
     else if (auto* l = qobject_cast<QLabel*>(c)) s = l->text();
     else if (auto* b = qobject_cast<QPushButton*>(c)) s = b->text();
     else if (auto* g = qobject_cast<QGroupBox*>(c)) s = g->title();
+    else if (auto* p = qobject_cast<QProgressBar*>(c)) s = QString::number(std::max(0, p->value())) + "/" + QString::number(p->maximum());
     return s.toStdString();
 }
 

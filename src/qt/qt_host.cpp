@@ -11,10 +11,14 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 
 #include "qt/fonts.h"
+#include "qt/page_documents.h"
+#include "qt/save_files.h"
+#include "statement/statement_view.h"
 
 namespace songhuo {
 namespace {
@@ -240,6 +244,45 @@ std::optional<std::filesystem::path> QtHost::chooseFileToOpen(std::string_view t
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title), QString(), filter);
     if (path.isEmpty()) return std::nullopt;
     return std::filesystem::path(path.toStdString());  // UTF-8, as the file system names it
+}
+
+std::optional<std::filesystem::path> QtHost::chooseFileToSave(std::string_view title, std::string_view kind,
+                                                              std::string_view suffix, std::string_view offeredName) {
+    const QString filter = qs(kind) + " (*." + qs(suffix) + ")";
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), qs(title),
+                                                      QDir(saveDialogFolder()).filePath(qs(offeredName)), filter);
+    if (path.isEmpty()) return std::nullopt;
+    rememberSaveFolder(path);
+    return std::filesystem::path(withSuffix(path.toStdString(), suffix));
+}
+
+std::optional<std::filesystem::path> QtHost::chooseFolder(std::string_view title) {
+    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), qs(title), saveDialogFolder());
+    if (folder.isEmpty()) return std::nullopt;
+    rememberSaveFolder(QDir(folder).filePath("."));
+    return std::filesystem::path(folder.toStdString());
+}
+
+void QtHost::setProgress(ControlId bar, int value, int maximum) {
+    FormWindow* w = window(bar.window);
+    auto* progress = w ? qobject_cast<QProgressBar*>(w->control(bar.name)) : nullptr;
+    if (!progress) return;
+    progress->setRange(0, maximum);
+    progress->setValue(value);
+    // Painted now, the operator's clicks and keys kept for after.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool QtHost::printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) {
+    return printPagesThroughDialog(*runtime_, title, pages, pageDone);
+}
+
+bool QtHost::savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
+                            const std::vector<PageLayout>& pages, const PagesDone& pageDone) {
+    const std::u8string utf8 = path.u8string();
+    return savePagesAsPdfFile(*runtime_, QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()),
+                                                           static_cast<qsizetype>(utf8.size())),
+                              title, pages, pageDone);
 }
 
 int QtHost::screenHeight() const {

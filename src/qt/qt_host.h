@@ -56,6 +56,15 @@ public:
     // The delivery note's preview, once opened; nullptr after closing.
     DeliveryNoteWindow* deliveryNoteWindow() const { return deliveryNote_.data(); }
     void showReceivables(std::string_view dateUtf8) override;
+    std::optional<std::filesystem::path> chooseFileToSave(std::string_view titleUtf8, std::string_view kindUtf8,
+                                                         std::string_view suffix,
+                                                         std::string_view offeredNameUtf8) override;
+    std::optional<std::filesystem::path> chooseFolder(std::string_view titleUtf8) override;
+    void setProgress(ControlId bar, int value, int maximum) override;
+    bool printPages(std::string_view titleUtf8, const std::vector<PageLayout>& pages,
+                    const PagesDone& pageDone) override;
+    bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
+                        const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
     std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8, std::string_view kindUtf8,
                                                          std::string_view patternUtf8) override;
     // The receivables window, once opened; nullptr after closing.

@@ -103,9 +103,13 @@ LedgerMonth ledgerMonth(const Text& ledgerText, const Text& yearMonth) {
 }
 
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth) {
+    return buildStatement(files, folder, customer, yearMonth, readDeliveryLog(files, folder, yearMonth, customer));
+}
+
+Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth,
+                         const std::vector<LoggedDelivery>& logged) {
     const Text ledger = wholeFileText(files, customerLedgerPath(folder, customer));
-    Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(ledger, yearMonth),
-                                     readDeliveryLog(files, folder, yearMonth, customer));
+    Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(ledger, yearMonth), logged);
     s.runningTotal = readIniValue(ledger, runningTotalSection(), totalKey());
     return s;
 }

@@ -94,6 +94,9 @@ Statement reconcileStatement(const Text& customer, const Text& yearMonth, const 
 
 // Reads the month's delivery log and the customer's ledger.
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth);
+// The same from the customer's lines of the month's log, read already.
+Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth,
+                         const std::vector<LoggedDelivery>& logged);
 
 // The statement as a table of rows, GBK. Without money (a customer the
 // accounts know nothing of: no price, no payment), four cells (日期, 时间,

@@ -14,6 +14,7 @@
 #include "statement/statement_view.h"
 #include "win32/dpi.h"
 #include "win32/print_and_save.h"
+#include "win32/printed_pages.h"
 #include "win32/report_controls.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
@@ -220,29 +221,7 @@ void DeliveryNoteWindow::drawPreview(HDC dc, const RECT& area) const {
 }
 
 int DeliveryNoteWindow::printOn(HDC dc, const std::wstring& output) const {
-    const std::wstring title = widen(state_.page().title);
-    DOCINFOW document{};
-    document.cbSize = sizeof document;
-    document.lpszDocName = title.c_str();
-    document.lpszOutput = output.empty() ? nullptr : output.c_str();
-    const int job = StartDocW(dc, &document);
-    if (job <= 0) return 0;
-    if (StartPage(dc) <= 0) {
-        AbortDoc(dc);
-        return 0;
-    }
-    // Device pixels from the printable area's corner; the layout's
-    // millimetres from the sheet's.
-    const double pixelsPerMm = GetDeviceCaps(dc, LOGPIXELSY) / 25.4;
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExtEx(dc, GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, LOGPIXELSY), nullptr);
-    SetViewportExtEx(dc, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), nullptr);
-    const POINT origin{-MulDiv(GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, LOGPIXELSY),
-                               std::max(1, GetDeviceCaps(dc, LOGPIXELSX))),
-                       -GetDeviceCaps(dc, PHYSICALOFFSETY)};
-    drawPage(dc, chosen(), pixelsPerMm, origin);
-    if (EndPage(dc) <= 0 || EndDoc(dc) <= 0) return 0;
-    return job;
+    return printPagesOn(dc, output, state_.page().title, {chosen()}, nullptr);
 }
 
 void DeliveryNoteWindow::print() {

@@ -29,6 +29,9 @@ HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
 void registerWindowClass(WNDPROC procedure) {
     static const bool registered = [procedure] {
+        // The common controls a form can hold beyond the standard ones.
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+        InitCommonControlsEx(&controls);
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = procedure;
@@ -160,12 +163,18 @@ void FormWindow::create(Control& c) {
             windowClass = L"BUTTON";
             style |= BS_GROUPBOX;
             break;
+        case ControlKind::Progress:
+            windowClass = PROGRESS_CLASSW;
+            caption.clear();
+            break;
         case ControlKind::Timer: return;
     }
     if (f.tabOrder >= 0) style |= WS_TABSTOP;
     c.handle = CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, window_, nullptr,
                                instance(), nullptr);
     SetWindowPos(c.handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Empty until the program sets it going: no part of 100 shown as done.
+    if (f.kind == ControlKind::Progress) SendMessageW(c.handle, PBM_SETRANGE32, 0, 0);
     if (f.kind == ControlKind::Edit) {
         if (f.mode == InputMode::Password) SendMessageW(c.handle, EM_SETPASSWORDCHAR, L'*', 0);
         if (f.maxLength > 0) SendMessageW(c.handle, EM_LIMITTEXT, static_cast<WPARAM>(f.maxLength), 0);
@@ -259,7 +268,21 @@ std::optional<Rect> FormWindow::place(std::string_view name) const {
 
 std::string FormWindow::text(std::string_view name) const {
     const Control* c = find(name);
+    if (c && c->handle && c->form->kind == ControlKind::Progress) {
+        const auto maximum = SendMessageW(c->handle, PBM_GETRANGE, FALSE, 0);
+        const auto value = SendMessageW(c->handle, PBM_GETPOS, 0, 0);
+        return std::to_string(value) + "/" + std::to_string(maximum);
+    }
     return c && c->handle ? narrow(windowText(c->handle)) : std::string();
+}
+
+void FormWindow::setProgress(std::string_view name, int value, int maximum) {
+    const Control* c = find(name);
+    if (!c || !c->handle || c->form->kind != ControlKind::Progress) return;
+    SendMessageW(c->handle, PBM_SETRANGE32, 0, maximum);
+    SendMessageW(c->handle, PBM_SETPOS, static_cast<WPARAM>(value), 0);
+    // Drawn now: the operation that sets it goes on without the events.
+    RedrawWindow(c->handle, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void FormWindow::setText(std::string_view name, std::string_view utf8) {

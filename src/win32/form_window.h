@@ -1,8 +1,8 @@
 // A window built from its form as native Win32 controls: EDIT boxes,
-// STATIC labels, BUTTONs and group boxes, each at its stored place scaled
-// to the window's DPI, with its caption, colours, font, input mode, length
-// limit, lines and scroll bar, Tab order and bound events. Nothing about a
-// control comes from anywhere but the form.
+// STATIC labels, BUTTONs, group boxes and progress bars, each at its stored
+// place scaled to the window's DPI, with its caption, colours, font, input
+// mode, length limit, lines and scroll bar, Tab order and bound events.
+// Nothing about a control comes from anywhere but the form.
 //
 // Every control is a child of the window itself, a group box's too (placed
 // within the box's rectangle): a group box passes no notification on, and
@@ -45,6 +45,8 @@ public:
     std::string text(std::string_view name) const;
     void setText(std::string_view name, std::string_view utf8);
     void setTextColor(std::string_view name, Rgb color);
+    // A progress bar at value of maximum; its text() is then "value/maximum".
+    void setProgress(std::string_view name, int value, int maximum);
     // Gives the control the focus; a one-line box has its text selected.
     void focus(std::string_view name);
 

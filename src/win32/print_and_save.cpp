@@ -3,6 +3,7 @@
 #include <objbase.h>  // before commdlg.h: the print dialog's COM types
 #include <commdlg.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 #include <winspool.h>
 
 #include <cstring>
@@ -172,7 +173,38 @@ std::optional<std::wstring> askWhichToOpen(HWND owner, std::string_view title, s
     return d.chosen();
 }
 
-void printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settings, const PrintJob& print,
+std::optional<std::wstring> askWhichFolder(HWND owner, std::string_view title) {
+    // The dialog is a COM object: the thread's apartment is entered for it
+    // (and left again), or the one it is in already taken as it is.
+    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    std::optional<std::wstring> chosen;
+    IFileOpenDialog* dialog = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)))) {
+        FILEOPENDIALOGOPTIONS options = 0;
+        dialog->GetOptions(&options);
+        dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
+        dialog->SetTitle(widen(title).c_str());
+        IShellItem* start = nullptr;
+        const std::wstring documents = documentsFolder();
+        if (!documents.empty() &&
+            SUCCEEDED(SHCreateItemFromParsingName(documents.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+            dialog->SetFolder(start);
+            start->Release();
+        }
+        IShellItem* result = nullptr;
+        if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&result))) {
+            PWSTR path = nullptr;
+            if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) chosen = path;
+            CoTaskMemFree(path);
+            result->Release();
+        }
+        dialog->Release();
+    }
+    if (SUCCEEDED(apartment)) CoUninitialize();
+    return chosen;
+}
+
+bool printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settings, const PrintJob& print,
                         std::string_view failed) {
     PRINTDLGEXW dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -187,8 +219,10 @@ void printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settin
         }
     }
     const HRESULT result = PrintDlgExW(&dialog);
+    bool printed = false;
     if (result == S_OK && dialog.dwResultAction == PD_RESULT_PRINT && dialog.hDC) {
-        if (print(dialog.hDC, {}) == 0) rt.host().showMessage(failed, 0, "错误");
+        printed = print(dialog.hDC, {}) != 0;
+        if (!printed) rt.host().showMessage(failed, 0, "错误");
     } else if (result != S_OK || (dialog.dwResultAction == PD_RESULT_CANCEL && CommDlgExtendedError() != 0)) {
         // No dialog to be had: on a system without any printer.
         rt.host().showMessage("本机没有可用的打印机。", 0, "错误");
@@ -196,6 +230,7 @@ void printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settin
     if (dialog.hDC) DeleteDC(dialog.hDC);
     if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
     if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+    return printed;
 }
 
 DWORD printToPdf(const std::wstring& pdfPrinter, const std::vector<BYTE>& settings, const std::wstring& path,

@@ -34,6 +34,9 @@ std::optional<std::wstring> askWhereToSave(HWND owner, std::string_view title, s
 // The system's open dialog: the file chosen, or nothing where cancelled.
 std::optional<std::wstring> askWhichToOpen(HWND owner, std::string_view title, std::string_view kind,
                                           std::string_view pattern);
+// The system's dialog for choosing a folder, in the documents folder: the
+// folder chosen, or nothing where cancelled.
+std::optional<std::wstring> askWhichFolder(HWND owner, std::string_view title);
 
 // Draws the document on a printer's device context, as one print job sent
 // to output where it is not empty (a file); the job's number, 0 where it
@@ -42,8 +45,9 @@ using PrintJob = std::function<int(HDC dc, const std::wstring& output)>;
 
 // The system's print dialog, with the printer's settings where there are
 // any; then the job on the printer chosen, and failed told where it fails.
-// A system without a printer has no dialog: the operator is told.
-void printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settings, const PrintJob& print,
+// A system without a printer has no dialog: the operator is told. True
+// where the job was printed.
+bool printThroughDialog(Runtime& rt, HWND owner, const std::vector<BYTE>& settings, const PrintJob& print,
                         std::string_view failed);
 
 // The PDF printer writes the file itself, once the spooler has the job:

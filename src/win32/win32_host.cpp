@@ -7,6 +7,7 @@
 #include "win32/delivery_note_window.h"
 #include "win32/dpi.h"
 #include "win32/print_and_save.h"
+#include "win32/printed_pages.h"
 #include "win32/report_windows.h"
 #include "win32/wide_text.h"
 
@@ -230,6 +231,87 @@ std::optional<std::filesystem::path> Win32Host::chooseFileToOpen(std::string_vie
     std::optional<std::wstring> chosen = askWhichToOpen(GetActiveWindow(), title, kind, pattern);
     if (!chosen) return std::nullopt;
     return std::filesystem::path(*chosen);
+}
+
+std::optional<std::filesystem::path> Win32Host::chooseFileToSave(std::string_view title, std::string_view kind,
+                                                                 std::string_view suffix,
+                                                                 std::string_view offeredName) {
+    std::optional<std::wstring> chosen = askWhereToSave(messageOwner(), title, kind, suffix, offeredName);
+    if (!chosen) return std::nullopt;
+    return std::filesystem::path(*chosen);
+}
+
+std::optional<std::filesystem::path> Win32Host::chooseFolder(std::string_view title) {
+    std::optional<std::wstring> chosen = askWhichFolder(messageOwner(), title);
+    if (!chosen) return std::nullopt;
+    return std::filesystem::path(*chosen);
+}
+
+void Win32Host::paintWindows() {
+    MSG msg;
+    // Messages sent from other threads are taken by any look at the queue.
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            if (IsWindowVisible(window)) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            return TRUE;
+        },
+        0);
+}
+
+// The operation runs on in the handler that set the bar: the windows are
+// painted now, a window uncovered meanwhile too, and the system sees the
+// program answer; the operator's keys and clicks wait in the queue until the
+// handler is done.
+void Win32Host::setProgress(ControlId bar, int value, int maximum) {
+    if (FormWindow* w = window(bar.window)) w->setProgress(bar.name, value, maximum);
+    paintWindows();
+}
+
+namespace {
+
+// The paper the pages are laid out for, all alike: that of the first.
+PageLayout paperOf(const std::vector<PageLayout>& pages) {
+    if (!pages.empty()) return pages.front();
+    PageLayout a4;
+    a4.paper = Paper::A4Portrait;
+    a4.width = 210;
+    a4.height = 297;
+    return a4;
+}
+
+std::string fileNameOf(const std::filesystem::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
+bool Win32Host::printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) {
+    if (!runtime_) return false;
+    const std::string name(title);
+    return printThroughDialog(
+        *runtime_, messageOwner(), printerSettingsFor({}, paperOf(pages)),
+        [&](HDC dc, const std::wstring& output) { return printPagesOn(dc, output, name, pages, pageDone); },
+        "打印“" + name + "”失败。");
+}
+
+bool Win32Host::savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
+                               const std::vector<PageLayout>& pages, const PagesDone& pageDone) {
+    if (!runtime_) return false;
+    const std::wstring pdfPrinter = findPdfPrinter();
+    if (pdfPrinter.empty()) {
+        showMessage("保存文件“" + fileNameOf(path) + "”失败：本机没有PDF打印机（Microsoft Print to PDF）。", 0,
+                    "错误");
+        return false;
+    }
+    const std::string name(title);
+    const DWORD error =
+        printToPdf(pdfPrinter, printerSettingsFor(pdfPrinter, paperOf(pages)), path.wstring(),
+                   [&](HDC dc, const std::wstring& output) { return printPagesOn(dc, output, name, pages, pageDone); });
+    if (error != 0) tellSaveFailed(*runtime_, path.wstring(), error);
+    return error == 0;
 }
 
 // In pixels at 96 DPI, as every figure the forms and operations work in.

@@ -48,6 +48,15 @@ public:
     void showReceivables(std::string_view dateUtf8) override;
     std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8, std::string_view kindUtf8,
                                                          std::string_view patternUtf8) override;
+    std::optional<std::filesystem::path> chooseFileToSave(std::string_view titleUtf8, std::string_view kindUtf8,
+                                                         std::string_view suffix,
+                                                         std::string_view offeredNameUtf8) override;
+    std::optional<std::filesystem::path> chooseFolder(std::string_view titleUtf8) override;
+    void setProgress(ControlId bar, int value, int maximum) override;
+    bool printPages(std::string_view titleUtf8, const std::vector<PageLayout>& pages,
+                    const PagesDone& pageDone) override;
+    bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
+                        const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
 
     int screenHeight() const override;
     DateTime now() const override;
@@ -55,6 +64,10 @@ public:
 
     // Dispatches the events waiting now, without waiting for more.
     static void processEvents();
+    // Paints what waits to be painted in the thread's windows and takes the
+    // messages sent to them, nothing else: no input, no timer, nothing
+    // posted, so no handler of the program runs meanwhile.
+    static void paintWindows();
 
 private:
     static LRESULT CALLBACK messageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

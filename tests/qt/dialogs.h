@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -44,6 +46,15 @@ inline void typeFileName(QFileDialog& dialog, const fs::path& path) {
     ASSERT_TRUE(name);
     name->setText(QString::fromStdString(path.string()));
     QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The text of a PDF, as poppler's pdftotext reads it: the pages one after
+// the other, each ended by a form feed.
+inline std::string pdfText(const fs::path& pdf) {
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return "(pdftotext failed)";
+    return readBytes(text);
 }
 
 // A report window's table as it shows it, cells joined by "|".

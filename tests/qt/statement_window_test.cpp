@@ -39,14 +39,6 @@ namespace {
 using namespace songhuo::testing;
 namespace m = main_window;
 
-// The text of a PDF, as poppler's pdftotext reads it.
-std::string pdfText(const fs::path& pdf) {
-    const fs::path text = pdf.string() + ".txt";
-    const std::string command = "pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "'";
-    if (std::system(command.c_str()) != 0) return "(pdftotext failed)";
-    return readBytes(text);
-}
-
 class StatementWindowTest : public ::testing::Test {
 protected:
     StatementWindowTest() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QRawFont>
@@ -19,6 +20,7 @@
 #include "accounts/entry_forms.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
+#include "month_end/month_statements_window.h"
 #include "program/forms.h"
 #include "qt/fonts.h"
 #include "qt_window.h"
@@ -109,6 +111,12 @@ void expectMatchesForm(const WindowForm& form, const FormWindow& window) {
                 break;
             }
             case ControlKind::Edit: expectEditMatches(w, c); break;
+            case ControlKind::Progress: {
+                auto* bar = qobject_cast<QProgressBar*>(w);
+                ASSERT_TRUE(bar);
+                EXPECT_FALSE(bar->isTextVisible());
+                break;
+            }
             case ControlKind::Timer: break;
         }
         if (c.font) {
@@ -139,7 +147,8 @@ TEST_F(WindowsTest, TheLoginWindowIsBuiltFromItsForm) {
 
 TEST_F(WindowsTest, TheAccountsWindowsAreBuiltFromTheirForms) {
     for (const auto& [form, title, name] : {std::tuple{&PaymentWindow, "收款", "PaymentWindow"},
-                                            std::tuple{&PriceWindow, "单价", "PriceWindow"}}) {
+                                            std::tuple{&PriceWindow, "单价", "PriceWindow"},
+                                            std::tuple{&MonthStatementsWindow, "全部对账单", "MonthStatementsWindow"}}) {
         FormWindow* window = host.show(*form);
         EXPECT_EQ(window->windowTitle(), title);
         EXPECT_EQ(window->objectName(), name);
@@ -224,7 +233,7 @@ TEST_F(WindowsTest, TabFollowsTheTabOrderNumbersThenTheFormOrder) {
         "编辑框16",                   // 3
         "按钮5", "按钮4", "按钮1",    // 4
         "编辑框2", "编辑框3", "编辑框4", "编辑框5",  // 1111
-        "按钮6", "按钮7", "按钮8", "按钮9", "按钮10", "按钮11", "按钮12", "按钮13",  // 1112
+        "按钮6", "按钮7", "按钮8", "按钮9", "按钮10", "按钮11", "按钮14", "按钮12", "按钮13",  // 1112
         "编辑框1",                    // round again
     };
     EXPECT_EQ(tabWalk(window, "编辑框1", expected.size() - 1), expected);

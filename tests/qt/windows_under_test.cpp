@@ -73,6 +73,20 @@ public:
         fileDialog_ = std::make_unique<testing::DialogAnswerer<QFileDialog>>(
             [path](QFileDialog& dialog) { testing::typeFileName(dialog, path); });
     }
+    void answerFolderDialog(const std::filesystem::path& folder) override {
+        fileDialog_ = std::make_unique<testing::DialogAnswerer<QFileDialog>>(
+            [folder](QFileDialog& dialog) { testing::typeFileName(dialog, folder); });
+    }
+    bool savesPdf() const override { return true; }
+    std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path& pdf) const override {
+        if (!std::filesystem::exists(pdf)) return std::nullopt;
+        std::vector<std::string> pages;
+        const std::string text = testing::pdfText(pdf);
+        for (std::size_t at = 0, end; (end = text.find('\f', at)) != std::string::npos; at = end + 1) {
+            pages.push_back(text.substr(at, end - at));
+        }
+        return pages;
+    }
     void close(WindowId window) override {
         if (FormWindow* w = host_.window(window)) w->close();
     }

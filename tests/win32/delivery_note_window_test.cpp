@@ -16,6 +16,7 @@
 #include "win32/report_windows.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
+#include "metafile_pages.h"
 #include "report_support.h"
 
 namespace songhuo {
@@ -71,32 +72,6 @@ Drawn drawnPreview(HWND preview) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     return drawn;
-}
-
-// The texts the page's drawing puts on a device, as a printer's spooler gets
-// them: drawn into an enhanced metafile and read back from its records.
-std::string metafileTexts(const PageLayout& page) {
-    HDC screen = GetDC(nullptr);
-    const RECT frame{0, 0, static_cast<LONG>(page.width * 100), static_cast<LONG>(page.height * 100)};  // 0.01 mm
-    HDC dc = CreateEnhMetaFileW(screen, nullptr, &frame, nullptr);
-    ReleaseDC(nullptr, screen);
-    drawPage(dc, page, GetDeviceCaps(dc, LOGPIXELSX) / 25.4, {0, 0});
-    HENHMETAFILE drawing = CloseEnhMetaFile(dc);
-    std::string texts;
-    EnumEnhMetaFile(
-        nullptr, drawing,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) -> int {
-            if (record->iType == EMR_EXTTEXTOUTW) {
-                const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-                const auto* chars =
-                    reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
-                *reinterpret_cast<std::string*>(out) += narrow(std::wstring(chars, text->emrtext.nChars)) + "\n";
-            }
-            return 1;
-        },
-        &texts, nullptr);
-    DeleteEnhMetaFile(drawing);
-    return texts;
 }
 
 class DeliveryNoteWindowTest : public ::testing::Test {

@@ -5,10 +5,14 @@
 
 #include <set>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "accounts/entry_forms.h"
 #include "forms/controls.h"
 #include "forms/form_layout.h"
 #include "forms/runtime.h"
+#include "month_end/month_statements_window.h"
 #include "program/forms.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
@@ -37,6 +41,7 @@ std::wstring expectedClass(ControlKind kind) {
     switch (kind) {
         case ControlKind::Edit: return L"Edit";
         case ControlKind::Label: return L"Static";
+        case ControlKind::Progress: return PROGRESS_CLASSW;
         default: return L"Button";
     }
 }
@@ -82,6 +87,11 @@ void expectMatchesForm(const WindowForm& form, const FormWindow& w) {
         EXPECT_EQ((style & WS_TABSTOP) != 0, c.tabOrder >= 0);
         EXPECT_EQ(textOf(h), c.kind == ControlKind::Edit ? std::string_view() : c.caption);
 
+        if (c.kind == ControlKind::Progress) {
+            EXPECT_EQ(textOf(h), "") << "a bar has no caption";
+            EXPECT_EQ(SendMessageW(h, PBM_GETPOS, 0, 0), 0) << "empty until the program sets it going";
+            continue;  // a bar has neither text nor font
+        }
         LOGFONTW shown{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof shown, &shown);
         const LOGFONTW wanted = logFontOf(c.font ? *c.font : kDefaultFont, dpi);
@@ -140,7 +150,7 @@ TEST_F(WindowsTest, TheLoginWindowIsBuiltFromItsForm) {
 }
 
 TEST_F(WindowsTest, TheAccountsWindowsAreBuiltFromTheirForms) {
-    for (const WindowForm* form : {&PaymentWindow, &PriceWindow}) {
+    for (const WindowForm* form : {&PaymentWindow, &PriceWindow, &MonthStatementsWindow}) {
         FormWindow* w = host.show(*form);
         ASSERT_TRUE(w);
         expectMatchesForm(*form, *w);
@@ -198,7 +208,7 @@ TEST_F(WindowsTest, TheLoginWindowOpensWithThePasswordBoxFocusedAndTabsToTheButt
 // Every character of every caption is in the face the control draws with:
 // none shows as a box, on Windows and under Wine alike.
 TEST_F(WindowsTest, EveryCaptionRendersInAFaceThatHoldsItsCharacters) {
-    for (const WindowForm* form : {&MainWindow, &LoginWindow, &PaymentWindow, &PriceWindow}) {
+    for (const WindowForm* form : {&MainWindow, &LoginWindow, &PaymentWindow, &PriceWindow, &MonthStatementsWindow}) {
         FormWindow* w = host.show(*form);
         for (const ControlForm& c : form->controls) {
             if (c.caption.empty() || c.kind == ControlKind::Timer) continue;

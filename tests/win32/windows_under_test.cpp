@@ -7,6 +7,7 @@
 #include "report_support.h"
 #include "win32/delivery_note_window.h"
 #include "win32/dpi.h"
+#include "win32/print_and_save.h"
 #include "win32/receivables_window.h"
 #include "win32/statement_window.h"
 #include "win32_window.h"
@@ -105,6 +106,18 @@ public:
         fileDialog_.reset();
         fileDialog_ = std::make_unique<testing::DialogAnswerer>(
             [path](HWND dialog) { testing::typeFileName(dialog, path); });
+    }
+    // The folder dialog has a box for the name as the open dialog has: the
+    // folder's path typed there, then its OK button.
+    void answerFolderDialog(const std::filesystem::path& folder) override {
+        fileDialog_.reset();
+        fileDialog_ = std::make_unique<testing::DialogAnswerer>(
+            [folder](HWND dialog) { testing::typeFileName(dialog, folder); });
+    }
+    bool savesPdf() const override { return !findPdfPrinter().empty(); }
+    // Windows has no reader of PDF files to hand.
+    std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path&) const override {
+        return std::nullopt;
     }
     void close(WindowId window) override {
         if (FormWindow* w = host_.window(window)) SendMessageW(w->handle(), WM_CLOSE, 0, 0);

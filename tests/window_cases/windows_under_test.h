@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -81,6 +82,15 @@ public:
     // path typed into its name box, then Enter.
     virtual void answerFileDialog(const std::filesystem::path& path) = 0;
 
+    // The next folder dialog of the system that comes up is answered with
+    // this folder, as the operator chooses one there.
+    virtual void answerFolderDialog(const std::filesystem::path& folder) = 0;
+    // Whether this system can save a PDF at all (Windows only through its
+    // PDF printer); and the text of each page of a PDF the program saved,
+    // as a PDF reader extracts it, where the test can read it back.
+    virtual bool savesPdf() const = 0;
+    virtual std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path& pdf) const = 0;
+
     // The window's close box.
     virtual void close(WindowId window) = 0;
     // Tells, when called, whether the system's window that the window of
@@ -100,7 +110,8 @@ public:
     virtual Place windowPlace(WindowId window) const = 0;
     virtual int controlHeight(WindowId window, std::string_view control) const = 0;
 
-    // What a control shows (UTF-8; line ends CR LF), and the name of the
+    // What a control shows (UTF-8; line ends CR LF; a progress bar its
+    // position as "3/12"), and the name of the
     // window's control that has the focus.
     virtual std::string shown(WindowId window, std::string_view control) const = 0;
     // The colour a label's text is drawn in.

@@ -1,0 +1,52 @@
+// 全部对账单: every customer's statement of a month at once, as the month's
+// end asks for them, to print and hand over or to send one by one.
+//
+// A customer has a statement of the month where the month gives it
+// something to read: a delivery, a payment or an opening entry dated in
+// the month, or, at the month's end, a debt or a balance in its favour.
+// The customers come in the order of the customer list when nothing is
+// typed in its box: their names' order in code page 936, which is the
+// order of their pinyin for the common characters. Each customer's pages
+// are that customer's statement, the same rows its statement window shows,
+// under the business's name and telephone, numbered per customer.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/page_layout.h"
+#include "platform/staged_files.h"
+#include "platform/text.h"
+#include "statement/statement.h"
+
+namespace songhuo {
+
+class KeptAccounts;
+
+struct MonthStatements {
+    Text yearMonth;
+    Text businessName;  // 单价.ini's [商家]; empty where it has none
+    Text businessPhone;
+    std::vector<Statement> statements;  // in the customer list's order
+};
+
+// Whether the month's statement has anything to tell the customer.
+bool hasMonthBusiness(const Statement& s);
+
+// Every customer's statement of the month, with its money where the
+// customer has accounts, in one read of the folder under its lock: the
+// month's log once, each ledger once, the accounts as kept.
+MonthStatements buildMonthStatements(StagedFiles& files, const Path& folder, KeptAccounts& kept,
+                                     const Text& yearMonth);
+
+// A customer's statement on A4 pages, upright: on each, the business's
+// name and telephone, the statement's heading and its notes, the table's
+// column heads and as many of its rows as the page holds, and at the foot
+// 第1页/共2页, counted for this customer alone.
+std::vector<PageLayout> statementPages(const Statement& s, const Text& businessName, const Text& businessPhone);
+
+// The name of a customer's own PDF: 东街饭店-2024年5月.pdf, as the data
+// files name the customer.
+Path customerPdfPath(const Path& folder, const Statement& s);
+
+}  // namespace songhuo

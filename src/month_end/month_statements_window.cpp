@@ -1,0 +1,170 @@
+#include "month_end/month_statements_window.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "accounts/kept_accounts.h"
+#include "forms/controls.h"
+#include "forms/form_builders.h"
+#include "forms/runtime.h"
+#include "month_end/month_statements.h"
+#include "platform/names.h"
+#include "statement/operations.h"
+#include "statement/statement_view.h"
+
+namespace songhuo {
+namespace {
+
+using namespace form_builders;
+namespace w = month_statements_window;
+
+const std::array kControls{
+    label(w::标签1, kTop, {16, 18, 48, 20}, "年月："),
+    edit(w::编辑框1, kTop, {64, 14, 120, 24}, 0),
+    button(w::按钮1, kTop, {16, 52, 120, 28}, "打印…", 1, printMonthStatements),
+    button(w::按钮2, kTop, {144, 52, 120, 28}, "保存为PDF…", 2, saveMonthStatementsPdf),
+    button(w::按钮3, kTop, {272, 52, 132, 28}, "每户一个PDF…", 3, saveEachCustomersPdf),
+    progressBar(w::进度条1, kTop, {16, 92, 388, 20}),
+    label(w::标签2, kTop, {16, 120, 388, 24}, ""),
+    button(w::按钮4, kTop, {304, 152, 100, 28}, "关闭", 4, closeMonthStatements),
+};
+
+std::string count(std::size_t n) { return std::to_string(n); }
+
+// The month's statements, each laid out on its pages.
+struct Laid {
+    MonthStatements month;
+    std::vector<std::vector<PageLayout>> pages;  // a customer's each
+    std::size_t pageCount = 0;
+};
+
+// The month of the box, its statements read at once under the folder's
+// lock and then laid out, the bar showing the customers done; nothing
+// where the box is at fault or the month has no statement, the operator
+// told why.
+std::optional<Laid> lay(Runtime& rt) {
+    const std::optional<Text> yearMonth = rt.getText(w::编辑框1);
+    const std::optional<Text> problem = yearMonth ? monthProblem(*yearMonth) : inputProblem("年月"_gbk, unencodablePhrase());
+    if (problem) {
+        rt.showMessage(*problem, 0, "错误"_gbk);
+        rt.setFocus(w::编辑框1);
+        return std::nullopt;
+    }
+    Host& host = rt.host();
+    host.setText(w::标签2, "正在读取账本…");
+    host.setProgress(w::进度条1, 0, 0);
+    Laid laid;
+    {
+        StagedFiles files = rt.stageFiles();
+        laid.month = buildMonthStatements(files, rt.runDirectory(), keptAccounts(rt), *yearMonth);
+    }
+    const std::size_t customers = laid.month.statements.size();
+    if (customers == 0) {
+        host.setText(w::标签2, "");
+        rt.showMessage(*yearMonth + "没有要对账的客户：没有送货、收款，也没有欠款或预存余额。"_gbk, 0, "提示"_gbk);
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < customers; ++i) {
+        const Statement& s = laid.month.statements[i];
+        laid.pages.push_back(statementPages(s, laid.month.businessName, laid.month.businessPhone));
+        laid.pageCount += laid.pages.back().size();
+        if (i % 20 == 19 || i + 1 == customers) {
+            host.setText(w::标签2, "正在排版：" + count(i + 1) + "/" + count(customers) + " 户");
+            host.setProgress(w::进度条1, static_cast<int>(i + 1), static_cast<int>(customers));
+        }
+    }
+    return laid;
+}
+
+// The bar and the line under it while the pages go out.
+Host::PagesDone showPages(Runtime& rt, std::string doing, std::size_t first, std::size_t total) {
+    return [&rt, doing = std::move(doing), first, total](std::size_t drawn) {
+        const std::size_t done = first + drawn;
+        if (done % 10 != 0 && done != total) return;
+        rt.host().setText(w::标签2, doing + count(done) + "/" + count(total) + " 页");
+        rt.host().setProgress(w::进度条1, static_cast<int>(done), static_cast<int>(total));
+    };
+}
+
+std::vector<PageLayout> allPages(Laid& laid) {
+    std::vector<PageLayout> pages;
+    pages.reserve(laid.pageCount);
+    for (auto& customer : laid.pages) {
+        for (PageLayout& page : customer) pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+std::string documentTitle(const Laid& laid) { return "对账单-" + decodeGbk(laid.month.yearMonth); }
+
+std::string made(const Laid& laid) {
+    return count(laid.month.statements.size()) + " 户，" + count(laid.pageCount) + " 页";
+}
+
+}  // namespace
+
+const WindowForm MonthStatementsWindow{WindowId::MonthStatements, "全部对账单", {150, 120, 424, 196}, true,
+                                       onMonthStatementsCreated, nullptr, kControls};
+
+void openMonthStatements(Runtime& rt) { rt.host().loadWindow(MonthStatementsWindow, true); }
+
+void onMonthStatementsCreated(Runtime& rt) {
+    rt.host().setText(w::编辑框1, rt.host().text(main_window::编辑框15));
+    rt.host().setProgress(w::进度条1, 0, 0);
+    rt.setFocus(w::编辑框1);
+}
+
+void printMonthStatements(Runtime& rt) {
+    std::optional<Laid> laid = lay(rt);
+    if (!laid) return;
+    const std::string title = documentTitle(*laid);
+    const bool printed = rt.host().printPages(title, allPages(*laid), showPages(rt, "正在打印：", 0, laid->pageCount));
+    rt.host().setText(w::标签2, printed ? "已打印 " + made(*laid) + "。" : "没有打印。");
+}
+
+void saveMonthStatementsPdf(Runtime& rt) {
+    std::optional<Laid> laid = lay(rt);
+    if (!laid) return;
+    const std::string title = documentTitle(*laid);
+    const std::optional<Path> path = rt.host().chooseFileToSave("保存全部对账单", "PDF 文件", "pdf", title + ".pdf");
+    if (!path) {
+        rt.host().setText(w::标签2, "没有保存。");
+        return;
+    }
+    const bool saved =
+        rt.host().savePagesAsPdf(*path, title, allPages(*laid), showPages(rt, "正在保存：", 0, laid->pageCount));
+    const std::u8string name = path->filename().u8string();
+    rt.host().setText(w::标签2, saved ? "已保存 " + made(*laid) + "：" + std::string(name.begin(), name.end()) + "。"
+                                      : "没有保存。");
+}
+
+void saveEachCustomersPdf(Runtime& rt) {
+    std::optional<Laid> laid = lay(rt);
+    if (!laid) return;
+    const std::optional<Path> folder = rt.host().chooseFolder("每户一个PDF：选择保存到的文件夹");
+    if (!folder) {
+        rt.host().setText(w::标签2, "没有保存。");
+        return;
+    }
+    std::size_t first = 0, saved = 0;
+    for (std::size_t i = 0; i < laid->pages.size(); ++i) {
+        const Statement& s = laid->month.statements[i];
+        const std::vector<PageLayout>& pages = laid->pages[i];
+        const std::string title = statementFileName(s, "pdf");
+        if (!rt.host().savePagesAsPdf(customerPdfPath(*folder, s), title.substr(0, title.size() - 4), pages,
+                                      showPages(rt, "正在保存：", first, laid->pageCount))) {
+            break;  // the host has told why; the files saved so far stay
+        }
+        first += pages.size();
+        ++saved;
+    }
+    const std::u8string where = folder->u8string();
+    std::string done = "已保存 " + count(saved) + " 个PDF文件，" + count(first) + " 页";
+    if (saved < laid->pages.size()) done += "（共 " + made(*laid) + "，其余没有保存）";
+    rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
+}
+
+void closeMonthStatements(Runtime& rt) { rt.host().destroyWindow(WindowId::MonthStatements); }
+
+}  // namespace songhuo

@@ -1,0 +1,65 @@
+#include "qt/page_documents.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "forms/runtime.h"
+#include "qt/delivery_note_window.h"
+#include "qt/save_files.h"
+
+namespace songhuo {
+namespace {
+
+QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+}  // namespace
+
+bool drawPages(QPagedPaintDevice& device, const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone) {
+    if (pages.empty()) return true;
+    setPaper(device, pages.front());
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            setPaper(device, pages[i]);
+            if (!device.newPage()) return false;
+        }
+        drawPage(painter, pages[i], device.logicalDpiX() / 25.4);
+        pageDone(i + 1);
+    }
+    return painter.end();
+}
+
+bool printPagesThroughDialog(Runtime& runtime, std::string_view title, const std::vector<PageLayout>& pages,
+                             const Host::PagesDone& pageDone) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!pages.empty()) setPaper(printer, pages.front());
+    printer.setFullPage(true);
+    printer.setDocName(qs(title));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle("打印" + qs(title));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (drawPages(printer, pages, pageDone)) return true;
+    runtime.host().showMessage("打印“" + std::string(title) + "”失败：打印机没有接受它。", 0, "错误");
+    return false;
+}
+
+bool savePagesAsPdfFile(Runtime& runtime, const QString& path, std::string_view title,
+                        const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setTitle(qs(title));
+        writer.setCreator("送货明细");
+        writer.setResolution(600);
+        drawPages(writer, pages, pageDone);
+    }
+    return saveWholeFile(runtime, path, pdf.data());
+}
+
+}  // namespace songhuo

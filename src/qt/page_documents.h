@@ -1,0 +1,30 @@
+// Documents of several pages, each laid out below the windows
+// (platform/page_layout.h): printed as one job or saved as one PDF.
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+#include "forms/host.h"
+
+class QPagedPaintDevice;
+
+namespace songhuo {
+
+class Runtime;
+
+// Draws the pages on the device, each on a sheet of its own paper; false
+// where the device cannot be painted on (a printer that failed to start).
+bool drawPages(QPagedPaintDevice& device, const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone);
+
+// The system's print dialog, then one print job; false where the operator
+// cancelled or the printer failed (told).
+bool printPagesThroughDialog(Runtime& runtime, std::string_view title, const std::vector<PageLayout>& pages,
+                             const Host::PagesDone& pageDone);
+// One PDF file, written whole or not at all; false where it failed (told).
+bool savePagesAsPdfFile(Runtime& runtime, const QString& path, std::string_view title,
+                        const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone);
+
+}  // namespace songhuo

@@ -1,0 +1,109 @@
+// 全部对账单… on the real windows of both programs: a month of two
+// customers, one who owes and one who paid ahead, saved as one PDF and as
+// a PDF each, each customer's page read back with its own rows.
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "program/forms.h"
+#include "support/files.h"
+#include "window_cases/windows_under_test.h"
+
+namespace songhuo::window_cases {
+namespace {
+
+using testing::pathFromUtf8;
+using testing::TempDir;
+
+class MonthStatementsCase : public ::testing::Test {
+protected:
+    MonthStatementsCase() {
+        // The worked example's two deliveries to 东街饭店 at 3.50, and
+        // 南山食堂 paying 100.00 ahead in April.
+        testing::copyFolder(testing::fixture("ini/delivery-example/after"), dir.path());
+        std::filesystem::create_directories(dir / pathFromUtf8("送货流水"));
+        std::filesystem::create_directories(dir / pathFromUtf8("账款/收款流水"));
+        std::filesystem::copy_file(testing::fixture("delivery-log/worked-example.csv"),
+                                   dir / pathFromUtf8("送货流水/2024年5月.csv"));
+        testing::writeBytes(dir / pathFromUtf8("账款/单价.ini"),
+                            "[商家]\r\n名称=城东送水站\r\n电话=0571-88886666\r\n"
+                            "[2024年4月1日]\r\n东街饭店=3.50\r\n南山食堂=4.00\r\n"_gbk);
+        testing::writeBytes(dir / pathFromUtf8("账款/收款流水/2024年4月.csv"),
+                            "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
+                            "2024年4月10日,2024-04-10 10:00:00,南山食堂,100.00,现金,\r\n");
+        windows->setClock({2024, 6, 1, 9, 0, 0});
+        windows->show(MainWindow);
+        windows->click(WindowId::Main, "编辑框15");
+        windows->retype("2024年5月");
+    }
+
+    // The window from the main window's 全部对账单…, a button clicked there.
+    void inWindow(std::string_view button) {
+        windows->inModalWindow("按钮14", WindowId::MonthStatements, [&] {
+            month = windows->shown(WindowId::MonthStatements, "编辑框1");
+            windows->click(WindowId::MonthStatements, button);
+            bar = windows->shown(WindowId::MonthStatements, "进度条1");
+            result = windows->shown(WindowId::MonthStatements, "标签2");
+        });
+    }
+    // What every page of these customers must say, and must not.
+    static void expectPageOf(const std::string& page, const std::string& customer) {
+        EXPECT_NE(page.find("城东送水站"), std::string::npos) << page;
+        EXPECT_NE(page.find("客户：" + customer), std::string::npos) << page;
+        EXPECT_NE(page.find("第1页/共1页"), std::string::npos) << page;
+        if (customer == "东街饭店") {
+            for (const char* cell : {"2024年5月7日", "10", "05", "3.50", "35.00", "17.50", "52.50", "月末结欠"}) {
+                EXPECT_NE(page.find(cell), std::string::npos) << cell << "\n" << page;
+            }
+            EXPECT_EQ(page.find("南山食堂"), std::string::npos) << page;
+        } else {
+            for (const char* cell : {"上月预存余额", "月末预存余额", "100.00"}) {
+                EXPECT_NE(page.find(cell), std::string::npos) << cell << "\n" << page;
+            }
+            EXPECT_EQ(page.find("东街饭店"), std::string::npos) << page;
+        }
+    }
+
+    TempDir dir, out;
+    std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
+    std::string month, bar, result;
+};
+
+TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwnRows) {
+    const std::filesystem::path one = out / pathFromUtf8("五月.pdf");
+    windows->answerFileDialog(one);
+    inWindow("按钮2");
+    EXPECT_EQ(month, "2024年5月");
+    EXPECT_FALSE(windows->windowShown(WindowId::MonthStatements));
+    if (!windows->savesPdf()) {
+        // Windows without its PDF printer: told so, nothing written.
+        ASSERT_EQ(windows->seen().size(), 1u);
+        EXPECT_NE(windows->seen()[0].text.find("五月.pdf"), std::string::npos) << windows->seen()[0].text;
+        EXPECT_EQ(result, "没有保存。");
+        EXPECT_FALSE(std::filesystem::exists(one));
+        return;
+    }
+    EXPECT_EQ(windows->seen(), std::vector<SeenMessage>{});
+    EXPECT_EQ(result, "已保存 2 户，2 页：五月.pdf。");
+    EXPECT_EQ(bar, "2/2");
+    if (const auto pages = windows->pdfPages(one)) {
+        ASSERT_EQ(pages->size(), 2u);
+        expectPageOf((*pages)[0], "东街饭店");  // the customer list's order: dong, nan
+        expectPageOf((*pages)[1], "南山食堂");
+    }
+
+    windows->answerFolderDialog(out.path());
+    inWindow("按钮3");
+    const std::u8string folder = out.path().u8string();
+    EXPECT_EQ(result, "已保存 2 个PDF文件，2 页：" + std::string(folder.begin(), folder.end()) + "。");
+    for (const char* customer : {"东街饭店", "南山食堂"}) {
+        const std::filesystem::path pdf = out / pathFromUtf8(std::string(customer) + "-2024年5月.pdf");
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << customer;
+        if (const auto pages = windows->pdfPages(pdf)) {
+            ASSERT_EQ(pages->size(), 1u);
+            expectPageOf((*pages)[0], customer);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace songhuo::window_cases
