@@ -3,6 +3,8 @@
 // worked example from its price to what the customer owes after a payment.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <tuple>
 
 #include "forms/controls.h"
@@ -152,6 +154,24 @@ TEST_F(AccountsWindowsTest, ACustomerPayingAheadSeesItsBalanceUntilADeliveryUses
         EXPECT_EQ(shown(WindowId::Main, "标签21"), d.label) << d.quantity;
         EXPECT_EQ(windows->shownColor(WindowId::Main, "标签21"), d.color) << d.quantity;
     }
+}
+
+// The label of a customer in credit, for the README's pictures: 100.00
+// paid ahead, then 10 at 3.50. Saved beside $SONGHUO_PICTURES/credit by
+// docs/window-pictures.sh.
+TEST_F(AccountsWindowsTest, DISABLED_TheLabelOfACustomerInCreditShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    priceFromTheFirst("东街饭店", "3.50");
+    windows->inModalWindow("按钮9", WindowId::Payment, [&] {
+        windows->type("东街饭店");
+        for (int box = 0; box < 2; ++box) windows->press(Key::Enter);
+        windows->type("100.00");
+        for (int box = 0; box < 3; ++box) windows->press(Key::Enter);
+    });
+    deliver("东街饭店", "10");
+    ASSERT_EQ(shown(WindowId::Main, "标签21"), "预存余额：65.00");
+    windows->savePicture(WindowId::Main, std::filesystem::path(pictures) / "credit");
 }
 
 // The receivables through their window: what is owed by age, and a balance

@@ -67,7 +67,7 @@ TEST(ImportWindowCase, ASheetOfThreeCustomersIsPreviewedImportedAndOwed) {
 }
 
 // The preview of the README's pictures, a refused row among the rows:
-// saved beside $SONGHUO_PICTURES/import by docs/import-pictures.sh.
+// saved beside $SONGHUO_PICTURES/import by docs/window-pictures.sh.
 TEST(ImportWindowCase, DISABLED_ThePreviewShownForThePicture) {
     const char* pictures = std::getenv("SONGHUO_PICTURES");
     ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";

@@ -3,6 +3,11 @@
 // a PDF each, each customer's page read back with its own rows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "month_end/month_statements_window.h"
 #include "platform/text.h"
 #include "program/forms.h"
 #include "support/files.h"
@@ -103,6 +108,24 @@ TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwn
             expectPageOf((*pages)[0], customer);
         }
     }
+}
+
+// The window while it works and once it is done, for the README's
+// pictures: the bar and the line as the work sets them on a month of
+// 2,000 customers. Saved beside $SONGHUO_PICTURES/month-statements and
+// month-statements-done by docs/window-pictures.sh.
+TEST_F(MonthStatementsCase, DISABLED_TheProgressAndTheResultShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    Host& host = windows->host();
+    windows->show(MonthStatementsWindow);
+    onMonthStatementsCreated(windows->runtime());
+    host.setText(month_statements_window::标签2, "正在保存：1240/2013 页");
+    host.setProgress(month_statements_window::进度条1, 1240, 2013);
+    windows->savePicture(WindowId::MonthStatements, std::filesystem::path(pictures) / "month-statements");
+    host.setText(month_statements_window::标签2, "已保存 2000 个PDF文件，2013 页：/home/shop/对账单/2024年5月。");
+    host.setProgress(month_statements_window::进度条1, 2013, 2013);
+    windows->savePicture(WindowId::MonthStatements, std::filesystem::path(pictures) / "month-statements-done");
 }
 
 }  // namespace
