@@ -129,9 +129,9 @@ const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
     // The month totals alone, in one pass: most months are priced from them,
     // and only a month whose price changes inside it needs its days, read
     // from the text when asked for.
-    forEachIniValue(l.text, [&](std::string_view section, std::string_view key, std::string_view value) {
-        if (section == monthTotalSection()) l.monthTotals.emplace_back(Text(key), wholeNumber(Text(value)));
-    });
+    for (auto& [month, total] : readIniSection(l.text, monthTotalSection())) {
+        l.monthTotals.emplace_back(std::move(month), wholeNumber(total));
+    }
     return l;
 }
 

@@ -29,6 +29,13 @@ std::size_t charLength(std::string_view s, std::size_t i, Scan scan) {
 
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A name with its ASCII letters folded (R6), for sets of names.
+std::string foldedName(std::string_view name, Scan scan) {
+    std::string f(name);
+    for (std::size_t i = 0; i < f.size(); i += charLength(f, i, scan)) f[i] = foldAscii(f[i]);
+    return f;
+}
+
 // R6: ASCII letters fold; both bytes of a double-byte character compare exactly.
 bool sameName(std::string_view a, std::string_view b, Scan scan) {
     if (a.size() != b.size()) return false;
@@ -597,11 +604,47 @@ Text readIniValue(std::string_view content, std::string_view section, std::strin
 
 std::vector<Text> readIniKeys(std::string_view content, std::string_view section) {
     std::vector<Text> keys;
-    section = trim(section);
-    forEachIniValue(content, [&](std::string_view s, std::string_view key, std::string_view) {
-        if (sameName(s, section, Scan::Gbk)) keys.emplace_back(key);
-    });
+    for (auto& [key, value] : readIniSection(content, section)) keys.push_back(std::move(key));
     return keys;
+}
+
+std::vector<std::pair<Text, Text>> readIniSection(std::string_view content, std::string_view section) {
+    std::vector<std::pair<Text, Text>> entries;
+    section = trim(section);
+    if (iniEncodingOf(content) != IniEncoding::Gbk || section.empty()) {
+        // A Unicode file, or the lines before the first header: the whole
+        // file's pass, which knows both.
+        forEachIniValue(content, [&](std::string_view s, std::string_view key, std::string_view value) {
+            if (sameName(s, section, Scan::Gbk)) entries.emplace_back(key, value);
+        });
+        return entries;
+    }
+    // R7: the section where it first stands, from its header to the next;
+    // a ledger's month totals are at its top, ten years of days below them.
+    const std::optional<Header> header = findHeader(content, section, Scan::Gbk);
+    if (!header) return entries;
+    std::unordered_set<std::string> folded;  // of a long section's keys, as forEachIniValue keeps them
+    for (std::size_t at = header->line.next; at < content.size();) {
+        const Line line = lineAt(content, at);
+        at = line.next;
+        const Parsed parsed = parse(text(content, line), Scan::Gbk);
+        if (parsed.kind == Kind::Header) break;
+        if (parsed.kind == Kind::Blank) continue;
+        // R7: a key that stands twice is read where it first stands.
+        if (entries.size() < 16) {
+            bool seen = false;
+            for (const auto& [key, value] : entries) seen = seen || sameName(key, parsed.name, Scan::Gbk);
+            if (seen) continue;
+            if (entries.size() == 15) {
+                for (const auto& [key, value] : entries) folded.insert(foldedName(key, Scan::Gbk));
+                folded.insert(foldedName(parsed.name, Scan::Gbk));
+            }
+        } else if (!folded.insert(foldedName(parsed.name, Scan::Gbk)).second) {
+            continue;
+        }
+        entries.emplace_back(parsed.name, unquote(parsed.value));
+    }
+    return entries;
 }
 
 void forEachIniValue(std::string_view content,
@@ -613,11 +656,7 @@ void forEachIniValue(std::string_view content,
     if (encoding == IniEncoding::Utf16Le || encoding == IniEncoding::Utf16Be) {
         body = converted = *unicodeBody(content, encoding, true);
     }
-    const auto folded = [scan](std::string_view name) {
-        std::string f(name);
-        for (std::size_t i = 0; i < f.size(); i += charLength(f, i, scan)) f[i] = foldAscii(f[i]);
-        return f;
-    };
+    const auto folded = [scan](std::string_view name) { return foldedName(name, scan); };
     std::unordered_set<std::string> sections{""};  // R4: the lines before the first header
     sections.reserve(body.size() / 32);  // a registry's sections take some 50 bytes each
     std::string_view section;

@@ -64,6 +64,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -161,5 +162,8 @@ std::optional<IniProblem> writeIniValues(std::string& content, std::span<const I
 // The keys of the section as stored, in file order, each once (R7: of a key
 // that stands twice, the first). Nothing where the section is missing.
 std::vector<Text> readIniKeys(std::string_view content, std::string_view section);
+// The keys of the section with their values, as readIniValue gives them, in
+// one pass of that section alone.
+std::vector<std::pair<Text, Text>> readIniSection(std::string_view content, std::string_view section);
 
 }  // namespace songhuo

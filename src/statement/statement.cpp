@@ -96,9 +96,7 @@ LedgerMonth ledgerMonth(const Text& ledgerText, const Text& yearMonth) {
     LedgerMonth month;
     month.total = wholeNumber(readIniValue(ledgerText, monthTotalSection(), yearMonth));
     const Text section = monthSection(yearMonth);
-    for (const Text& date : readIniKeys(ledgerText, section)) {
-        month.days.emplace_back(date, readIniValue(ledgerText, section, date));
-    }
+    month.days = readIniSection(ledgerText, section);
     return month;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <array>
 #include <optional>
 #include <sstream>
@@ -359,6 +361,33 @@ TEST(IniKeysTest, TheKeysOfASectionInFileOrderEachOnce) {
               (std::vector<Text>{encodeGbk("5日").value(), "key", ";note", encodeGbk("7日").value()}));
     EXPECT_EQ(readIniKeys(content, ""), std::vector<Text>{"lead"});
     EXPECT_TRUE(readIniKeys(content, "none").empty());
+}
+
+// A section read alone gives what the whole file's pass gives of it, and
+// each value as readIniValue reads it: a long section (a ledger's month
+// totals) with a key repeated in other letter case past its first sixteen,
+// quoted values, a section that stands twice, blank and odd lines, in GBK
+// and in UTF-8 with its mark.
+TEST(IniKeysTest, ASectionReadAloneIsWhatTheWholeFilesPassGivesOfIt) {
+    std::string longSection = "[月明细]\r\n";
+    for (int m = 1; m <= 20; ++m) longSection += "M" + std::to_string(m) + "=" + std::to_string(m * 30) + "\r\n";
+    longSection += "m3=999\r\n m18 = \"998\"\r\n\r\nlast\r\n";
+    const std::string utf8 = "[总明细]\r\n总=1\r\n" + longSection +
+                             "[2024年5月]\r\n2024年5月7日=\"10\"\r\n;x=1\r\n[月明细]\r\nM1=0\r\n[总明细]\r\n总=2\r\n";
+    for (const std::string& content : {encodeGbk(utf8).value(), "\xEF\xBB\xBF" + utf8}) {
+        std::map<Text, std::vector<std::pair<Text, Text>>> whole;
+        forEachIniValue(content, [&](std::string_view s, std::string_view k, std::string_view v) {
+            whole[Text(s)].emplace_back(k, v);
+        });
+        ASSERT_EQ(whole.size(), 3u);
+        ASSERT_EQ(whole[encodeGbk("月明细").value()].size(), 21u);  // M1..M20 and "last"
+        for (const auto& [section, entries] : whole) {
+            SCOPED_TRACE(decodeGbk(section));
+            EXPECT_EQ(readIniSection(content, section), entries);
+            for (const auto& [key, value] : entries) EXPECT_EQ(readIniValue(content, section, key), value);
+        }
+        EXPECT_TRUE(readIniSection(content, "none").empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, IniReference,
