@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "accounts/account_book.h"
+#include "accounts/entry_forms.h"
 #include "accounts/ten_years.h"
 #include "accounts/kept_accounts.h"
 #include "delivery/delivery_files.h"
@@ -165,6 +166,45 @@ void BM_DeliveryWithoutAccounts(benchmark::State& state) {
     fs::rename(aside, accounts);
 }
 BENCHMARK(BM_DeliveryWithoutAccounts)->Unit(benchmark::kMillisecond);
+
+// A payment as the operator records it in 收款… (customer, date, amount,
+// way typed, 确定收款 clicked), on the real disk, in the last month of the
+// ten years: the line committed, then what the customer now owes in the
+// window's line. Its floor is the same line staged and committed alone,
+// without the accounts' check or the owed figure.
+void BM_PaymentWithItsLine(benchmark::State& state) {
+    namespace p = payment_window;
+    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
+    MainWindowOn w(tenYears().path);
+    w.host.show(PaymentWindow);
+    int next = 0;
+    auto pay = [&] {
+        next = (next + 1) % 199;
+        w.host.type(p::编辑框1, decodeGbk(customer(next * 10 + 3)));
+        w.host.type(p::编辑框2, "2024年12月16日");
+        w.host.type(p::编辑框3, "12.50");
+        w.host.type(p::编辑框4, "现金");
+        w.host.click(p::按钮1);
+        if (!w.host.messages.empty() || !w.host.text(p::编辑框6).starts_with("已记录：")) {
+            state.SkipWithError("the payment failed");
+        }
+    };
+    pay();  // the first look at the accounts, outside the timing
+    for (auto _ : state) pay();
+}
+BENCHMARK(BM_PaymentWithItsLine)->Unit(benchmark::kMillisecond);
+
+void BM_PaymentCommittedAlone(benchmark::State& state) {
+    TenYears& t = tenYears();
+    int next = 0;
+    for (auto _ : state) {
+        next = (next + 1) % 199;
+        StagedFiles files(t.path, systemDisk());
+        const PaymentEntry e{"2024年12月16日"_gbk, "2024-12-16 10:00:00", customer(next * 10 + 3), 1250, "现金"_gbk, {}};
+        if (stagePaymentEntry(files, t.path, e) || files.commit()) state.SkipWithError("the payment failed");
+    }
+}
+BENCHMARK(BM_PaymentCommittedAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo
