@@ -200,9 +200,9 @@ Owed AccountBook::agedAt(const Text& customer, Date date) {
 Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts) {
     Owed result;
     const Ledger& l = ledger(customer);
-    // The months aged day by day (younger than the oldest band), their days
-    // in one pass over a ledger that may hold ten years of them, rather
-    // than one pass a month.
+    // The months aged day by day (younger than the oldest band), each
+    // month's days read as its section alone, from a ledger that may hold
+    // ten years of them.
     std::map<Text, LedgerMonth, std::less<>> byDay;  // by the month's section
     if (amounts) {
         for (const auto& [yearMonth, total] : l.monthTotals) {
@@ -211,12 +211,7 @@ Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>
                 byDay[monthSection(yearMonth)].total = total;
             }
         }
-        if (!byDay.empty()) {
-            forEachIniValue(l.text, [&](std::string_view section, std::string_view key, std::string_view value) {
-                auto month = byDay.find(section);
-                if (month != byDay.end()) month->second.days.emplace_back(Text(key), Text(value));
-            });
-        }
+        for (auto& [section, month] : byDay) month.days = readIniSection(l.text, section);
     }
     for (const auto& [yearMonth, total] : l.monthTotals) {
         const std::optional<YearMonth> ym = parseYearMonth(yearMonth);
