@@ -44,7 +44,7 @@ bool printPagesThroughDialog(Runtime& runtime, std::string_view title, const std
     dialog.setWindowTitle("打印" + qs(title));
     if (dialog.exec() != QDialog::Accepted) return false;
     if (drawPages(printer, pages, pageDone)) return true;
-    runtime.host().showMessage("打印“" + std::string(title) + "”失败：打印机没有接受它。", 0, "错误");
+    runtime.host().showMessage("打印“" + std::string(title) + "”失败。", 0, "错误");
     return false;
 }
 
