@@ -319,14 +319,12 @@ OwedLine owedLine(Fen before, Fen after) {
     return {"应收："_gbk + yuanText(after), false};
 }
 
-namespace {
-
-// A customer the accounts know nothing of keeps the statement of
-// quantities it has always had.
 Statement withMoney(Statement s, AccountBook& book) {
     if (book.hasAccounts(s.customer)) book.addMoney(s);
     return s;
 }
+
+namespace {
 
 Receivables receivablesOf(AccountBook& book, Date date) {
     Receivables r;

@@ -85,13 +85,16 @@ public:
     // The customer's entries, by date (file order within a day).
     const std::vector<PaymentEntry>& entriesOf(const Text& customer) const;
 
+    // The customer's lines of the month's delivery log, the log read once
+    // for every customer; valid until the next call.
+    const std::vector<LoggedDelivery>& logged(const Text& yearMonth, const Text& customer);
+
 private:
     struct Ledger;
     const Ledger& ledger(const Text& customer);
     // owedAt, and agedAt where amounts is given: the dated amounts are
     // gathered there.
     Owed owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts);
-    const std::vector<LoggedDelivery>& logged(const Text& yearMonth, const Text& customer);
     // Prices the statement's days up to the date; adds the money and the
     // unpriced to the statement and returns the money.
     Fen price(Statement& s, Date upTo, bool wholeMonth);
@@ -125,6 +128,11 @@ struct OwedLine {
     bool inCredit = false;
 };
 OwedLine owedLine(Fen before, Fen after);
+
+// The statement with its money added where the customer has accounts; a
+// customer the accounts know nothing of keeps the statement of quantities
+// it has always had.
+Statement withMoney(Statement s, AccountBook& book);
 
 // A customer's statement of a month with its money, as the statement
 // window, its print-out and its CSV show it.

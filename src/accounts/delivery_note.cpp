@@ -126,17 +126,6 @@ std::optional<Text> keepNotesShowPrices(StagedFiles& files, const Path& folder, 
 
 namespace {
 
-PageItem lineItem(double x, double y, double width, double height, double lineWidth) {
-    PageItem line;
-    line.kind = PageItem::Kind::Line;
-    line.x = x;
-    line.y = y;
-    line.width = width;
-    line.height = height;
-    line.lineWidth = lineWidth;
-    return line;
-}
-
 // The note's place on the sheet, and its own size.
 struct Area {
     double left, top, width, height;
@@ -149,9 +138,7 @@ public:
     // A text in a box of the note, shrunk to fit it where it would not.
     void text(double x, double y, double w, double h, std::string s, double points, Align align = Align::Left,
               bool bold = false) {
-        while (points > 6 && estimatedTextWidth(s, points) > w) points -= 0.5;
-        items_.push_back({.kind = PageItem::Kind::Text, .x = a_.left + x, .y = a_.top + y, .width = w, .height = h,
-                          .text = std::move(s), .points = points, .bold = bold, .align = align});
+        items_.push_back(fittedText(a_.left + x, a_.top + y, w, h, std::move(s), points, align, bold));
     }
     void line(double x, double y, double w, double h, double lineWidth = 0.3) {
         items_.push_back(lineItem(a_.left + x, a_.top + y, w, h, lineWidth));
@@ -226,6 +213,24 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
 }
 
 }  // namespace
+
+PageItem fittedText(double x, double y, double width, double height, std::string text, double points, Align align,
+                    bool bold) {
+    while (points > 6 && estimatedTextWidth(text, points) > width) points -= 0.5;
+    return {.kind = PageItem::Kind::Text, .x = x, .y = y, .width = width, .height = height, .text = std::move(text),
+            .points = points, .bold = bold, .align = align};
+}
+
+PageItem lineItem(double x, double y, double width, double height, double lineWidth) {
+    PageItem line;
+    line.kind = PageItem::Kind::Line;
+    line.x = x;
+    line.y = y;
+    line.width = width;
+    line.height = height;
+    line.lineWidth = lineWidth;
+    return line;
+}
 
 double estimatedTextWidth(std::string_view utf8, double points) {
     const double em = points * 25.4 / 72;

@@ -91,6 +91,11 @@ PrintedPage deliveryNotePage(const DeliveryNote& note);
 // of the full width (a Chinese character) is as wide as the font is high,
 // any other half that. The layout shrinks a text that would outgrow its box.
 double estimatedTextWidth(std::string_view utf8, double points);
+// A text in its box, set smaller (down to 6 points) where it would outgrow
+// the box's width; and a line, as PageItem describes them.
+PageItem fittedText(double x, double y, double width, double height, std::string text, double points,
+                    Align align = Align::Left, bool bold = false);
+PageItem lineItem(double x, double y, double width, double height, double lineWidth = 0.3);
 
 // What the note's preview holds, the same in every host: the page, and the
 // paper chosen, kept from one note to the next (the first paper the first

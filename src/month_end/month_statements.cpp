@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "accounts/account_book.h"
 #include "accounts/delivery_note.h"
 #include "accounts/kept_accounts.h"
-#include "delivery/delivery_log.h"
 #include "statement/statement_view.h"
 
 namespace songhuo {
@@ -21,15 +19,10 @@ MonthStatements buildMonthStatements(StagedFiles& files, const Path& folder, Kep
                                      const Text& yearMonth) {
     AccountBook book(files, folder, kept);
     MonthStatements month{yearMonth, book.prices().businessName, book.prices().businessPhone, {}};
-    // The month's log once, every customer's lines: two thousand customers
-    // must not read it two thousand times.
-    std::unordered_map<Text, std::vector<LoggedDelivery>> logged;
-    for (LoggedDelivery& d : readDeliveryLog(files, folder, yearMonth)) logged[d.customer].push_back(std::move(d));
-    static const std::vector<LoggedDelivery> kNone;
     for (const Text& customer : book.customers()) {  // code page 936 order, as the customer list's
-        const auto lines = logged.find(customer);
-        Statement s = buildStatement(files, folder, customer, yearMonth, lines == logged.end() ? kNone : lines->second);
-        if (book.hasAccounts(customer)) book.addMoney(s);
+        // The month's log as the book keeps it, read once for every customer.
+        Statement s = withMoney(buildStatement(files, folder, customer, yearMonth, book.logged(yearMonth, customer)),
+                                book);
         if (hasMonthBusiness(s)) month.statements.push_back(std::move(s));
     }
     return month;
@@ -42,25 +35,6 @@ namespace {
 constexpr double kWidth = 210, kHeight = 297, kSide = 15, kTop = 12, kFoot = 15;
 constexpr double kInner = kWidth - 2 * kSide;
 constexpr double kCellPoints = 9.5, kRowHeight = 6.5, kHeadHeight = 7.5, kPadding = 1.5;
-
-PageItem text(double x, double y, double width, double height, std::string s, double points, Align align = Align::Left,
-              bool bold = false) {
-    // A text that would outgrow its box is set smaller, down to 6 points.
-    while (points > 6 && estimatedTextWidth(s, points) > width) points -= 0.5;
-    return {.kind = PageItem::Kind::Text, .x = x, .y = y, .width = width, .height = height, .text = std::move(s),
-            .points = points, .bold = bold, .align = align};
-}
-
-PageItem line(double x, double y, double width, double height, double lineWidth = 0.3) {
-    PageItem item;
-    item.kind = PageItem::Kind::Line;
-    item.x = x;
-    item.y = y;
-    item.width = width;
-    item.height = height;
-    item.lineWidth = lineWidth;
-    return item;
-}
 
 // Each column as wide as its widest cell and a little more; the room left
 // over shared out evenly, or, where the widest cells do not fit, every
@@ -96,17 +70,17 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
     std::vector<PageItem> top;
     double y = kTop;
     if (!businessName.empty()) {
-        top.push_back(text(kSide, y, kInner, 9, decodeGbk(businessName), 16, Align::Center, true));
+        top.push_back(fittedText(kSide, y, kInner, 9, decodeGbk(businessName), 16, Align::Center, true));
         y += 9;
     }
     if (!businessPhone.empty()) {
-        top.push_back(text(kSide, y, kInner, 5.5, "电话：" + decodeGbk(businessPhone), 10, Align::Center));
+        top.push_back(fittedText(kSide, y, kInner, 5.5, "电话：" + decodeGbk(businessPhone), 10, Align::Center));
         y += 5.5;
     }
     y += 2;
     for (std::size_t i = 0; i < view.headingLines.size(); ++i) {
         const bool title = i == 0;
-        top.push_back(text(kSide, y, kInner, title ? 8 : 6, view.headingLines[i], title ? 14 : 10.5,
+        top.push_back(fittedText(kSide, y, kInner, title ? 8 : 6, view.headingLines[i], title ? 14 : 10.5,
                            title ? Align::Center : Align::Left, title));
         y += title ? 9 : 6;
     }
@@ -121,7 +95,8 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
         double x = kSide;
         for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
             const Align align = head ? Align::Center : view.rightAligned[c] ? Align::Right : Align::Left;
-            items.push_back(text(x + kPadding, top, widths[c] - 2 * kPadding, height, cells[c], kCellPoints, align, head));
+            items.push_back(
+                fittedText(x + kPadding, top, widths[c] - 2 * kPadding, height, cells[c], kCellPoints, align, head));
             x += widths[c];
         }
     };
@@ -135,18 +110,19 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
         page.height = kHeight;
         page.items = top;
         double at = tableTop;
-        page.items.push_back(line(kSide, at, kInner, 0, 0.5));
+        page.items.push_back(lineItem(kSide, at, kInner, 0, 0.5));
         row(page.items, view.columns, at, kHeadHeight, true);
         at += kHeadHeight;
-        page.items.push_back(line(kSide, at, kInner, 0));
+        page.items.push_back(lineItem(kSide, at, kInner, 0));
         const std::size_t first = p * perPage, last = std::min(view.rows.size(), first + perPage);
         for (std::size_t r = first; r < last; ++r) {
             row(page.items, view.rows[r], at, kRowHeight, false);
             at += kRowHeight;
         }
-        page.items.push_back(line(kSide, at, kInner, 0, 0.5));
-        page.items.push_back(text(kSide, footTop, kInner / 2, 6, decodeGbk(s.customer) + "  " + decodeGbk(s.yearMonth), 9));
-        page.items.push_back(text(kSide + kInner / 2, footTop, kInner / 2, 6,
+        page.items.push_back(lineItem(kSide, at, kInner, 0, 0.5));
+        page.items.push_back(
+            fittedText(kSide, footTop, kInner / 2, 6, decodeGbk(s.customer) + "  " + decodeGbk(s.yearMonth), 9));
+        page.items.push_back(fittedText(kSide + kInner / 2, footTop, kInner / 2, 6,
                                   "第" + std::to_string(p + 1) + "页/共" + std::to_string(count) + "页", 9, Align::Right));
     }
     return pages;
