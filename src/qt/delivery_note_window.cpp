@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,13 +12,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "forms/runtime.h"
+#include "qt/page_documents.h"
 #include "qt/save_files.h"
 #include "statement/statement_view.h"
 
@@ -178,10 +177,7 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     preview_->update();
 }
 
-void DeliveryNoteWindow::printOn(QPrinter& printer) const {
-    QPainter painter(&printer);
-    drawPage(painter, chosen(), printer.resolution() / 25.4);
-}
+void DeliveryNoteWindow::printOn(QPrinter& printer) const { drawPages(printer, {chosen()}, [](std::size_t) {}); }
 
 void DeliveryNoteWindow::print() {
     setPaper(*printer_, chosen());
@@ -193,18 +189,7 @@ void DeliveryNoteWindow::print() {
 }
 
 bool DeliveryNoteWindow::savePdf(const QString& path) {
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setTitle(windowTitle());
-        writer.setCreator("送货明细");
-        setPaper(writer, chosen());
-        writer.setResolution(600);
-        QPainter painter(&writer);
-        drawPage(painter, chosen(), writer.resolution() / 25.4);
-    }
-    return saveWholeFile(runtime_, path, pdf.data());
+    return savePagesAsPdfFile(runtime_, path, windowTitle().toStdString(), {chosen()}, [](std::size_t) {});
 }
 
 void DeliveryNoteWindow::askAndSavePdf() {

@@ -20,12 +20,12 @@ QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static
 
 bool drawPages(QPagedPaintDevice& device, const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone) {
     if (pages.empty()) return true;
-    setPaper(device, pages.front());
     QPainter painter;
     if (!painter.begin(&device)) return false;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
-            setPaper(device, pages[i]);
+            // The paper the print dialog left stands until a page asks for another.
+            if (pages[i].paper != pages[i - 1].paper) setPaper(device, pages[i]);
             if (!device.newPage()) return false;
         }
         drawPage(painter, pages[i], device.logicalDpiX() / 25.4);
@@ -56,6 +56,7 @@ bool savePagesAsPdfFile(Runtime& runtime, const QString& path, std::string_view 
         QPdfWriter writer(&pdf);
         writer.setTitle(qs(title));
         writer.setCreator("送货明细");
+        if (!pages.empty()) setPaper(writer, pages.front());
         writer.setResolution(600);
         drawPages(writer, pages, pageDone);
     }

@@ -15,7 +15,9 @@ namespace songhuo {
 
 class Runtime;
 
-// Draws the pages on the device, each on a sheet of its own paper; false
+// Draws the pages on the device, each on a sheet of its own, the first on
+// the paper the device has (the caller sets it, and a print dialog may
+// change it), a later one set to its own where its paper differs; false
 // where the device cannot be painted on (a printer that failed to start).
 bool drawPages(QPagedPaintDevice& device, const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone);
 
