@@ -21,8 +21,10 @@
 #include "money/payment_log.h"
 #include "money/price_book.h"
 #include "platform/csv.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/staged_files.h"
+#include "support/bench_folder.h"
 
 namespace songhuo::bench {
 
@@ -43,10 +45,8 @@ struct TenYears {
     std::chrono::steady_clock::time_point madeAt;
 
     TenYears() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-accounts-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-        fs::create_directories(path / "送货流水");
+        path = newBenchFolder("songhuo-accounts-bench");
+        fs::create_directories(path / pathFromUtf8("送货流水"));
         fs::create_directories(paymentLogFolder(path));
 
         std::vector<std::string> ledgers(kCustomers);

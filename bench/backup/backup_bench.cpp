@@ -15,6 +15,7 @@
 #include "backup/backup_files.h"
 #include "platform/file_system.h"
 #include "platform/numbers.h"
+#include "support/bench_folder.h"
 
 namespace songhuo {
 namespace {
@@ -24,9 +25,7 @@ namespace fs = std::filesystem;
 struct TenYears {
     fs::path path;
     TenYears() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
+        path = bench::newBenchFolder();
         auto write = [&](const Text& baseName, const char* extension, const std::string& bytes) {
             std::ofstream(dataFilePath(path, baseName, extension), std::ios::binary) << bytes;
         };
@@ -85,7 +84,7 @@ BENCHMARK(BM_SnapshotUnderTheLock)->Unit(benchmark::kMillisecond);
 
 void BM_CompressAndWriteInTheBackground(benchmark::State& state) {
     const Snapshot snapshot = snapshotOf(folder().path);
-    const fs::path archive = folder().path / "备份" / "2024-05-07.zip";
+    const fs::path archive = folder().path / pathFromUtf8("备份") / "2024-05-07.zip";
     for (auto _ : state) {
         if (writeBackup(snapshot, archive, systemDisk())) state.SkipWithError("no archive");
     }

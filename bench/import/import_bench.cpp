@@ -12,6 +12,7 @@
 #include "accounts/kept_accounts.h"
 #include "import/spreadsheet_import.h"
 #include "platform/disk.h"
+#include "support/bench_folder.h"
 
 namespace songhuo {
 namespace {
@@ -30,9 +31,7 @@ std::string sheetOf5000() {
 }
 
 fs::path emptyFolder() {
-    std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return pattern;
+    return bench::newBenchFolder();
 }
 
 const Date kToday{2024, 5, 20};

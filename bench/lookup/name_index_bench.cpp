@@ -19,8 +19,10 @@
 #include "forms/memory_host.h"
 #include "forms/runtime.h"
 #include "lookup/name_index.h"
+#include "platform/file_system.h"
 #include "platform/staged_files.h"
 #include "program/customer_list.h"
+#include "support/bench_folder.h"
 
 namespace songhuo {
 namespace {
@@ -56,11 +58,9 @@ std::vector<std::string> customerNames() {
 struct DataFolder {
     fs::path path;
     DataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
+        path = bench::newBenchFolder();
         const std::string ledger = "[总明细]\r\n总=10\r\n"_gbk;
-        for (const std::string& name : customerNames()) std::ofstream(path / (name + ".ini"), std::ios::binary) << ledger;
+        for (const std::string& name : customerNames()) std::ofstream(path / pathFromUtf8(name + ".ini"), std::ios::binary) << ledger;
         std::string registry = "[999999]\r\n"_gbk + "密码=admin\r\n"_gbk;
         const Text name = "姓名="_gbk + "欧阳明月\r\n"_gbk, phone = "手机=13800138000\r\n"_gbk, points = "积分="_gbk;
         for (int card = 100000; card < 100000 + kCards; ++card) {
@@ -74,7 +74,7 @@ struct DataFolder {
                 for (int day = 1; day <= 30; ++day) {
                     const std::string name = std::to_string(year) + "年" + std::to_string(month) + "月" +
                                              std::to_string(day) + "日.ini";
-                    std::ofstream(path / name, std::ios::binary) << dayFile;
+                    std::ofstream(path / pathFromUtf8(name), std::ios::binary) << dayFile;
                 }
             }
         }

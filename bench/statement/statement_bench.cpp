@@ -13,9 +13,11 @@
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
 #include "platform/csv.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "statement/month_chart.h"
 #include "statement/statement.h"
+#include "support/bench_folder.h"
 
 namespace songhuo {
 namespace {
@@ -29,10 +31,8 @@ Text customer(int n) { return "客户"_gbk + numberToText(std::int64_t{n}); }
 struct BusyMonth {
     fs::path path;
     BusyMonth() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-        fs::create_directory(path / "送货流水");
+        path = bench::newBenchFolder();
+        fs::create_directory(path / pathFromUtf8("送货流水"));
         std::string log = std::string(kUtf8Bom) + "日期,录入时间,客户,数量\r\n";
         std::string ledger = "[总明细]\r\n总=2790\r\n[月明细]\r\n"_gbk + kMonth + "=2790\r\n[" + monthSection(kMonth) + "]\r\n";
         for (int day = 1; day <= 31; ++day) {

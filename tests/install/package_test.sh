@@ -17,7 +17,11 @@ cmake -S "$source" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DSONGHUO_SANITIZE=OFF 
     -DSONGHUO_TESTS=OFF -DSONGHUO_BENCH=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$tree" -j2 >/dev/null
+# The build users make: a warning in our code fails it, as in every build.
+cmake --build "$tree" -j2 >"$tree/build.log" 2>&1 || { cat "$tree/build.log"; fail "build"; }
+if grep -a "$(cd "$source" && pwd)/\(src\|tests\|bench\)/.*warning:" "$tree/build.log"; then
+    fail "warnings in the Release build with Debian's flags (the whole output is in $tree/build.log)"
+fi
 deb="$tree/songhuo_${version}_$(dpkg --print-architecture).deb"
 rm -f "$deb"
 (cd "$tree" && cpack -G DEB >/dev/null) || fail "cpack"
