@@ -4,9 +4,10 @@
 # Everything is linked statically, so that the programs need nothing but
 # Windows' own DLLs.
 
-# The system layer's own needs: the known folders (shell32, ole32, uuid).
+# The system layer's own needs: the known folders (shell32, ole32, uuid),
+# a file's stamp (ntdll).
 add_library(songhuo_windows_system INTERFACE)
-target_link_libraries(songhuo_windows_system INTERFACE shell32 ole32 uuid)
+target_link_libraries(songhuo_windows_system INTERFACE shell32 ole32 uuid ntdll)
 
 if(SONGHUO_TESTS)
   # GoogleTest from Debian's source, built with the program's compiler.

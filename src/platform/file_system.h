@@ -98,7 +98,9 @@ struct FileStamp {
     // one back (POSIX ctime, NTFS's change time).
     std::int64_t changed = 0;
     // Which file holds the name: one renamed over it (a save that writes a
-    // new file, a copy restored) is another.
+    // new file, a copy restored) is another. Linux's alone: Windows tells
+    // it only through a handle, four calls where the stamp takes one, and
+    // the change time of a file renamed over the name moved later anyway.
     std::uint64_t volume = 0, id = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };

@@ -7,6 +7,8 @@
 #include <io.h>
 #include <fcntl.h>
 
+#include <winternl.h>
+
 #include <algorithm>
 
 #include "platform/windows_errors.h"
@@ -57,32 +59,49 @@ std::string portableUtf8Of(const Path& path) {
 
 namespace {
 
-// The stamp of an open file: its size, times and identity from the handle.
+// The stamp of an open file: its size and times from the handle. A stamp
+// carries no file identity on Windows: the query by name below, one call
+// where opening a handle, asking it twice and closing it are four (a
+// hundredth of the time under Wine, whose every handle is a round trip to
+// its server), tells none. The change time stands for it: a file renamed
+// over the name, written or restored after the stamp was taken, bears a
+// later one.
 FileStamp stampOf(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info;
     FILE_BASIC_INFO basic;
-    if (!::GetFileInformationByHandle(file, &info) ||
-        !::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    LARGE_INTEGER size;
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) || !::GetFileSizeEx(file, &size)) {
         return {};
     }
     FileStamp s;
     s.exists = true;
-    s.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    s.size = static_cast<std::uint64_t>(size.QuadPart);
     s.modified = basic.LastWriteTime.QuadPart;
     s.changed = basic.ChangeTime.QuadPart;
-    s.volume = info.dwVolumeSerialNumber;
-    s.id = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
     return s;
 }
 
 }  // namespace
 
+// The file system's own answer, from the file and not from its folder's
+// entry (which NTFS brings up to date only lazily), as GetFileAttributesExW
+// asks it, but with the change time, which that leaves out.
+extern "C" NTSTATUS NTAPI NtQueryFullAttributesFile(POBJECT_ATTRIBUTES attributes,
+                                                    PFILE_NETWORK_OPEN_INFORMATION information);
+
 FileStamp fileStamp(const Path& path) {
-    const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    const FileStamp s = stampOf(file);
-    ::CloseHandle(file);
+    UNICODE_STRING name;
+    if (!::RtlDosPathNameToNtPathName_U(path.c_str(), &name, nullptr, nullptr)) return {};
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+    FILE_NETWORK_OPEN_INFORMATION information;
+    const NTSTATUS status = NtQueryFullAttributesFile(&attributes, &information);
+    ::RtlFreeUnicodeString(&name);
+    if (status < 0) return {};
+    FileStamp s;
+    s.exists = true;
+    s.size = static_cast<std::uint64_t>(information.EndOfFile.QuadPart);
+    s.modified = information.LastWriteTime.QuadPart;
+    s.changed = information.ChangeTime.QuadPart;
     return s;
 }
 

@@ -25,7 +25,7 @@ exe=$(find _CPack_Packages -name songhuo.exe -path '*ZIP*' | head -n 1)
 dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'a-z' 'A-Z' | sort -u)
 for dll in $dlls; do
     case "$dll" in
-        KERNEL32.DLL|USER32.DLL|GDI32.DLL|ADVAPI32.DLL|SHELL32.DLL|OLE32.DLL|COMCTL32.DLL|COMDLG32.DLL|\
+        KERNEL32.DLL|NTDLL.DLL|USER32.DLL|GDI32.DLL|ADVAPI32.DLL|SHELL32.DLL|OLE32.DLL|COMCTL32.DLL|COMDLG32.DLL|\
         WINSPOOL.DRV|WS2_32.DLL|MSVCRT.DLL|UXTHEME.DLL|SHLWAPI.DLL|OLEAUT32.DLL|UUID.DLL) ;;
         *) fail "songhuo.exe needs $dll, which Windows does not bring" ;;
     esac
