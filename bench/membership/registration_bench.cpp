@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -33,7 +32,7 @@ namespace m = main_window;
 
 struct DataFolder {
     fs::path path;
-    int nextCard = 300000;  // new in every run of a benchmark, as each registration's card is
+    int nextCard = 300000;  // a new card for each registration
     explicit DataFolder(int cards) {
         std::random_device random;
         path = fs::temp_directory_path() / ("songhuo-bench-" + std::to_string(random()));
@@ -48,11 +47,6 @@ struct DataFolder {
     }
     ~DataFolder() { fs::remove_all(path); }
 };
-
-DataFolder& folder(int cards) {
-    static std::map<int, DataFolder> folders;
-    return folders.try_emplace(cards, cards).first->second;
-}
 
 // The program on the folder, as start-up leaves it.
 struct Program {
@@ -83,8 +77,10 @@ bool registerNextCard(Program& p, DataFolder& f) {
 void removeLastLog(const DataFolder& f) { fs::remove(f.path / (std::to_string(f.nextCard - 1) + ".txt")); }
 
 // Registrations one after another, the program's first before the timing.
+// Each run on a registry of its own, so that the registry grows by no more
+// than its 500 registrations (2.5 % of 1,000 cards' 55 KB each).
 void BM_Registration(benchmark::State& state) {
-    DataFolder& f = folder(static_cast<int>(state.range(0)));
+    DataFolder f(static_cast<int>(state.range(0)));
     Program p(f);
     if (!registerNextCard(p, f)) state.SkipWithError("the registration failed");
     removeLastLog(f);
@@ -99,12 +95,12 @@ void BM_Registration(benchmark::State& state) {
     // The registry read whole: once, by the first registration, untimed.
     state.counters["reads"] = keptRegistry(p.rt).wholeReadings();
 }
-BENCHMARK(BM_Registration)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Registration)->Arg(1000)->Arg(100000)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 // The first registration after the program starts, which reads the
 // registry whole and keeps what it read.
 void BM_FirstRegistration(benchmark::State& state) {
-    DataFolder& f = folder(static_cast<int>(state.range(0)));
+    DataFolder f(static_cast<int>(state.range(0)));
     std::optional<Program> p;
     for (auto _ : state) {
         state.PauseTiming();
@@ -117,7 +113,7 @@ void BM_FirstRegistration(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstRegistration)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRegistration)->Arg(1000)->Arg(100000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo

@@ -1,9 +1,10 @@
 // The part of Google Benchmark's interface that the benchmarks use, for the
 // Windows build, where Google Benchmark is not packaged: the benchmark bodies
 // stay one source. Each benchmark (each of its arguments, as name/argument)
-// runs until it has taken half a second (at least one iteration, at most
-// 10,000), and one line per run tells the mean wall and CPU time of an
-// iteration and the counters, as Google Benchmark's console report does.
+// runs its fixed iterations, or until it has taken half a second (at least
+// one iteration, at most 10,000), and one line per run tells the mean wall
+// and CPU time of an iteration and the counters, as Google Benchmark's
+// console report does.
 // Its options: --benchmark_filter=REGEX (the names to run, searched as an
 // ECMAScript expression) and --benchmark_repetitions=N (N runs of each, then
 // their medians, as name_median). CPU time is the process's, in the steps
@@ -109,6 +110,7 @@ void DoNotOptimize(const T& value) {
 namespace internal {
 
 struct Benchmark {
+    Benchmark(const char* n, void (*b)(State&)) : name(n), body(b) {}
     const char* name;
     void (*body)(State&);
     TimeUnit unit = kNanosecond;
@@ -119,6 +121,11 @@ struct Benchmark {
     }
     Benchmark* Arg(long a) {
         arguments.push_back(a);
+        return this;
+    }
+    long fixedIterations = 0;  // 0: as many as fill half a second
+    Benchmark* Iterations(long n) {
+        fixedIterations = n;
         return this;
     }
 };
@@ -168,14 +175,20 @@ inline int runAll(int argc, char** argv) {
         std::vector<long> arguments = b->arguments;
         if (arguments.empty()) arguments.push_back(0);
         for (const long argument : arguments) {
-            const std::string name = b->arguments.empty() ? b->name : b->name + ("/" + std::to_string(argument));
+            // Appended piece by piece: GCC 12 warns falsely of overlapping
+            // copies in "/" + string at -O3 (GCC bug 105329).
+            std::string name = b->name;
+            if (!b->arguments.empty()) name.append("/").append(std::to_string(argument));
             if (!std::regex_search(name, filter)) continue;
             // One iteration to see how long one takes, then as many as fill
-            // half a second.
-            State probe(1, argument);
-            b->body(probe);
-            long iterations = probe.seconds() > 0 ? static_cast<long>(0.5 / probe.seconds()) : 10000;
-            iterations = iterations < 1 ? 1 : iterations > 10000 ? 10000 : iterations;
+            // half a second, unless the benchmark says how many.
+            long iterations = b->fixedIterations;
+            if (iterations == 0) {
+                State probe(1, argument);
+                b->body(probe);
+                iterations = probe.seconds() > 0 ? static_cast<long>(0.5 / probe.seconds()) : 10000;
+                iterations = iterations < 1 ? 1 : iterations > 10000 ? 10000 : iterations;
+            }
             std::vector<Run> runs;
             for (int r = 0; r < repetitions; ++r) {
                 State state(iterations, argument);
