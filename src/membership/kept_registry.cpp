@@ -83,7 +83,8 @@ std::optional<std::uint64_t> KeptRegistry::appendPoint(StagedFiles& files, const
     }
     if (!known_ || !stampTrusted_ || fileStamp(registry) != stamp_) readWhole(registry);
     if (!known_ || !appendable_) return std::nullopt;
-    const bool ascii = std::all_of(card.begin(), card.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(card.begin(), card.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii || sections_.contains(sectionHash(card))) return std::nullopt;
     return stamp_.size;
 }

@@ -22,7 +22,7 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 const std::string kRegistry = "[999999]\r\n密码=8888\r\n[1001]\r\n姓名=张三\r\n手机=\r\n积分=100\r\n";
-const MemoryHost::Message kRegistered{"添加会员成功！", 0, "成功"};
+const MemoryHost::Message kRegistered{"添加会员成功！", 0, "成功"}, kRedeemed{"恭喜你兑换成功", 0, "恭喜"};
 
 // Its helpers are public: the table of changes below works with them.
 class KeptRegistryTest : public MembershipTest {
@@ -65,7 +65,9 @@ public:
     };
     Expected fullReading(const std::string& card) const {
         TempDir copy;
-        for (const auto& entry : fs::directory_iterator(dir.path())) fs::copy_file(entry.path(), copy / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            fs::copy_file(entry.path(), copy / entry.path().filename());
+        }
         MemoryHost h;
         h.folder = copy.path();
         Runtime r{h};
@@ -158,7 +160,7 @@ const Change kChanges[] = {
     {"another copy registers a card not all ASCII",
      [](T& t) { EXPECT_EQ(T::registerOn(t.otherHost, "卡一"), kRegistered); }, {"卡一", "卡二"}},
     {"another copy redeems points (the file renamed over)",
-     [](T& t) { EXPECT_EQ(T::redeemOn(t.otherHost, "1001"), (MemoryHost::Message{"恭喜你兑换成功", 0, "恭喜"})); },
+     [](T& t) { EXPECT_EQ(T::redeemOn(t.otherHost, "1001"), kRedeemed); },
      {"1001"}},
     {"a card renamed by hand, the size and modification time kept",
      [](T& t) { t.writeInPlace(t.edited("[2002]", "[2009]")); }, {"2009", "2002"}},
@@ -280,7 +282,7 @@ TEST_F(KeptRegistryTest, AnotherCopysCommitCutShortAtAnyStepIsSeenOnceRecovered)
     const std::vector<std::pair<std::string, std::function<bool()>>> commits = {
         {"a registration", [&] { return registerOn(otherHost, std::to_string(++card)) != kRegistered; }},
         {"a redemption",
-         [&] { return redeemOn(otherHost, "1001") != MemoryHost::Message{"恭喜你兑换成功", 0, "恭喜"}; }},
+         [&] { return redeemOn(otherHost, "1001") != kRedeemed; }},
     };
     for (const auto& [what, commit] : commits) {
         for (int step = 1;; ++step) {
@@ -307,7 +309,7 @@ TEST_F(KeptRegistryTest, TwoCopiesTakingTurnsEachSeeTheOthersWork) {
         expectAsFullReading(otherHost, theirs);
         expectAsFullReading(host, theirs);
         expectAsFullReading(otherHost, mine);
-        EXPECT_EQ(redeemOn(otherHost, mine), (MemoryHost::Message{"恭喜你兑换成功", 0, "恭喜"}));
+        EXPECT_EQ(redeemOn(otherHost, mine), kRedeemed);
     }
 }
 
