@@ -41,7 +41,7 @@
 //     time, which closes the window there.)
 //   - A fresh stamp of whole seconds, as FAT's two-second times and shares
 //     that keep whole seconds give, is not trusted: there the window is
-//     seconds, and the registration after one made within two seconds reads
+//     seconds, and the registration after one of this program's own reads
 //     the file whole, as every registration did before.
 // Without this, a registration's own commit, which always leaves a fresh
 // stamp, would make the next registration read the file again.
