@@ -1,21 +1,26 @@
-// A registration as the operator makes it (the member area filled, 添加会员
-// clicked), on the real disk: the card looked up in vip.ini, its section
-// added, its points log made with the opening points. On a registry of 1,000
-// cards and on one of 100,000 (about 5.5 MB): the new section goes after the
-// registry's last line end in place, so the two should cost nearly the same.
+// Registrations as the operator makes them, one after another (the member
+// area filled, 添加会员 clicked), on the real disk: each a new card looked up
+// in vip.ini, its section added after the last, its points log made with
+// the opening points; the registry grows by a section each time. On a
+// registry of 1,000 cards and on one of 100,000 (about 5.5 MB). The first
+// registration of the program's run reads the registry whole
+// (BM_FirstRegistration); the later ones find it as the program kept it and
+// read none of it (membership/kept_registry.h), so the two sizes should cost
+// nearly the same.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
-#include <map>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "forms/controls.h"
 #include "forms/memory_host.h"
 #include "forms/runtime.h"
+#include "membership/kept_registry.h"
 #include "membership/operations.h"
 #include "program/forms.h"
 
@@ -27,7 +32,7 @@ namespace m = main_window;
 
 struct DataFolder {
     fs::path path;
-    std::uintmax_t registrySize = 0;
+    int nextCard = 300000;  // a new card for each registration
     explicit DataFolder(int cards) {
         std::random_device random;
         path = fs::temp_directory_path() / ("songhuo-bench-" + std::to_string(random()));
@@ -39,44 +44,76 @@ struct DataFolder {
             ini.append(std::to_string(card % 90000 + 10000)).append("\r\n");
         }
         std::ofstream(path / "vip.ini", std::ios::binary) << ini;
-        registrySize = ini.size();
     }
     ~DataFolder() { fs::remove_all(path); }
 };
 
-DataFolder& folder(int cards) {
-    static std::map<int, DataFolder> folders;
-    return folders.try_emplace(cards, cards).first->second;
-}
-
-void BM_Registration(benchmark::State& state) {
-    DataFolder& f = folder(static_cast<int>(state.range(0)));
+// The program on the folder, as start-up leaves it.
+struct Program {
     MemoryHost host;
     Runtime rt{host};
-    host.folder = f.path;
-    host.show(MainWindow);
-    rt.globals.vipIniPath = f.path / "vip.ini";
+    explicit Program(const DataFolder& f) {
+        host.folder = f.path;
+        host.show(MainWindow);
+        rt.globals.vipIniPath = f.path / "vip.ini";
+    }
+};
+
+// Registers the folder's next card; false where it failed.
+bool registerNextCard(Program& p, DataFolder& f) {
+    const std::string card = std::to_string(f.nextCard++);
+    p.host.type(m::编辑框9, card);
+    p.host.type(m::编辑框10, "李四");
+    p.host.type(m::编辑框11, "13900139000");
+    p.host.type(m::编辑框12, "100");
+    p.host.messages.clear();
+    addMember(p.rt);
+    return p.host.messages.size() == 1 && p.host.messages.back().text == "添加会员成功！";
+}
+
+// Its points log removed again: every operation lists the folder for what
+// a crash may have left, and a run's thousands of new logs would make that
+// listing the measure.
+void removeLastLog(const DataFolder& f) { fs::remove(f.path / (std::to_string(f.nextCard - 1) + ".txt")); }
+
+// Registrations one after another, the program's first before the timing.
+// Each run on a registry of its own, so that the registry grows by no more
+// than its 500 registrations (2.5 % of 1,000 cards' 55 KB each).
+void BM_Registration(benchmark::State& state) {
+    DataFolder f(static_cast<int>(state.range(0)));
+    Program p(f);
+    if (!registerNextCard(p, f)) state.SkipWithError("the registration failed");
+    removeLastLog(f);
     state.counters["bytes"] = static_cast<double>(fs::file_size(f.path / "vip.ini"));
     for (auto _ : state) {
-        host.type(m::编辑框9, "300000");
-        host.type(m::编辑框10, "李四");
-        host.type(m::编辑框11, "13900139000");
-        host.type(m::编辑框12, "100");
-        host.messages.clear();
-        addMember(rt);
-        if (host.messages.size() != 1 || host.messages.back().text != "添加会员成功！") {
-            state.SkipWithError("the registration failed");
-        }
-        // The folder as it was, untimed: each registration meets the same
-        // registry and the same number of files (every operation lists the
-        // folder for what a crash may have left).
+        const bool registered = registerNextCard(p, f);
         state.PauseTiming();
-        fs::resize_file(f.path / "vip.ini", f.registrySize);
-        fs::remove(f.path / "300000.txt");
+        if (!registered) state.SkipWithError("the registration failed");
+        removeLastLog(f);
+        state.ResumeTiming();
+    }
+    // The registry read whole: once, by the first registration, untimed.
+    state.counters["reads"] = keptRegistry(p.rt).wholeReadings();
+}
+BENCHMARK(BM_Registration)->Arg(1000)->Arg(100000)->Iterations(500)->Unit(benchmark::kMillisecond);
+
+// The first registration after the program starts, which reads the
+// registry whole and keeps what it read.
+void BM_FirstRegistration(benchmark::State& state) {
+    DataFolder f(static_cast<int>(state.range(0)));
+    std::optional<Program> p;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.emplace(f);  // the windows made, not timed
+        state.ResumeTiming();
+        const bool registered = registerNextCard(*p, f);
+        state.PauseTiming();
+        if (!registered) state.SkipWithError("the registration failed");
+        removeLastLog(f);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Registration)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRegistration)->Arg(1000)->Arg(100000)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo

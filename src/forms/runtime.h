@@ -17,6 +17,7 @@ namespace songhuo {
 
 struct ImportPreview;
 class KeptAccounts;
+class KeptRegistry;
 class LedgerListing;
 class NameIndex;
 
@@ -77,6 +78,10 @@ public:
     // checked against the files by each operation that uses it
     // (accounts/kept_accounts.h). None before the first.
     std::shared_ptr<KeptAccounts> accounts;
+    // What vip.ini held when a registration last read or wrote it, checked
+    // against the file by the next (membership/kept_registry.h). None
+    // before the first.
+    std::shared_ptr<KeptRegistry> registry;
     // The spreadsheet's rows that 导入…'s preview shows, while it is open
     // (import/import_window.h).
     std::shared_ptr<ImportPreview> importPreview;

@@ -6,11 +6,14 @@
 // by box (card, name, phone, opening points), the card also as a section and
 // a file name; then the card must be free. The empty-box checks need no
 // file; the duplicate lookup is the one that reads vip.ini, and it is asked
-// only about a card that could be written.
+// only about a card that could be written. It reads none of the file where
+// what the program keeps of it tells that the card has no section
+// (membership/kept_registry.h).
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "lookup/name_index.h"
 #include "membership/input.h"
+#include "membership/kept_registry.h"
 #include "membership/member_registry.h"
 #include "membership/operations.h"
 #include "membership/points_log.h"
@@ -35,14 +38,35 @@ Answer registerCard(Runtime& rt) {
     }
 
     StagedFiles files = rt.stageFiles();
-    const MemberEntry stored = readMember(rt, files, *card.text);
-    rt.globals.memberLookup = stored.points;
-    if (stored.registered()) return refusal("请核对会员卡号，发现重复！"_gbk);
-
-    writeMember(rt, files, *card.text, *name.text, *phone.text, *opening.text);
+    KeptRegistry& kept = keptRegistry(rt);
+    // Where what is kept of the registry, checked under the lock, tells that
+    // the card has no section, the section goes after the file's last byte
+    // without a read of it; otherwise the full read tells a duplicate.
+    std::optional<std::uint64_t> sizeAfter;
+    if (const auto at = kept.appendPoint(files, rt.globals.vipIniPath, *card.text)) {
+        sizeAfter = appendMember(rt, files, *at, *card.text, *name.text, *phone.text, *opening.text);
+    }
+    if (sizeAfter) {
+        rt.globals.memberLookup = {};  // no section, so nothing stored
+    } else {
+        const MemberEntry stored = readMember(rt, files, *card.text);
+        rt.globals.memberLookup = stored.points;
+        if (stored.registered()) return refusal("请核对会员卡号，发现重复！"_gbk);
+        writeMember(rt, files, *card.text, *name.text, *phone.text, *opening.text);
+    }
     createPointsLog(rt, files, *card.text, *opening.text);
     appendPointsLogLine(rt, files, *card.text, creditLine(*opening.text));
-    if (auto error = files.commit()) return refusal(saveFailureMessage(*error));
+    // The lock held past the commit: the registry's new stamp is taken
+    // before any other copy can change the file.
+    if (auto error = files.commitKeepingLock()) {
+        kept.forget();
+        return refusal(saveFailureMessage(*error));
+    }
+    if (sizeAfter) {
+        kept.appended(rt.globals.vipIniPath, *card.text, *sizeAfter);
+    } else {
+        kept.forget();
+    }
     if (rt.names) rt.names->addCard({*card.text, *name.text});  // the customer box offers it from now on
     return {"添加会员成功！"_gbk, "成功"_gbk};
 }

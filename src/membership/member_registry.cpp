@@ -1,5 +1,7 @@
 #include "membership/member_registry.h"
 
+#include <array>
+
 #include "forms/runtime.h"
 #include "membership/points_log.h"
 #include "platform/ini.h"
@@ -64,12 +66,27 @@ std::vector<CardHolder> registeredCards(Runtime& rt, StagedFiles& files) {
     return cards;
 }
 
+namespace {
+
+std::array<IniWrite, 3> memberWrites(const Text& card, const Text& name, const Text& phone, const Text& points) {
+    return {{{card, nameKey(), name}, {card, phoneKey(), phone}, {card, pointsKey(), points}}};
+}
+
+}  // namespace
+
 void writeMember(Runtime& rt, StagedFiles& files, const Text& card, const Text& name, const Text& phone,
                  const Text& points) {
-    const Path& registry = rt.globals.vipIniPath;
-    files.writeIniItem(registry, card, nameKey(), name);
-    files.writeIniItem(registry, card, phoneKey(), phone);
-    files.writeIniItem(registry, card, pointsKey(), points);
+    for (const IniWrite& w : memberWrites(card, name, phone, points)) {
+        files.writeIniItem(rt.globals.vipIniPath, w.section, w.key, w.value);
+    }
+}
+
+std::optional<std::uint64_t> appendMember(Runtime& rt, StagedFiles& files, std::uint64_t size, const Text& card,
+                                          const Text& name, const Text& phone, const Text& points) {
+    const IniChange change = newIniSections(memberWrites(card, name, phone, points));
+    if (!change.appended || change.problem) return std::nullopt;
+    files.appendAt(rt.globals.vipIniPath, size, change.appendix);
+    return size + change.appendix.size();
 }
 
 void writeBalance(Runtime& rt, StagedFiles& files, const Text& card, const Text& balance) {

@@ -6,6 +6,7 @@
 // log, so one rule (cardNameProblem) decides whether a text can be a card.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,12 @@ std::vector<CardHolder> registeredCards(Runtime& rt, StagedFiles& files);
 // Registration: "姓名", "手机", "积分", in that order, the texts as typed.
 void writeMember(Runtime& rt, StagedFiles& files, const Text& card, const Text& name, const Text& phone,
                  const Text& points);
+// The same for a card whose section the registry lacks, appended at the
+// registry's size without reading it (KeptRegistry::appendPoint): the bytes
+// writeMember's commit would append. The size after it; nothing, and
+// nothing staged, where the section cannot be appended so.
+std::optional<std::uint64_t> appendMember(Runtime& rt, StagedFiles& files, std::uint64_t size, const Text& card,
+                                          const Text& name, const Text& phone, const Text& points);
 
 // Redemption: the new balance, and nothing else of the section.
 void writeBalance(Runtime& rt, StagedFiles& files, const Text& card, const Text& balance);

@@ -113,6 +113,12 @@ FileStamp fileStamp(const Path& path);
 // the same step as a look, just after it, leaves them as they were, so
 // that only a settled stamp tells that nothing changed since.
 bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep = std::chrono::seconds(2));
+// Whether both of the stamp's times have a part finer than a second, as on a
+// file system that keeps times in nanoseconds or 100 ns (ext4, NTFS) and
+// moves them every few milliseconds; FAT's two-second steps, and shares
+// that keep whole seconds, show none. (A fine time that falls on a whole
+// second, once in millions, passes for a coarse one.)
+bool stampHasFineTimes(const FileStamp& stamp);
 // Reads a whole file as readWholeFile does, with the stamp of what was read,
 // taken from the open file before its bytes.
 int readWholeFile(const Path& path, std::string& content, FileStamp& stamp);

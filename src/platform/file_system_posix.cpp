@@ -48,6 +48,11 @@ bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep)
     return std::max(stamp.modified, stamp.changed) + coarsestStep.count() < nowNs;
 }
 
+bool stampHasFineTimes(const FileStamp& stamp) {
+    constexpr std::int64_t kSecond = 1000000000;
+    return stamp.modified % kSecond != 0 && stamp.changed % kSecond != 0;
+}
+
 int readWholeFile(const Path& path, std::string& content) {
     FileStamp unused;
     return readWholeFile(path, content, unused);

@@ -112,6 +112,11 @@ bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep)
     return std::max(stamp.modified, stamp.changed) + coarsestStep.count() / 100 < ticks;  // 100-nanosecond steps
 }
 
+bool stampHasFineTimes(const FileStamp& stamp) {
+    constexpr std::int64_t kSecond = 10000000;  // in 100-nanosecond steps
+    return stamp.modified % kSecond != 0 && stamp.changed % kSecond != 0;
+}
+
 int readWholeFile(const Path& path, std::string& content) {
     FileStamp unused;
     return readWholeFile(path, content, unused);

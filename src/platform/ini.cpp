@@ -244,7 +244,7 @@ public:
     // Whether the writes only add sections after a file that ends with a
     // line end: then the bytes to append are the whole change.
     bool onlyAppends() const {
-        if (content_.empty() || content_.back() != '\n' || !replaced_.empty()) return false;
+        if (!takesIniSectionsAfterIt(content_) || !replaced_.empty()) return false;
         for (const Section& s : sections_) {
             if (s.found) return false;
         }
@@ -721,6 +721,21 @@ std::optional<IniProblem> prepare(const IniWrite& in, IniEncoding encoding, Writ
     return std::nullopt;
 }
 
+// The writes that can be made, in order; the problem of the first refused
+// goes into change.
+std::vector<Write> prepareAll(std::span<const IniWrite> writes, IniEncoding encoding, IniChange& change) {
+    std::vector<Write> prepared;
+    for (const IniWrite& write : writes) {
+        Write w;
+        if (auto problem = prepare(write, encoding, w)) {
+            if (!change.problem) change.problem = problem;
+        } else {
+            prepared.push_back(std::move(w));
+        }
+    }
+    return prepared;
+}
+
 }  // namespace
 
 std::optional<IniProblem> iniWriteProblem(IniEncoding encoding, std::string_view section, std::string_view key,
@@ -732,15 +747,7 @@ std::optional<IniProblem> iniWriteProblem(IniEncoding encoding, std::string_view
 IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes) {
     IniChange change;
     const IniEncoding encoding = iniEncodingOf(content);
-    std::vector<Write> prepared;
-    for (const IniWrite& write : writes) {
-        Write w;
-        if (auto problem = prepare(write, encoding, w)) {
-            if (!change.problem) change.problem = problem;
-        } else {
-            prepared.push_back(std::move(w));
-        }
-    }
+    const std::vector<Write> prepared = prepareAll(writes, encoding, change);
     if (prepared.empty()) return change;
     if (encoding == IniEncoding::Gbk) {
         Layout layout(content, Scan::Gbk);
@@ -773,6 +780,34 @@ IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes
     change.changed = true;
     return change;
 }
+
+bool takesIniSectionsAfterIt(std::string_view content) {
+    return iniEncodingOf(content) == IniEncoding::Gbk && !content.empty() && content.back() == '\n';
+}
+
+IniChange newIniSections(std::span<const IniWrite> writes) {
+    IniChange change;
+    const std::vector<Write> prepared = prepareAll(writes, IniEncoding::Gbk, change);
+    if (prepared.empty()) return change;
+    change.changed = true;
+    if (std::any_of(prepared.begin(), prepared.end(), [](const Write& w) { return w.section.empty(); })) return change;
+    // No section of a file that has none: every write goes to a new one, as
+    // it would after the last line end of such a file.
+    Layout layout({}, Scan::Gbk);
+    layout.place(prepared);
+    change.appended = true;
+    change.appendix = layout.appended();
+    return change;
+}
+
+void forEachIniSection(std::string_view content, const std::function<void(std::string_view name)>& visit) {
+    for (std::optional<Header> header = nextHeader(content, 0, Scan::Gbk); header;
+         header = nextHeader(content, header->line.next, Scan::Gbk)) {
+        visit(header->name);
+    }
+}
+
+std::string iniNameKey(std::string_view name) { return foldedName(trim(name), Scan::Gbk); }
 
 std::optional<IniProblem> writeIniValues(std::string& content, std::span<const IniWrite> writes) {
     const IniChange change = layOutIniWrites(content, writes);

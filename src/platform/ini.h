@@ -159,6 +159,24 @@ IniChange layOutIniWrites(std::string& content, std::span<const IniWrite> writes
 // layOutIniWrites, its appendix appended; the problem of the first write refused.
 std::optional<IniProblem> writeIniValues(std::string& content, std::span<const IniWrite> writes);
 
+// Whether writes that only add sections leave the file's bytes as they are,
+// the sections after them (W4, W5): a GBK file, not empty, that ends with a
+// line end. Any other file is laid out anew.
+bool takesIniSectionsAfterIt(std::string_view content);
+// What layOutIniWrites gives for such a file where it holds none of the
+// writes' sections, made without the file: appended, and the new sections
+// in appendix. Not appended where a write is to the lines before the first
+// header, which every file holds (R4).
+IniChange newIniSections(std::span<const IniWrite> writes);
+
+// The name of every section header of a GBK file, in file order, as the
+// scan that finds a section sees them (R3): a name that stands twice is
+// visited twice. For whoever keeps which sections a large file holds.
+void forEachIniSection(std::string_view content, const std::function<void(std::string_view name)>& visit);
+// A section's name as a key of a set of names: trimmed (R2), its ASCII
+// letters folded (R6), so that names that match give the same key.
+std::string iniNameKey(std::string_view name);
+
 // The keys of the section as stored, in file order, each once (R7: of a key
 // that stands twice, the first). Nothing where the section is missing.
 std::vector<Text> readIniKeys(std::string_view content, std::string_view section);

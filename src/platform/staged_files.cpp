@@ -316,12 +316,31 @@ void StagedFiles::unlockFolder() {
 
 StagedFiles::File& StagedFiles::file(const Path& path) {
     auto it = files_.find(path);
-    if (it != files_.end()) return it->second;
+    if (it != files_.end() && !it->second.unread) return it->second;
     lockFolder();
     File& f = files_[path];
+    const bool unread = std::exchange(f.unread, false);
+    const std::string appendix = unread ? std::exchange(f.tail, {}) : std::string();
+    f.exists = false;
     load(path, f.exists, f.readError, f.content);
     f.diskSize = f.content.size();
+    if (unread) {
+        // Read after all: the bytes go after what the file holds, as a line
+        // written at its end does; a file gone is made anew with them, one
+        // that cannot be read fails the commit rather than be cut.
+        if (f.readError) {
+            fail(path, describeErrno(f.readError));
+        } else if (!f.exists) {
+            f.replace = true;
+        }
+        f.exists = true;
+        f.content += appendix;
+    }
     return f;
+}
+
+std::string StagedFiles::appended(const File& f) {
+    return f.unread ? f.tail : f.content.substr(f.diskSize) + f.tail;
 }
 
 void StagedFiles::fail(const Path& path, Text reason) {
@@ -382,6 +401,23 @@ void StagedFiles::writeFileBytes(const Path& path, const Text& bytes) {
     f.replace = true;
 }
 
+void StagedFiles::appendAt(const Path& path, std::uint64_t size, const Text& bytes) {
+    if (files_.contains(path)) {
+        File& f = settled(path);
+        f.content += bytes;
+        f.exists = true;
+        if (!f.replace) f.append = true;
+        return;
+    }
+    lockFolder();
+    File& f = files_[path];
+    f.exists = true;
+    f.unread = true;
+    f.diskSize = static_cast<std::size_t>(size);
+    f.append = true;
+    f.tail = bytes;
+}
+
 std::int32_t StagedFiles::openFile(const Path& path) { return openFile(path, 0, 0); }
 
 std::int32_t StagedFiles::openFile(const Path& path, int mode, int /*share*/) {
@@ -427,7 +463,9 @@ std::optional<FileError> StagedFiles::commit() {
 }
 
 std::optional<FileError> StagedFiles::commitKeepingLock() {
-    for (auto& [path, f] : files_) settled(path, true);
+    for (auto& [path, f] : files_) {
+        if (!f.unread) settled(path, true);
+    }
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
     files_.clear();
     handles_.clear();
@@ -495,7 +533,7 @@ std::optional<FileError> StagedFiles::writeToDisk(std::vector<Path>& madeFolders
     }
     for (const auto& [path, f] : files_) {
         if (f.append && !f.replace) {
-            journal.appends.push_back({relative(path), f.diskSize, f.content.substr(f.diskSize) + f.tail});
+            journal.appends.push_back({relative(path), f.diskSize, appended(f)});
         }
     }
     // 3. Their folders, and the journal's.

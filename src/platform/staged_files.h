@@ -15,7 +15,8 @@
 //     it, keeping its permission bits; the changes made in place are a line
 //     appended at the end of a file (a points log) and new sections after
 //     the last line end of a GBK INI file (a new member in vip.ini), where
-//     the whole file rewritten would be the same bytes;
+//     the whole file rewritten would be the same bytes, read or known
+//     without reading it (appendAt);
 //   - every change of a commit is first named in the commit journal
 //     (platform/commit_journal.h), so that a commit cut short is finished by
 //     whoever next takes the folder's lock; staged_files.cpp lists the steps
@@ -24,7 +25,8 @@
 //     is held from the first read to the commit, so two copies of the
 //     program working on one folder never lose each other's updates. Whoever
 //     takes it first recovers what a crash left, before anything is read.
-// No file stays open: each is read whole on first use and closed at once.
+// No file stays open: each is read whole on first use (one only appended to
+// by appendAt is not read at all) and closed at once.
 // A file may lie in a subfolder of the data folder; commit() makes a missing
 // subfolder first.
 //
@@ -93,6 +95,14 @@ public:
     void writeIniItem(const Path& file, const Text& section, const Text& key, const Text& value);
     // Creates the file or replaces its whole content.
     void writeFileBytes(const Path& file, const Text& bytes);
+    // Appends the bytes in place at the end of an existing file of the size
+    // given, without reading it: for whoever knows the file's size and what
+    // the bytes after it must be from a look under this lock (what it kept
+    // of a large file, checked against the file's stamp). The commit
+    // journals and writes it as any append: at that size, cutting off
+    // whatever stands beyond, and recovery the same. A file this operation
+    // has read, or reads later, takes the bytes after what it holds.
+    void appendAt(const Path& file, std::uint64_t size, const Text& bytes);
 
     // Takes the folder's lock now, putting right what a crash left, without
     // reading any file: for whoever reads the folder's files by other means
@@ -134,6 +144,9 @@ private:
         bool replace = false;  // commit writes the whole file anew
         bool append = false;   // commit appends content[diskSize..], then tail, in place
         std::string tail;      // new sections laid out at commit, after content
+        // Not read (appendAt): content is empty, diskSize the size vouched
+        // for, and the bytes to append are tail alone.
+        bool unread = false;
     };
     struct Handle {
         Path path;
@@ -142,6 +155,8 @@ private:
     };
 
     File& file(const Path& path);
+    // What the commit appends to the file.
+    static std::string appended(const File& f);
     // The file with its pending INI writes laid out; at commit, new
     // sections after a file's last line end go to its tail.
     File& settled(const Path& path, bool committing = false);

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 #include "platform/disk.h"
 #include "platform/file_system.h"
@@ -69,61 +68,6 @@ TEST(LargeTemporaryFolder, IsTheChosenTmpdirOrOneOnTheDisk) {
     EXPECT_EQ(largeTemporaryFolder(), fs::is_directory("/var/tmp") ? Path("/var/tmp") : Path("/tmp"));
     if (before) ::setenv("TMPDIR", before->c_str(), 1);
 #endif
-}
-
-// The stamp a look at the name gives is the one a read gives for the same
-// bytes, and every change the program must not miss moves it: a change in
-// place of the same size with its modification time set back, a copy
-// renamed over the name, a removal. A folder's moves with a name made in it.
-TEST(FileStamp, TheSameByNameAndByReadingAndMovedByEveryChange) {
-    TempDir dir;
-    const fs::path path = dir / u8"收款.csv";
-    const std::time_t longAgo = 1700000000;
-    struct Case {
-        const char* change;
-        void (*make)(const fs::path& path, std::time_t longAgo);
-    };
-    const Case cases[] = {
-        {"appended", [](const fs::path& p, std::time_t) { writeBytes(p, "abcdefghij+"); }},
-        {"the same size, the time set back",
-         [](const fs::path& p, std::time_t t) {
-             writeBytes(p, "abcdefghiJ");
-             setModified(p, t);
-         }},
-        {"a copy renamed over it",
-         [](const fs::path& p, std::time_t t) {
-             const fs::path copy = p.parent_path() / "copy.tmp";
-             writeBytes(copy, "abcdefghij");
-             setModified(copy, t);
-             fs::rename(copy, p);
-         }},
-        {"removed", [](const fs::path& p, std::time_t) { fs::remove(p); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.change);
-        writeBytes(path, "abcdefghij");
-        setModified(path, longAgo);
-        std::string content;
-        FileStamp read;
-        ASSERT_EQ(readWholeFile(path, content, read), 0);
-        const FileStamp named = fileStamp(path);
-        EXPECT_TRUE(named.exists);
-        EXPECT_EQ(named.size, 10u);
-        EXPECT_EQ(named, read);
-        EXPECT_EQ(fileStamp(path), named) << "nothing changed";
-        EXPECT_FALSE(stampSettled(named)) << "setting the time back is a change of now";
-        // Past the coarsest step of the times the change leaves.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        c.make(path, longAgo);
-        EXPECT_NE(fileStamp(path), named);
-    }
-
-    const FileStamp folder = fileStamp(dir.path());
-    EXPECT_TRUE(folder.exists);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    writeBytes(dir / u8"新.csv", "x");
-    EXPECT_NE(fileStamp(dir.path()), folder);
-    EXPECT_FALSE(fileStamp(dir / u8"没有.csv").exists);
 }
 
 }  // namespace

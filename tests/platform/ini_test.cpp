@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <array>
@@ -141,6 +142,50 @@ TEST(Ini, WritesLaidOutTogetherGiveTheBytesOfOneAfterAnother) {
         writeIniValues(together, batch);
         EXPECT_EQ(together, oneByOne) << c.name;
     }
+}
+
+// What the program keeps of a large registry (membership/kept_registry.h)
+// tells from its sections' names alone whether a card's new section goes
+// after the file, and newIniSections gives its bytes without the file: the
+// same decision and the same bytes as the writes laid out on the whole file.
+TEST(Ini, TheSectionsNamesAloneTellWhereANewSectionGoesAndItsBytes) {
+    const std::string files[] = {
+        gbk("[1001]\r\n姓名=张三\r\n"),
+        gbk("k=0\r\n[ \t1001 ]\r\n"),
+        gbk("[A1]\r\n[乚]\r\n[a]b] tail\r\n"),
+        gbk("[s]\r\nk=[1001]\r\n乕1001]\r\n[1001\r\n[10010]\r\n"),  // no header of 1001
+        gbk("[s]\r\n\r\n; 手工\n"),
+        gbk("[s]\r\nk=1"),         // no line end: laid out anew
+        gbk("[s]\r\nk=1\r\n  "),  // blanks after it: the same
+        "",
+        "\xEF\xBB\xBF[s]\r\n",    // UTF-8 with its mark
+    };
+    const char* cards[] = {"1001", " 1001 ", "a1", "A1", "乚", "a]b", "10010", "1002", "", "  "};
+    for (const std::string& file : files) {
+        std::vector<std::string> keys;
+        forEachIniSection(file, [&](std::string_view name) { keys.push_back(iniNameKey(name)); });
+        for (const char* c : cards) {
+            SCOPED_TRACE(decodeGbk(file) + " / " + c);
+            const Text card = gbk(c);
+            const std::vector<IniWrite> writes = {
+                {card, gbk("姓名"), gbk("张三")}, {card, gbk("手机"), " 139 "}, {card, gbk("积分"), "\"7\""}};
+            std::string laidOut = file;
+            const IniChange onFile = layOutIniWrites(laidOut, writes);
+            const IniChange alone = newIniSections(writes);
+            const bool named = std::find(keys.begin(), keys.end(), iniNameKey(card)) != keys.end();
+            EXPECT_EQ(alone.problem, onFile.problem);
+            EXPECT_EQ(onFile.appended, takesIniSectionsAfterIt(file) && !named && alone.appended);
+            if (onFile.appended) {
+                EXPECT_EQ(alone.appendix, onFile.appendix);
+            }
+        }
+    }
+    std::vector<std::string> names;
+    forEachIniSection(gbk("k=[x]\r\n [ a ] \r\n[乚]\r\n[open\r\n[a]b] tail\r\n[A]\r\n"),
+                      [&](std::string_view name) { names.push_back(decodeGbk(Text(name))); });
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "乚", "a]b", "A"}));
+    EXPECT_EQ(iniNameKey(" Ab1 "), iniNameKey("aB1"));
+    EXPECT_NE(iniNameKey(gbk("丄")), iniNameKey(gbk("乤")));  // second bytes A and a, compared exactly
 }
 
 TEST(Ini, ValuesInQuotesReadBackWhole) {

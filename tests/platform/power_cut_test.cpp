@@ -349,6 +349,12 @@ TEST(PowerCut, EveryStateItMayLeaveRecoversToBeforeOrAfter) {
              files.writeIniItem(folder / "vip.ini", "1002", "积分"_gbk, "50");
              files.writeFileBytes(folder / "1002.txt", "50+50积分 \r\n"_gbk);
          }},
+        {"a registration appended at the registry's size, known without reading it",
+         {{"vip.ini", registry}},
+         [&](StagedFiles& files, const fs::path& folder) {
+             files.appendAt(folder / "vip.ini", registry.size(), "[1002]\r\n积分=50\r\n"_gbk);
+             files.writeFileBytes(folder / "1002.txt", "50+50积分 \r\n"_gbk);
+         }},
         {"a delivery: the ledger replaced, a new day file",
          {{"东街饭店.ini", ledger}},
          [&](StagedFiles& files, const fs::path& folder) {

@@ -217,6 +217,47 @@ TEST_F(StagedFilesTest, ANewSectionAfterTheLastLineEndIsAppendedAndAnyOtherEndRe
     }
 }
 
+// Bytes appended at a size known without reading the file (what the
+// program keeps of a large registry): written there in place, whatever
+// stands beyond cut off, as recovery writes an append; a file the operation
+// reads as well takes them after what it holds, and one that cannot be read
+// is left as it is.
+TEST_F(StagedFilesTest, AnAppendAtAKnownSizeGoesThereWithoutAReadOfTheFile) {
+    const std::string registry = "[1]\r\nk=1\r\n", section = "[2]\r\nk=2\r\n";
+    writeBytes(dir / "vip.ini", registry + "beyond");
+    fs::create_hard_link(dir / "vip.ini", dir / "same-file");
+    {
+        StagedFiles files = stage();
+        files.appendAt(dir / "vip.ini", registry.size(), section);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    EXPECT_EQ(readBytes(dir / "same-file"), registry + section);
+    fs::remove(dir / "same-file");
+    for (const bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore ? "read before" : "read after");
+        writeBytes(dir / "vip.ini", registry + "[3]\r\n");
+        StagedFiles files = stage();
+        if (readBefore) {
+            EXPECT_EQ(files.readIniItem(dir / "vip.ini", "1", "k"), "1");
+        }
+        files.appendAt(dir / "vip.ini", registry.size(), section);
+        EXPECT_EQ(files.readIniItem(dir / "vip.ini", "2", "k"), "2");
+        EXPECT_EQ(files.readIniItem(dir / "vip.ini", "3", "k"), "");
+        ASSERT_EQ(files.commit(), std::nullopt);
+        EXPECT_EQ(readBytes(dir / "vip.ini"), registry + "[3]\r\n" + section);
+    }
+    fs::create_directory(dir / "folder.ini");
+    const auto before = snapshot(dir.path());
+    StagedFiles files = stage();
+    files.appendAt(dir / "folder.ini", 0, section);
+    EXPECT_TRUE(files.readProblem(dir / "folder.ini"));
+    const auto error = files.commit();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, "同名的文件夹已存在"_gbk);
+    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.ini"));
+}
+
 #ifdef _WIN32
 // What an antivirus scanner or the search indexer does to a file just
 // written: opens it for a moment, sharing neither its writing nor its
