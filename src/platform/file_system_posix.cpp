@@ -138,12 +138,22 @@ int listFolder(const Path& folder, std::vector<FolderEntry>& entries) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         FolderEntry e{std::string(name)};
-        struct stat st{};
-        const Path path = folder / name;
-        if (::lstat(path.c_str(), &st) == 0) {
-            e.isFolder = S_ISDIR(st.st_mode);
-            e.isFile = S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 &&
-                                               S_ISREG(st.st_mode));
+        // The folder's own record of the kind where it keeps one (ext4,
+        // XFS, Btrfs, tmpfs): a folder of 100,000 points logs is then read
+        // without a look at each file, which every operation's recovery
+        // would pay. A link, or a kind not recorded, is looked at.
+        if (entry->d_type == DT_REG) {
+            e.isFile = true;
+        } else if (entry->d_type == DT_DIR) {
+            e.isFolder = true;
+        } else {
+            struct stat st{};
+            const Path path = folder / name;
+            if (::lstat(path.c_str(), &st) == 0) {
+                e.isFolder = S_ISDIR(st.st_mode);
+                e.isFile = S_ISREG(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 &&
+                                                   S_ISREG(st.st_mode));
+            }
         }
         entries.push_back(std::move(e));
         errno = 0;

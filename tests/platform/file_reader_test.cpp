@@ -1,12 +1,13 @@
 // Reading a file piece by piece, as the backup copies the data files: the
 // pieces in order, a second read from an offset, and the file shared while
 // it is open, so that a save of another program may write it or remove it
-// meanwhile (on Windows only where the open shares it). And the folder the
-// backup's spool goes to.
+// meanwhile (on Windows only where the open shares it). The folder the
+// backup's spool goes to. And a folder's listing, with each entry's kind.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "platform/disk.h"
@@ -68,6 +69,31 @@ TEST(LargeTemporaryFolder, IsTheChosenTmpdirOrOneOnTheDisk) {
     EXPECT_EQ(largeTemporaryFolder(), fs::is_directory("/var/tmp") ? Path("/var/tmp") : Path("/tmp"));
     if (before) ::setenv("TMPDIR", before->c_str(), 1);
 #endif
+}
+
+// Each entry's kind, from the folder's own record where it keeps one and
+// from a look at the entry where that is a link: a link to a file counts as
+// a file (a ledger may be one), a link to a folder as neither.
+TEST(ListFolder, TellsFilesFromFoldersAndLinksByWhatTheyLeadTo) {
+    TempDir dir;
+    writeBytes(dir / u8"东街饭店.ini", "[s]\r\n");
+    fs::create_directory(dir / u8"送货流水");
+#ifndef _WIN32  // links need a right that Windows gives administrators alone
+    fs::create_symlink(dir / u8"东街饭店.ini", dir / "link.ini");
+    fs::create_directory_symlink(dir / u8"送货流水", dir / "link-folder");
+    fs::create_symlink(dir / "gone.ini", dir / "dangling.ini");
+#endif
+    std::vector<FolderEntry> entries;
+    ASSERT_EQ(listFolder(dir.path(), entries), 0);
+    std::map<std::string, std::pair<bool, bool>> kinds;  // name: isFile, isFolder
+    for (const FolderEntry& e : entries) kinds[e.name] = {e.isFile, e.isFolder};
+    std::map<std::string, std::pair<bool, bool>> expected = {{"东街饭店.ini", {true, false}},
+                                                             {"送货流水", {false, true}}};
+#ifndef _WIN32
+    expected.insert({{"link.ini", {true, false}}, {"link-folder", {false, false}}, {"dangling.ini", {false, false}}});
+#endif
+    EXPECT_EQ(kinds, expected);
+    EXPECT_EQ(listFolder(dir / "none", entries), ENOENT);
 }
 
 }  // namespace
