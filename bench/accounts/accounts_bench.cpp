@@ -42,11 +42,20 @@ void readAll(const std::vector<fs::path>& paths, benchmark::State& state, const 
     }
 }
 
+// Files older than a file system's coarsest time step, as a business's
+// are: a stamp within it is no proof that nothing changed, and what is kept
+// of such a file is read again each time.
+TenYears& settledTenYears() {
+    TenYears& t = tenYears();
+    std::this_thread::sleep_until(t.madeAt + std::chrono::milliseconds(2500));
+    return t;
+}
+
 // As the window gets them: from the accounts kept between operations
 // (accounts/kept_accounts.h), checked against the files each time, which
 // the first look read whole.
 void ReceivablesOf2000CustomersOverTenYears(benchmark::State& state) {
-    TenYears& t = tenYears();
+    TenYears& t = settledTenYears();
     state.counters["MB"] = static_cast<double>(t.bytesRead) / 1e6;
     KeptAccounts kept;
     {
@@ -72,7 +81,7 @@ BENCHMARK(ReceivablesFloorReadingTheirFiles)->Unit(benchmark::kMillisecond);
 // its own changed then: every day priced, ten years brought forward; from
 // the kept accounts, as the statement window gets it.
 void StatementWithMoneyOfOneMonth(benchmark::State& state) {
-    TenYears& t = tenYears();
+    TenYears& t = settledTenYears();
     const Text month = yearMonthText(monthOf(kMidMonthChanges[1]));
     KeptAccounts kept;
     {
@@ -134,10 +143,7 @@ struct MainWindowOn {
 // The deliveries after the first of the program's run: what the first read
 // of the accounts is kept, and each delivery checks it against the files.
 void BM_DeliveryWithAccounts(benchmark::State& state) {
-    // Files older than a file system's coarsest time step, as a business's
-    // are: a stamp within it is no proof that nothing changed.
-    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
-    MainWindowOn w(tenYears().path);
+    MainWindowOn w(settledTenYears().path);
     deliver(state, w.host, "应收："_gbk);
     deliverUntil(state, w.host, "应收："_gbk);
 }
@@ -174,8 +180,7 @@ BENCHMARK(BM_DeliveryWithoutAccounts)->Unit(benchmark::kMillisecond);
 // without the accounts' check or the owed figure.
 void BM_PaymentWithItsLine(benchmark::State& state) {
     namespace p = payment_window;
-    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
-    MainWindowOn w(tenYears().path);
+    MainWindowOn w(settledTenYears().path);
     w.host.show(PaymentWindow);
     int next = 0;
     auto pay = [&] {

@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -43,10 +44,20 @@
 #include "money/price_book.h"
 #include "platform/file_system.h"
 #include "platform/staged_files.h"
+#include "statement/statement.h"
 
 namespace songhuo {
 
 class Runtime;
+
+// What a customer's deliveries come to at the end of a date
+// (account_book.h): the money of those priced, how many have no price, and
+// where aged, the amounts with their dates.
+struct DeliveredMoney {
+    Fen owed = 0;
+    int unpriced = 0;
+    std::vector<DatedAmount> amounts;
+};
 
 // A file that only grows, as last read.
 struct GrownFile {
@@ -113,6 +124,32 @@ public:
     // update(), under its lock.
     const std::vector<LoggedDelivery>& logged(const Path& folder, const Text& yearMonth, const Text& customer);
 
+    // The customers with a ledger in the folder (delivery_files.h), the
+    // folder listed again where its stamp moved. Asked within the
+    // operation of update(), as are the ledgers below.
+    const std::vector<Text>& ledgerCustomers(const Path& folder);
+    // The month totals of the customer's ledger, in file order, the ledger
+    // checked against its file first (once an operation); none where it is
+    // missing or cannot be read, as an operation reads it.
+    const std::vector<LedgerMonthTotal>& monthTotals(const Path& folder, const Text& customer);
+    // The day entries of a month of the customer's ledger, in file order:
+    // its section as last read, the ledger checked as above.
+    const std::vector<std::pair<Text, Text>>& ledgerDays(const Path& folder, const Text& customer,
+                                                         const Text& yearMonth);
+
+    // What the customer's deliveries came to at a date, as a book worked it
+    // out from the ledger, the prices and the months' logs kept here: kept
+    // for the next operation that asks, since ten years of a customer's
+    // month totals priced and its youngest months reconciled with their
+    // logs cost more than looking at the files. The figure worked out last
+    // is given again where it was for the same date (and aged, where aged
+    // is asked for) and the ledger, the prices and the customer's lines of
+    // each month's log it read are as they were then; otherwise work's,
+    // which is kept in its place. work asks this object for the ledger and
+    // the logs alone.
+    const DeliveredMoney& deliveredMoney(const Path& folder, const Text& customer, Date date, bool aged,
+                                         const std::function<void(DeliveredMoney&)>& work);
+
 private:
     struct Line {
         Date date;
@@ -129,12 +166,55 @@ private:
     struct LogFile {
         GrownFile file;
         LogByCustomer whole, last;
+        // When the customers' lines last changed (KeptAccounts::changes_):
+        // each customer's where lines of its were added or its last record
+        // read again, everyone's where the log was read afresh.
+        std::unordered_map<Text, std::uint64_t> changedFor;
+        std::uint64_t changedForAll = 0;
+        std::uint64_t changedAt(const Text& customer) const;
     };
+    LogFile& log(const Path& folder, const Text& yearMonth);
+    // A ledger is replaced whole by each delivery (written beside it and
+    // renamed over it) and may be edited anywhere by hand: where its stamp
+    // is not the one kept, it is read again, whole. What the accounts take
+    // of it is kept: the month totals, and the day sections asked for, few
+    // of ten years' (the youngest months', aged day by day, and those whose
+    // price changes inside them).
+    struct Ledger {
+        Path path;
+        bool read = false;     // the stamp tells the bytes the rest was taken from
+        bool settled = false;
+        FileStamp stamp;
+        std::uint64_t lookedIn = 0;  // the operation that last checked it
+        std::uint64_t readAt = 0;    // when last read (changes_)
+        std::vector<LedgerMonthTotal> monthTotals;
+        std::map<Text, std::vector<std::pair<Text, Text>>> days;  // by year-month
+        // The money worked out last, and from what: the date, the ledger
+        // and prices as read when, and each month's log read for it with
+        // when the customer's lines of it last changed.
+        struct Worked {
+            bool kept = false;
+            Date date;
+            bool aged = false;
+            std::uint64_t ledgerReadAt = 0, pricesReadAt = 0;
+            std::vector<std::pair<Text, std::uint64_t>> logs;
+            DeliveredMoney money;
+        } worked;
+    };
+    Ledger& ledger(const Path& folder, const Text& customer);
+    void readLedger(Ledger& l, const Text& customer);
+
     template <class Fn>
     void forEachLine(const Text& customer, Fn&& fn) const;
 
     std::chrono::nanoseconds coarsestStep_;
     Path folder_;
+    // A count of what was read and found changed, for telling one reading
+    // from another: the prices, a ledger, a customer's lines of a log.
+    std::uint64_t changes_ = 0;
+    std::uint64_t pricesReadAt_ = 0;
+    // While a figure is worked out: the logs it reads, as they stand.
+    std::vector<std::pair<Text, std::uint64_t>>* logsRead_ = nullptr;
     // The payment folder's months as last listed, and its stamp then, where
     // settled: names made, renamed or removed in it move its times.
     std::vector<YearMonth> months_;
@@ -151,6 +231,17 @@ private:
     // lock, however many customers it asks for.
     std::set<Text> logsLooked_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
+    // The operations' count: what was checked in this one is not checked again.
+    std::uint64_t operation_ = 0;
+    std::vector<Text> ledgerCustomers_;
+    std::optional<FileStamp> ledgersListed_;  // the data folder's stamp then, where settled
+    std::uint64_t ledgersListedIn_ = 0;
+    std::unordered_map<Text, Ledger> ledgers_;
+    // The text of the ledger read last, for the day sections of its months
+    // that its figures ask for next; any other is read again where a month
+    // not kept is asked for.
+    Text textOf_;
+    std::string text_;
 };
 
 // The accounts kept for the run directory of the runtime, made on first use.
