@@ -300,16 +300,20 @@ const std::vector<std::pair<Text, Text>>& KeptAccounts::ledgerDays(const Path& f
     auto kept = l.days.find(yearMonth);
     if (kept != l.days.end()) return kept->second;
     if (textOf_ != customer) {
-        // Read again for a month not kept; where it changed since it was
-        // looked at, all of it is taken anew.
+        // Read again for a month not kept.
         FileStamp stamp;
         std::string bytes;
         if (readWholeFile(l.path, bytes, stamp) != 0 || !l.read || stamp != l.stamp) {
-            readLedger(l, customer);
-        } else {
-            textOf_ = customer;
-            text_ = std::move(bytes);
+            // Changed since this operation looked at it (by hand: the lock
+            // keeps other copies out). Its month totals stay as they were
+            // while the operation goes through them, the days are taken as
+            // they now stand; the next operation reads it again whole, and
+            // nothing worked out from it meanwhile is kept.
+            l.read = false;
+            l.readAt = ++changes_;
         }
+        textOf_ = customer;
+        text_ = std::move(bytes);
     }
     return l.days[yearMonth] = readIniSection(text_, monthSection(yearMonth));
 }
