@@ -71,6 +71,20 @@ void ReceivablesOf2000CustomersOverTenYears(benchmark::State& state) {
 }
 BENCHMARK(ReceivablesOf2000CustomersOverTenYears)->Unit(benchmark::kMillisecond);
 
+// The first look of a program's run: every payment file, ledger and month
+// log the receivables need read and kept.
+void ReceivablesOf2000CustomersFirstLookOfTheRun(benchmark::State& state) {
+    TenYears& t = settledTenYears();
+    for (auto _ : state) {
+        KeptAccounts kept;
+        StagedFiles files(t.path, systemDisk());
+        const Receivables r = buildReceivables(files, t.path, kept, {2024, 12, 31});
+        if (r.rows.size() != kCustomers) state.SkipWithError("customers missing");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(ReceivablesOf2000CustomersFirstLookOfTheRun)->Unit(benchmark::kMillisecond);
+
 void ReceivablesFloorReadingTheirFiles(benchmark::State& state) {
     TenYears& t = tenYears();
     readAll(t.filesTheReceivablesRead(), state, t.path);
@@ -148,6 +162,22 @@ void BM_DeliveryWithAccounts(benchmark::State& state) {
     deliverUntil(state, w.host, "应收："_gbk);
 }
 BENCHMARK(BM_DeliveryWithAccounts)->Unit(benchmark::kMillisecond);
+
+// The same with its delivery note (送货单… after each delivery): the note's
+// number and record line committed, its figures from the kept accounts.
+void BM_DeliveryWithItsNote(benchmark::State& state) {
+    namespace m = main_window;
+    MainWindowOn w(settledTenYears().path);
+    auto deliverAndNote = [&] {
+        deliver(state, w.host, "应收："_gbk);
+        const std::size_t notes = w.host.deliveryNotes.size();
+        w.host.click(m::按钮12);
+        if (w.host.deliveryNotes.size() != notes + 1 || !w.host.messages.empty()) state.SkipWithError("the note");
+    };
+    deliverAndNote();  // the first look at the accounts, outside the timing
+    for (auto _ : state) deliverAndNote();
+}
+BENCHMARK(BM_DeliveryWithItsNote)->Unit(benchmark::kMillisecond);
 
 // The first delivery of the program's run: every payment file read whole.
 void BM_FirstDeliveryWithAccounts(benchmark::State& state) {

@@ -54,7 +54,8 @@ public:
     AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor = std::nullopt);
     // The same questions answered from what is kept between operations
     // (kept_accounts.h), brought up to date with the files first, under the
-    // operation's lock: of the payment files only what changed is read.
+    // operation's lock: of the payment files and the ledgers only what
+    // changed is read.
     AccountBook(StagedFiles& files, Path folder, KeptAccounts& kept);
     AccountBook(const AccountBook&) = delete;
     AccountBook& operator=(const AccountBook&) = delete;

@@ -1,7 +1,8 @@
 // What the accounts' files held when last read, kept between operations: on
 // ten years of a large business the payment files are a quarter of a million
-// lines, and the figure shown after each delivery and each payment would
-// otherwise read them all every time.
+// lines and the ledgers two thousand files, and the figure shown after each
+// delivery and each payment, and the receivables, would otherwise read them
+// all every time.
 //
 // Nothing kept is used before it is checked against the files, under the
 // folder's lock, by the operation that uses it:
@@ -17,14 +18,26 @@
 //     they did, only the records after them are parsed; anything else (a
 //     file cut shorter, edited inside, replaced or restored from a backup)
 //     is parsed afresh. A file that is gone is forgotten. A month's log is
-//     looked at once an operation, when first asked for.
+//     looked at once an operation, when first asked for;
+//   - the data folder is listed again for its ledgers where its stamp moved;
+//   - a ledger is replaced whole by each delivery (written beside it and
+//     renamed over it, so another file holds its name) and may be edited
+//     anywhere by hand: where its stamp is not the one kept, or was not
+//     settled, it is read again whole. Its month totals are kept, and the
+//     day sections that were asked for (the youngest months', aged day by
+//     day, and those whose price changes inside them: a few of ten years').
+//     A ledger is looked at once an operation, when first asked for;
+//   - what a customer's deliveries come to at a date is kept with what it
+//     was worked out from: used again only for the same date, while the
+//     ledger and the prices are as then read and the customer's lines of
+//     each month's log it read have not changed since.
 // The change time is what catches a hand edit of the same size whose
 // modification time was set back: setting it back is a change itself, and
 // no tool sets the change time back. Only where the file system keeps no
 // change time can such an edit pass unseen.
 //
-// The files are taken as they stand on disk: the operation asks before it
-// stages anything of the accounts' files.
+// The files are taken as they stand on disk: an operation asks before it
+// stages anything of these files, or once it has committed them.
 #pragma once
 
 #include <chrono>
@@ -138,15 +151,14 @@ public:
                                                          const Text& yearMonth);
 
     // What the customer's deliveries came to at a date, as a book worked it
-    // out from the ledger, the prices and the months' logs kept here: kept
-    // for the next operation that asks, since ten years of a customer's
-    // month totals priced and its youngest months reconciled with their
-    // logs cost more than looking at the files. The figure worked out last
-    // is given again where it was for the same date (and aged, where aged
-    // is asked for) and the ledger, the prices and the customer's lines of
-    // each month's log it read are as they were then; otherwise work's,
-    // which is kept in its place. work asks this object for the ledger and
-    // the logs alone.
+    // out from the ledger, the prices and the months' logs kept here: ten
+    // years of a customer's month totals priced and its youngest months
+    // reconciled with their logs cost more than looking at the files. The
+    // figure worked out last is given again where it was for the same date
+    // (and aged, where aged is asked for) and the ledger, the prices and the
+    // customer's lines of each month's log it read are as they were then;
+    // otherwise work's, which is kept in its place. work asks this object
+    // for the ledger and the logs alone.
     const DeliveredMoney& deliveredMoney(const Path& folder, const Text& customer, Date date, bool aged,
                                          const std::function<void(DeliveredMoney&)>& work);
 
@@ -174,12 +186,7 @@ private:
         std::uint64_t changedAt(const Text& customer) const;
     };
     LogFile& log(const Path& folder, const Text& yearMonth);
-    // A ledger is replaced whole by each delivery (written beside it and
-    // renamed over it) and may be edited anywhere by hand: where its stamp
-    // is not the one kept, it is read again, whole. What the accounts take
-    // of it is kept: the month totals, and the day sections asked for, few
-    // of ten years' (the youngest months', aged day by day, and those whose
-    // price changes inside them).
+    // A customer's ledger as last read, and what was worked out from it.
     struct Ledger {
         Path path;
         bool read = false;     // the stamp tells the bytes the rest was taken from
@@ -231,8 +238,9 @@ private:
     // lock, however many customers it asks for.
     std::set<Text> logsLooked_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
-    // The operations' count: what was checked in this one is not checked again.
-    std::uint64_t operation_ = 0;
+    // The operations' count (update() begins one): what was checked in this
+    // one is not checked again. Never 0, which nothing was checked in.
+    std::uint64_t operation_ = 1;
     std::vector<Text> ledgerCustomers_;
     std::optional<FileStamp> ledgersListed_;  // the data folder's stamp then, where settled
     std::uint64_t ledgersListedIn_ = 0;
