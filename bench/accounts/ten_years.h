@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,11 @@ struct TenYears {
     std::chrono::steady_clock::time_point madeAt;
 
     TenYears() {
-        std::string pattern = (fs::temp_directory_path() / "songhuo-accounts-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-        fs::create_directories(path / "送货流水");
+        // A name of its own, made here (on Windows too, which has no mkdtemp).
+        std::random_device random;
+        path = fs::temp_directory_path() / ("songhuo-accounts-bench-" + std::to_string(random()));
+        if (!fs::create_directory(path)) std::abort();
+        fs::create_directories(deliveryLogFolder(path));
         fs::create_directories(paymentLogFolder(path));
 
         std::vector<std::string> ledgers(kCustomers);

@@ -104,8 +104,9 @@ std::variant<DeliveryNote, Text> makeNote(StagedFiles& files, const Path& folder
     {
         // Read before the number files are staged: the accounts' files as
         // they stand on disk.
-        const std::unique_ptr<AccountBook> book = kept ? std::make_unique<AccountBook>(files, folder, *kept)
-                                                       : std::make_unique<AccountBook>(files, folder, delivery.customer);
+        const std::unique_ptr<AccountBook> book =
+            kept ? std::make_unique<AccountBook>(files, folder, *kept)
+                 : std::make_unique<AccountBook>(files, folder, delivery.customer);
         addFigures(note, *book);
     }
     note.showPrices = notesShowPrices(files, folder, delivery.customer);

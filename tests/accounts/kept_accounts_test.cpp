@@ -361,13 +361,15 @@ const Change kChanges[] = {
          writeBytes(t.file(ledgerFile("北街饭店")),
                     gbk("[总明细]\r\n总=7\r\n[月明细]\r\n2024年4月=7\r\n"
                         "[////////2024年4月////////]\r\n2024年4月2日=7\r\n"));
-         fs::last_write_time(t.file(ledgerFile("北街饭店")), fs::last_write_time(t.file(kEast)) - std::chrono::hours(24 * 365));
+         const auto yearBack = fs::last_write_time(t.file(kEast)) - std::chrono::hours(24 * 365);
+         fs::last_write_time(t.file(ledgerFile("北街饭店")), yearBack);
      }},
     {"a ledger's month total edited by hand, its size and time kept", nullptr,
      [](T& t) { t.editInPlace(kEast, gbk("2024年4月=5"), gbk("2024年4月=9")); }},
     {"a young month's day entry and total edited by hand, its size and time kept", nullptr,
      [](T& t) {
-         t.editKeepingTime(kEast, {{gbk("2024年5月=5"), gbk("2024年5月=8")}, {gbk("2024年5月7日=5"), gbk("2024年5月7日=8")}});
+         t.editKeepingTime(kEast, {{gbk("2024年5月=5"), gbk("2024年5月=8")},  //
+                                   {gbk("2024年5月7日=5"), gbk("2024年5月7日=8")}});
      }},
     {"a day added by hand to a young month, with its month total, the time kept", nullptr,
      [](T& t) {
@@ -470,12 +472,12 @@ TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
 TEST_F(KeptAccountsTest, AMonthAskedForTheFirstTimeIsReadFromItsOwnLedger) {
     rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
     price(rt, "", "2024年1月1日", "1.00");
-    writeBytes(file(ledgerFile("北街饭店")), gbk("[总明细]\r\n总=9\r\n[月明细]\r\n2024年1月=4\r\n2024年2月=5\r\n"
-                                                "[////////2024年1月////////]\r\n2024年1月3日=4\r\n"
-                                                "[////////2024年2月////////]\r\n2024年2月1日=5\r\n"));
-    writeBytes(file(ledgerFile("南街饭店")), gbk("[总明细]\r\n总=8\r\n[月明细]\r\n2024年1月=6\r\n2024年2月=2\r\n"
-                                                "[////////2024年1月////////]\r\n2024年1月30日=6\r\n"
-                                                "[////////2024年2月////////]\r\n2024年2月2日=2\r\n"));
+    writeBytes(file(ledgerFile("北街饭店")),
+               gbk("[总明细]\r\n总=9\r\n[月明细]\r\n2024年1月=4\r\n2024年2月=5\r\n"
+                   "[////////2024年1月////////]\r\n2024年1月3日=4\r\n[////////2024年2月////////]\r\n2024年2月1日=5\r\n"));
+    writeBytes(file(ledgerFile("南街饭店")),
+               gbk("[总明细]\r\n总=8\r\n[月明细]\r\n2024年1月=6\r\n2024年2月=2\r\n"
+                   "[////////2024年1月////////]\r\n2024年1月30日=6\r\n[////////2024年2月////////]\r\n2024年2月2日=2\r\n"));
     for (const char* on : {"2024年1月31日", "2024年4月15日", "2024年4月30日"}) {
         StagedFiles files = rt.stageFiles();
         expectReceivablesAsFullReading(files, on);

@@ -2,18 +2,23 @@
 // Windows build, where Google Benchmark is not packaged: the benchmark bodies
 // stay one source. Each benchmark runs until it has taken half a second (at
 // least one iteration, at most 10,000), and one line per benchmark tells the
-// mean time of an iteration and the counters, as Google Benchmark's console
-// report does.
+// mean time of an iteration, wall and the process's CPU, and the counters,
+// as Google Benchmark's console report does. --benchmark_filter=REGEX runs
+// those whose name the expression finds something in.
 #pragma once
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace benchmark {
+
+// The CPU time the process has taken so far, user and kernel (main.cpp).
+double processCpuSeconds();
 
 enum TimeUnit { kNanosecond, kMicrosecond, kMillisecond, kSecond };
 
@@ -39,21 +44,34 @@ public:
     };
     Iterator begin() {
         start_ = std::chrono::steady_clock::now();
+        cpuStart_ = processCpuSeconds();
         return {this};
     }
     Iterator end() {
         return {this};
     }
+    // What is done between these is left out of the times.
+    void PauseTiming() {
+        pausedAt_ = std::chrono::steady_clock::now();
+        cpuPausedAt_ = processCpuSeconds();
+    }
+    void ResumeTiming() {
+        paused_ += std::chrono::steady_clock::now() - pausedAt_;
+        cpuPaused_ += processCpuSeconds() - cpuPausedAt_;
+    }
     long done() const { return done_; }
     double seconds() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_ - paused_).count();
     }
+    double cpuSeconds() const { return processCpuSeconds() - cpuStart_ - cpuPaused_; }
     const std::string& error() const { return error_; }
 
 private:
     long left_ = 0, done_ = 0;
     std::string error_;
-    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point start_, pausedAt_;
+    std::chrono::steady_clock::duration paused_{};
+    double cpuStart_ = 0, cpuPausedAt_ = 0, cpuPaused_ = 0;
 };
 
 template <class T>
@@ -83,9 +101,15 @@ inline Benchmark* add(const char* name, void (*body)(State&)) {
     return registered().back();
 }
 
-inline int runAll() {
-    std::printf("%-45s %14s %12s\n", "Benchmark", "Time", "Iterations");
+inline int runAll(int argc, char** argv) {
+    std::regex filter(".");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i], option = "--benchmark_filter=";
+        if (arg.rfind(option, 0) == 0) filter = std::regex(arg.substr(option.size()));
+    }
+    std::printf("%-45s %14s %14s %12s\n", "Benchmark", "Time", "CPU", "Iterations");
     for (Benchmark* b : registered()) {
+        if (!std::regex_search(b->name, filter)) continue;
         // One iteration to see how long one takes, then as many as fill
         // half a second.
         State probe(1);
@@ -100,8 +124,10 @@ inline int runAll() {
         }
         static const char* const units[] = {"ns", "us", "ms", "s"};
         static const double scale[] = {1e9, 1e6, 1e3, 1};
-        const double each = state.seconds() / static_cast<double>(state.done() ? state.done() : 1);
-        std::printf("%-45s %11.3f %s %12ld", b->name, each * scale[b->unit], units[b->unit], state.done());
+        const double runs = static_cast<double>(state.done() ? state.done() : 1);
+        const double each = state.seconds() / runs, cpu = state.cpuSeconds() / runs;
+        std::printf("%-45s %11.3f %s %11.3f %s %12ld", b->name, each * scale[b->unit], units[b->unit],
+                    cpu * scale[b->unit], units[b->unit], state.done());
         for (const auto& [name, value] : state.counters) std::printf(" %s=%.0f", name.c_str(), value);
         std::printf("\n");
         std::fflush(stdout);
@@ -119,4 +145,4 @@ inline int runAll() {
                                                                                       __LINE__) =  \
         ::benchmark::internal::add(#body, body)
 #define BENCHMARK_MAIN() \
-    int main() { return ::benchmark::internal::runAll(); }
+    int main(int argc, char** argv) { return ::benchmark::internal::runAll(argc, argv); }
