@@ -42,11 +42,20 @@ void readAll(const std::vector<fs::path>& paths, benchmark::State& state, const 
     }
 }
 
+// Files older than a file system's coarsest time step, as a business's
+// are: a stamp within it is no proof that nothing changed, and what is kept
+// of such a file is read again each time.
+TenYears& settledTenYears() {
+    TenYears& t = tenYears();
+    std::this_thread::sleep_until(t.madeAt + std::chrono::milliseconds(2500));
+    return t;
+}
+
 // As the window gets them: from the accounts kept between operations
 // (accounts/kept_accounts.h), checked against the files each time, which
 // the first look read whole.
 void ReceivablesOf2000CustomersOverTenYears(benchmark::State& state) {
-    TenYears& t = tenYears();
+    TenYears& t = settledTenYears();
     state.counters["MB"] = static_cast<double>(t.bytesRead) / 1e6;
     KeptAccounts kept;
     {
@@ -62,6 +71,20 @@ void ReceivablesOf2000CustomersOverTenYears(benchmark::State& state) {
 }
 BENCHMARK(ReceivablesOf2000CustomersOverTenYears)->Unit(benchmark::kMillisecond);
 
+// The first look of a program's run: every payment file, ledger and month
+// log the receivables need read and kept.
+void ReceivablesOf2000CustomersFirstLookOfTheRun(benchmark::State& state) {
+    TenYears& t = settledTenYears();
+    for (auto _ : state) {
+        KeptAccounts kept;
+        StagedFiles files(t.path, systemDisk());
+        const Receivables r = buildReceivables(files, t.path, kept, {2024, 12, 31});
+        if (r.rows.size() != kCustomers) state.SkipWithError("customers missing");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(ReceivablesOf2000CustomersFirstLookOfTheRun)->Unit(benchmark::kMillisecond);
+
 void ReceivablesFloorReadingTheirFiles(benchmark::State& state) {
     TenYears& t = tenYears();
     readAll(t.filesTheReceivablesRead(), state, t.path);
@@ -72,7 +95,7 @@ BENCHMARK(ReceivablesFloorReadingTheirFiles)->Unit(benchmark::kMillisecond);
 // its own changed then: every day priced, ten years brought forward; from
 // the kept accounts, as the statement window gets it.
 void StatementWithMoneyOfOneMonth(benchmark::State& state) {
-    TenYears& t = tenYears();
+    TenYears& t = settledTenYears();
     const Text month = yearMonthText(monthOf(kMidMonthChanges[1]));
     KeptAccounts kept;
     {
@@ -134,14 +157,27 @@ struct MainWindowOn {
 // The deliveries after the first of the program's run: what the first read
 // of the accounts is kept, and each delivery checks it against the files.
 void BM_DeliveryWithAccounts(benchmark::State& state) {
-    // Files older than a file system's coarsest time step, as a business's
-    // are: a stamp within it is no proof that nothing changed.
-    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
-    MainWindowOn w(tenYears().path);
+    MainWindowOn w(settledTenYears().path);
     deliver(state, w.host, "应收："_gbk);
     deliverUntil(state, w.host, "应收："_gbk);
 }
 BENCHMARK(BM_DeliveryWithAccounts)->Unit(benchmark::kMillisecond);
+
+// The same with its delivery note (送货单… after each delivery): the note's
+// number and record line committed, its figures from the kept accounts.
+void BM_DeliveryWithItsNote(benchmark::State& state) {
+    namespace m = main_window;
+    MainWindowOn w(settledTenYears().path);
+    auto deliverAndNote = [&] {
+        deliver(state, w.host, "应收："_gbk);
+        const std::size_t notes = w.host.deliveryNotes.size();
+        w.host.click(m::按钮12);
+        if (w.host.deliveryNotes.size() != notes + 1 || !w.host.messages.empty()) state.SkipWithError("the note");
+    };
+    deliverAndNote();  // the first look at the accounts, outside the timing
+    for (auto _ : state) deliverAndNote();
+}
+BENCHMARK(BM_DeliveryWithItsNote)->Unit(benchmark::kMillisecond);
 
 // The first delivery of the program's run: every payment file read whole.
 void BM_FirstDeliveryWithAccounts(benchmark::State& state) {
@@ -174,8 +210,7 @@ BENCHMARK(BM_DeliveryWithoutAccounts)->Unit(benchmark::kMillisecond);
 // without the accounts' check or the owed figure.
 void BM_PaymentWithItsLine(benchmark::State& state) {
     namespace p = payment_window;
-    std::this_thread::sleep_until(tenYears().madeAt + std::chrono::milliseconds(2500));
-    MainWindowOn w(tenYears().path);
+    MainWindowOn w(settledTenYears().path);
     w.host.show(PaymentWindow);
     int next = 0;
     auto pay = [&] {

@@ -46,7 +46,7 @@ struct TenYears {
 
     TenYears() {
         path = newBenchFolder("songhuo-accounts-bench");
-        fs::create_directories(path / pathFromUtf8("送货流水"));
+        fs::create_directories(deliveryLogFolder(path));
         fs::create_directories(paymentLogFolder(path));
 
         std::vector<std::string> ledgers(kCustomers);

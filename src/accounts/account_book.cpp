@@ -16,7 +16,7 @@ namespace songhuo {
 
 struct AccountBook::Ledger {
     Text text;
-    std::vector<std::pair<Text, std::int64_t>> monthTotals;  // [月明细], in file order
+    std::vector<LedgerMonthTotal> monthTotals;
 };
 
 namespace {
@@ -126,13 +126,22 @@ const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
     slot = std::make_unique<Ledger>();
     Ledger& l = *slot;
     l.text = wholeFileText(*files_, customerLedgerPath(folder_, customer));
-    // The month totals alone, in one pass: most months are priced from them,
-    // and only a month whose price changes inside it needs its days, read
-    // from the text when asked for.
-    for (auto& [month, total] : readIniSection(l.text, monthTotalSection())) {
-        l.monthTotals.emplace_back(std::move(month), wholeNumber(total));
-    }
+    // The month totals alone: most months are priced from them, and only a
+    // month whose price changes inside it, or one aged day by day, needs
+    // its days, read from the text when asked for.
+    l.monthTotals = ledgerMonthTotals(l.text);
     return l;
+}
+
+const std::vector<LedgerMonthTotal>& AccountBook::monthTotals(const Text& customer) {
+    return kept_ ? kept_->monthTotals(folder_, customer) : ledger(customer).monthTotals;
+}
+
+LedgerMonth AccountBook::ledgerMonthOf(const Text& customer, const LedgerMonthTotal& m) {
+    // The month's days as their section alone, from a ledger that may hold
+    // ten years of them.
+    return {m.total, kept_ ? kept_->ledgerDays(folder_, customer, m.yearMonth)
+                           : readIniSection(ledger(customer).text, monthSection(m.yearMonth))};
 }
 
 const std::vector<LoggedDelivery>& AccountBook::logged(const Text& yearMonth, const Text& customer) {
@@ -197,47 +206,32 @@ Owed AccountBook::agedAt(const Text& customer, Date date) {
     return owed(customer, date, &amounts);
 }
 
-Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts) {
-    Owed result;
-    const Ledger& l = ledger(customer);
-    // The months aged day by day (younger than the oldest band), each
-    // month's days read as its section alone, from a ledger that may hold
-    // ten years of them.
-    std::map<Text, LedgerMonth, std::less<>> byDay;  // by the month's section
-    if (amounts) {
-        for (const auto& [yearMonth, total] : l.monthTotals) {
-            const std::optional<YearMonth> ym = parseYearMonth(yearMonth);
-            if (ym && firstDay(*ym) <= date && dayNumber(date) - dayNumber(lastDay(*ym)) < 91) {
-                byDay[monthSection(yearMonth)].total = total;
-            }
-        }
-        for (auto& [section, month] : byDay) month.days = readIniSection(l.text, section);
-    }
-    for (const auto& [yearMonth, total] : l.monthTotals) {
-        const std::optional<YearMonth> ym = parseYearMonth(yearMonth);
-        if (!ym) {
+void AccountBook::delivered(const Text& customer, Date date, bool aged, DeliveredMoney& result) {
+    std::vector<DatedAmount>* amounts = aged ? &result.amounts : nullptr;
+    for (const LedgerMonthTotal& m : monthTotals(customer)) {
+        if (!m.month) {
             // A month typed by hand has no date to price it by.
-            if (total != 0) ++result.unpriced;
+            if (m.total != 0) ++result.unpriced;
             continue;
         }
-        if (firstDay(*ym) > date) continue;
-        const bool wholeMonth = lastDay(*ym) <= date;
+        const YearMonth ym = *m.month;
+        if (firstDay(ym) > date) continue;
+        const bool wholeMonth = lastDay(ym) <= date;
+        // Aged day by day: a month younger than the oldest band.
+        const bool byDay = amounts && dayNumber(date) - dayNumber(lastDay(ym)) < 91;
         auto reconciled = [&] {
-            auto days = byDay.empty() ? byDay.end() : byDay.find(monthSection(yearMonth));
-            return reconcileStatement(customer, yearMonth,
-                                      days != byDay.end() ? days->second : ledgerMonth(l.text, yearMonth),
-                                      logged(yearMonth, customer));
+            return reconcileStatement(customer, m.yearMonth, ledgerMonthOf(customer, m), logged(m.yearMonth, customer));
         };
         if (wholeMonth) {
-            if (auto price = prices_->onePriceBetween(customer, firstDay(*ym), lastDay(*ym))) {
-                const Fen money = total * *price;
+            if (auto price = prices_->onePriceBetween(customer, firstDay(ym), lastDay(ym))) {
+                const Fen money = m.total * *price;
                 result.owed += money;
                 if (!amounts) continue;
                 // Every day of a month past the youngest bands is in the
                 // oldest one; a younger month's days are dated each, and
                 // what no day shows (or no day with a date) on its last.
                 Fen dated = 0;
-                if (byDay.contains(monthSection(yearMonth))) {
+                if (byDay) {
                     for (const StatementDay& day : reconciled().days) {
                         const std::optional<Date> on = parseDate(day.date);
                         if (!on || *on > date || day.sum == 0) continue;
@@ -245,7 +239,7 @@ Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>
                         dated += day.sum * *price;
                     }
                 }
-                if (money != dated) amounts->push_back({lastDay(*ym), money - dated});
+                if (money != dated) amounts->push_back({lastDay(ym), money - dated});
                 continue;
             }
         }
@@ -257,8 +251,19 @@ Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>
             const std::optional<Date> on = parseDate(day.date);
             if (on && *on <= date && day.money != 0) amounts->push_back({*on, day.money});
         }
-        if (s.unlistedMoney) amounts->push_back({lastDay(*ym), *s.unlistedMoney});
+        if (s.unlistedMoney) amounts->push_back({lastDay(ym), *s.unlistedMoney});
     }
+}
+
+Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts) {
+    Owed result;
+    DeliveredMoney worked;
+    auto work = [&](DeliveredMoney& d) { delivered(customer, date, amounts != nullptr, d); };
+    if (!kept_) work(worked);
+    const DeliveredMoney& d = kept_ ? kept_->deliveredMoney(folder_, customer, date, amounts != nullptr, work) : worked;
+    result.owed = d.owed;
+    result.unpriced = d.unpriced;
+    if (amounts) *amounts = d.amounts;
     Fen paid = 0;
     std::optional<Date> lastCorrection;
     if (kept_) {
@@ -304,10 +309,11 @@ void AccountBook::addMoney(Statement& s) {
 
 std::vector<Text> AccountBook::customers() {
     std::set<Text> all;
-    for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));
     if (kept_) {
+        all.insert(kept_->ledgerCustomers(folder_).begin(), kept_->ledgerCustomers(folder_).end());
         for (Text& c : kept_->customersWithEntries()) all.insert(std::move(c));
     } else {
+        for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));
         for (const auto& [customer, entries] : entries_) all.insert(customer);
     }
     return {all.begin(), all.end()};

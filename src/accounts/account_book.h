@@ -34,6 +34,7 @@
 namespace songhuo {
 
 class KeptAccounts;
+struct DeliveredMoney;
 
 struct Owed {
     Fen owed = 0;                      // below zero: a balance in the customer's favour (预存)
@@ -53,7 +54,8 @@ public:
     AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor = std::nullopt);
     // The same questions answered from what is kept between operations
     // (kept_accounts.h), brought up to date with the files first, under the
-    // operation's lock: of the payment files only what changed is read.
+    // operation's lock: of the payment files and the ledgers only what
+    // changed is read.
     AccountBook(StagedFiles& files, Path folder, KeptAccounts& kept);
     AccountBook(const AccountBook&) = delete;
     AccountBook& operator=(const AccountBook&) = delete;
@@ -92,9 +94,15 @@ public:
 private:
     struct Ledger;
     const Ledger& ledger(const Text& customer);
+    // The ledger's month totals and a month of its days, on kept accounts
+    // as kept.
+    const std::vector<LedgerMonthTotal>& monthTotals(const Text& customer);
+    LedgerMonth ledgerMonthOf(const Text& customer, const LedgerMonthTotal& month);
     // owedAt, and agedAt where amounts is given: the dated amounts are
     // gathered there.
     Owed owed(const Text& customer, Date date, std::vector<DatedAmount>* amounts);
+    // The deliveries' part of it, from the ledger, the prices and the logs.
+    void delivered(const Text& customer, Date date, bool aged, DeliveredMoney& money);
     // Prices the statement's days up to the date; adds the money and the
     // unpriced to the statement and returns the money.
     Fen price(Statement& s, Date upTo, bool wholeMonth);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,7 @@ CsvRecord recordOf(const LoggedDelivery& d) {
 }
 
 // The figures of the note from the accounts: price, amount, owed.
-void addFigures(DeliveryNote& note, StagedFiles& files, const Path& folder) {
-    AccountBook book(files, folder, note.delivery.customer);
+void addFigures(DeliveryNote& note, AccountBook& book) {
     note.businessName = book.prices().businessName;
     note.businessPhone = book.prices().businessPhone;
     const std::optional<Date> date = parseDate(note.delivery.date);
@@ -75,8 +75,12 @@ void addFigures(DeliveryNote& note, StagedFiles& files, const Path& folder) {
 Path deliveryNoteCounterPath(const Path& folder) { return accountsFolder(folder) / dataFilePath({}, "送货单"_gbk, ".ini"); }
 Path deliveryNoteRecordPath(const Path& folder) { return accountsFolder(folder) / dataFilePath({}, "送货单号"_gbk, ".csv"); }
 
-std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder,
-                                                  const LoggedDelivery& delivery) {
+namespace {
+
+// The note with its number; kept: the accounts kept between operations,
+// or none, to read them afresh.
+std::variant<DeliveryNote, Text> makeNote(StagedFiles& files, const Path& folder, KeptAccounts* kept,
+                                          const LoggedDelivery& delivery) {
     const Path counter = deliveryNoteCounterPath(folder);
     const Path record = deliveryNoteRecordPath(folder);
     // A file that is there and cannot be read could hold numbers given out.
@@ -97,7 +101,14 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
             note.reprint = true;
         }
     }
-    addFigures(note, files, folder);
+    {
+        // Read before the number files are staged: the accounts' files as
+        // they stand on disk.
+        const std::unique_ptr<AccountBook> book =
+            kept ? std::make_unique<AccountBook>(files, folder, *kept)
+                 : std::make_unique<AccountBook>(files, folder, delivery.customer);
+        addFigures(note, *book);
+    }
     note.showPrices = notesShowPrices(files, folder, delivery.customer);
     if (note.reprint) return note;
 
@@ -110,6 +121,18 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
     (void)stageCsvLogLine(files, record, kRecordHeader, line);
     if (std::optional<FileError> error = files.commit()) return saveFailureMessage(*error);
     return note;
+}
+
+}  // namespace
+
+std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder,
+                                                  const LoggedDelivery& delivery) {
+    return makeNote(files, folder, nullptr, delivery);
+}
+
+std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder, KeptAccounts& kept,
+                                                  const LoggedDelivery& delivery) {
+    return makeNote(files, folder, &kept, delivery);
 }
 
 bool notesShowPrices(StagedFiles& files, const Path& folder, const Text& customer) {

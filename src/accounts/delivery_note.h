@@ -38,6 +38,7 @@
 
 namespace songhuo {
 
+class KeptAccounts;
 class Runtime;
 
 Path deliveryNoteCounterPath(const Path& folder);  // 账款/送货单.ini
@@ -75,6 +76,10 @@ std::optional<Text> keepNotesShowPrices(StagedFiles& files, const Path& folder, 
 // Where the number files cannot be read or the commit fails: the message
 // for the operator, and no number was taken.
 std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder,
+                                                  const LoggedDelivery& delivery);
+// The same from the accounts kept between operations (kept_accounts.h),
+// checked against the files in the note's own session.
+std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path& folder, KeptAccounts& kept,
                                                   const LoggedDelivery& delivery);
 
 // The note laid out on a paper, in millimetres:

@@ -1,4 +1,5 @@
 #include "accounts/delivery_note.h"
+#include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
 #include "forms/runtime.h"
 
@@ -34,7 +35,7 @@ void openDeliveryNote(Runtime& rt, const LoggedDelivery& delivery) {
     // The folder is free again before the preview shows.
     const std::variant<DeliveryNote, Text> made = [&] {
         StagedFiles files = rt.stageFiles();
-        return makeDeliveryNote(files, rt.runDirectory(), delivery);
+        return makeDeliveryNote(files, rt.runDirectory(), keptAccounts(rt), delivery);
     }();
     if (const Text* problem = std::get_if<Text>(&made)) {
         rt.showMessage(*problem, 0, "错误"_gbk);

@@ -1,6 +1,7 @@
 #include "accounts/kept_accounts.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "delivery/delivery_files.h"
@@ -80,6 +81,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     if (folder != folder_) *this = KeptAccounts(coarsestStep_);
     folder_ = folder;
     logsLooked_.clear();
+    ++operation_;
     // The price file through the operation's session, which takes the lock
     // (and finishes a commit cut short) before anything is read.
     const Text priceBytes = wholeFileText(files, priceBookPath(folder));
@@ -87,6 +89,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         prices_ = priceBookOf(priceBytes);
         priceBytes_ = priceBytes;
         pricesRead_ = true;
+        pricesReadAt_ = ++changes_;
     }
 
     // Stamped before it is listed: a name made meanwhile moves the stamp
@@ -196,23 +199,43 @@ std::vector<Text> KeptAccounts::customersWithEntries() const {
     return all;
 }
 
+std::uint64_t KeptAccounts::LogFile::changedAt(const Text& customer) const {
+    auto it = changedFor.find(customer);
+    return it == changedFor.end() ? changedForAll : std::max(changedForAll, it->second);
+}
+
+KeptAccounts::LogFile& KeptAccounts::log(const Path& folder, const Text& yearMonth) {
+    LogFile& l = logs_[yearMonth];
+    if (!logsLooked_.insert(yearMonth).second) return l;
+    const GrownFileReading r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
+    if (r.kind == GrownFileReading::Unchanged) return l;
+    const std::uint64_t now = ++changes_;
+    if (r.kind != GrownFileReading::Grown) {
+        // A log still missing has changed no one's lines.
+        if (r.kind != GrownFileReading::Gone || !l.whole.empty() || !l.last.empty()) {
+            l.changedForAll = now;
+            l.changedFor.clear();
+        }
+        l.whole.clear();
+    }
+    for (const auto& [customer, lines] : l.last) l.changedFor[customer] = now;
+    l.last.clear();
+    std::string scratch;
+    for (LoggedDelivery& d : loggedDeliveriesIn(records(r.bytes, r.from, r.to, scratch))) {
+        l.changedFor[d.customer] = now;
+        l.whole[d.customer].push_back(std::move(d));
+    }
+    for (LoggedDelivery& d : loggedDeliveriesIn(records(r.bytes, r.to, r.bytes.size(), scratch))) {
+        l.changedFor[d.customer] = now;
+        l.last[d.customer].push_back(std::move(d));
+    }
+    return l;
+}
+
 const std::vector<LoggedDelivery>& KeptAccounts::logged(const Path& folder, const Text& yearMonth,
                                                        const Text& customer) {
-    LogFile& l = logs_[yearMonth];
-    GrownFileReading r;
-    r.kind = GrownFileReading::Unchanged;
-    if (logsLooked_.insert(yearMonth).second) r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
-    if (r.kind != GrownFileReading::Unchanged) {
-        if (r.kind != GrownFileReading::Grown) l.whole.clear();
-        l.last.clear();
-        std::string scratch;
-        for (LoggedDelivery& d : loggedDeliveriesIn(records(r.bytes, r.from, r.to, scratch))) {
-            l.whole[d.customer].push_back(std::move(d));
-        }
-        for (LoggedDelivery& d : loggedDeliveriesIn(records(r.bytes, r.to, r.bytes.size(), scratch))) {
-            l.last[d.customer].push_back(std::move(d));
-        }
-    }
+    const LogFile& l = log(folder, yearMonth);
+    if (logsRead_) logsRead_->emplace_back(yearMonth, l.changedAt(customer));
     static const std::vector<LoggedDelivery> kNone;
     auto whole = l.whole.find(customer);
     auto last = l.last.find(customer);
@@ -221,6 +244,107 @@ const std::vector<LoggedDelivery>& KeptAccounts::logged(const Path& folder, cons
     if (whole != l.whole.end()) merged_ = whole->second;
     merged_.insert(merged_.end(), last->second.begin(), last->second.end());
     return merged_;
+}
+
+const std::vector<Text>& KeptAccounts::ledgerCustomers(const Path& folder) {
+    if (ledgersListedIn_ == operation_) return ledgerCustomers_;
+    ledgersListedIn_ = operation_;
+    // Stamped before it is listed, as the payment folder is.
+    const FileStamp stamp = fileStamp(folder);
+    if (!ledgersListed_ || !stamp.exists || stamp != *ledgersListed_) {
+        ledgerCustomers_ = customersWithLedgers(folder);
+        ledgersListed_.reset();
+        if (stamp.exists && stampSettled(stamp, coarsestStep_)) ledgersListed_ = stamp;
+    }
+    return ledgerCustomers_;
+}
+
+KeptAccounts::Ledger& KeptAccounts::ledger(const Path& folder, const Text& customer) {
+    Ledger& l = ledgers_[customer];
+    if (l.lookedIn == operation_) return l;
+    l.lookedIn = operation_;
+    if (l.path.empty()) l.path = customerLedgerPath(folder, customer);
+    if (!l.read || !l.settled || fileStamp(l.path) != l.stamp) readLedger(l, customer);
+    return l;
+}
+
+void KeptAccounts::readLedger(Ledger& l, const Text& customer) {
+    FileStamp stamp;
+    std::string bytes;
+    // Missing, or unreadable (a folder in its place): an operation reads
+    // such a file as empty. A missing one stays missing while its stamp
+    // says so; an unreadable one is tried again each time.
+    const int error = readWholeFile(l.path, bytes, stamp);
+    const bool missing = error == ENOENT || error == ENOTDIR;
+    if (error != 0) bytes.clear();
+    if (missing) stamp = {};
+    // A file written to between its stamp and its read is read again next
+    // time: its stamp no longer tells the bytes kept.
+    l.read = missing || (error == 0 && stamp.exists && stamp.size == bytes.size());
+    l.settled = stampSettled(stamp, coarsestStep_);
+    l.stamp = stamp;
+    l.readAt = ++changes_;
+    l.monthTotals = ledgerMonthTotals(bytes);
+    l.days.clear();
+    textOf_ = customer;
+    text_ = std::move(bytes);
+}
+
+const std::vector<LedgerMonthTotal>& KeptAccounts::monthTotals(const Path& folder, const Text& customer) {
+    return ledger(folder, customer).monthTotals;
+}
+
+const std::vector<std::pair<Text, Text>>& KeptAccounts::ledgerDays(const Path& folder, const Text& customer,
+                                                                   const Text& yearMonth) {
+    Ledger& l = ledger(folder, customer);
+    auto kept = l.days.find(yearMonth);
+    if (kept != l.days.end()) return kept->second;
+    if (textOf_ != customer) {
+        // Read again for a month not kept.
+        FileStamp stamp;
+        std::string bytes;
+        if (readWholeFile(l.path, bytes, stamp) != 0 || !l.read || stamp != l.stamp) {
+            // Changed since this operation looked at it (by hand: the lock
+            // keeps other copies out). Its month totals stay as they were
+            // while the operation goes through them, the days are taken as
+            // they now stand; the next operation reads it again whole, and
+            // nothing worked out from it meanwhile is kept.
+            l.read = false;
+            l.readAt = ++changes_;
+        }
+        textOf_ = customer;
+        text_ = std::move(bytes);
+    }
+    return l.days[yearMonth] = readIniSection(text_, monthSection(yearMonth));
+}
+
+const DeliveredMoney& KeptAccounts::deliveredMoney(const Path& folder, const Text& customer, Date date, bool aged,
+                                                   const std::function<void(DeliveredMoney&)>& work) {
+    Ledger& l = ledger(folder, customer);
+    Ledger::Worked& w = l.worked;
+    // An aged figure's owed and unpriced are the plain one's: the ages only
+    // date its amounts.
+    auto asThen = [&] {
+        if (!w.kept || w.date != date || (aged && !w.aged)) return false;
+        if (w.ledgerReadAt != l.readAt || w.pricesReadAt != pricesReadAt_) return false;
+        return std::all_of(w.logs.begin(), w.logs.end(), [&](const auto& read) {
+            return log(folder, read.first).changedAt(customer) == read.second;
+        });
+    };
+    if (asThen()) return w.money;
+    Ledger::Worked fresh{.kept = false, .date = date, .aged = aged, .ledgerReadAt = l.readAt,
+                         .pricesReadAt = pricesReadAt_, .logs = {}, .money = {}};
+    logsRead_ = &fresh.logs;
+    struct Recorded {
+        KeptAccounts& kept;
+        ~Recorded() { kept.logsRead_ = nullptr; }
+    } recorded{*this};
+    work(fresh.money);
+    // Kept only where the ledger stayed as first looked at: one changed
+    // under the lock (by hand) is seen where a month's days are read again.
+    fresh.kept = l.readAt == fresh.ledgerReadAt;
+    w = std::move(fresh);
+    return w.money;
 }
 
 KeptAccounts& keptAccounts(Runtime& rt) {

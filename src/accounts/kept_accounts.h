@@ -1,7 +1,8 @@
 // What the accounts' files held when last read, kept between operations: on
 // ten years of a large business the payment files are a quarter of a million
-// lines, and the figure shown after each delivery and each payment would
-// otherwise read them all every time.
+// lines and the ledgers two thousand files, and the figure shown after each
+// delivery and each payment, and the receivables, would otherwise read them
+// all every time.
 //
 // Nothing kept is used before it is checked against the files, under the
 // folder's lock, by the operation that uses it:
@@ -17,18 +18,31 @@
 //     they did, only the records after them are parsed; anything else (a
 //     file cut shorter, edited inside, replaced or restored from a backup)
 //     is parsed afresh. A file that is gone is forgotten. A month's log is
-//     looked at once an operation, when first asked for.
+//     looked at once an operation, when first asked for;
+//   - the data folder is listed again for its ledgers where its stamp moved;
+//   - a ledger is replaced whole by each delivery (written beside it and
+//     renamed over it, so another file holds its name) and may be edited
+//     anywhere by hand: where its stamp is not the one kept, or was not
+//     settled, it is read again whole. Its month totals are kept, and the
+//     day sections that were asked for (the youngest months', aged day by
+//     day, and those whose price changes inside them: a few of ten years').
+//     A ledger is looked at once an operation, when first asked for;
+//   - what a customer's deliveries come to at a date is kept with what it
+//     was worked out from: used again only for the same date, while the
+//     ledger and the prices are as then read and the customer's lines of
+//     each month's log it read have not changed since.
 // The change time is what catches a hand edit of the same size whose
 // modification time was set back: setting it back is a change itself, and
 // no tool sets the change time back. Only where the file system keeps no
 // change time can such an edit pass unseen.
 //
-// The files are taken as they stand on disk: the operation asks before it
-// stages anything of the accounts' files.
+// The files are taken as they stand on disk: an operation asks before it
+// stages anything of these files, or once it has committed them.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -43,10 +57,20 @@
 #include "money/price_book.h"
 #include "platform/file_system.h"
 #include "platform/staged_files.h"
+#include "statement/statement.h"
 
 namespace songhuo {
 
 class Runtime;
+
+// What a customer's deliveries come to at the end of a date
+// (account_book.h): the money of those priced, how many have no price, and
+// where aged, the amounts with their dates.
+struct DeliveredMoney {
+    Fen owed = 0;
+    int unpriced = 0;
+    std::vector<DatedAmount> amounts;
+};
 
 // A file that only grows, as last read.
 struct GrownFile {
@@ -113,6 +137,31 @@ public:
     // update(), under its lock.
     const std::vector<LoggedDelivery>& logged(const Path& folder, const Text& yearMonth, const Text& customer);
 
+    // The customers with a ledger in the folder (delivery_files.h), the
+    // folder listed again where its stamp moved. Asked within the
+    // operation of update(), as are the ledgers below.
+    const std::vector<Text>& ledgerCustomers(const Path& folder);
+    // The month totals of the customer's ledger, in file order, the ledger
+    // checked against its file first (once an operation); none where it is
+    // missing or cannot be read, as an operation reads it.
+    const std::vector<LedgerMonthTotal>& monthTotals(const Path& folder, const Text& customer);
+    // The day entries of a month of the customer's ledger, in file order:
+    // its section as last read, the ledger checked as above.
+    const std::vector<std::pair<Text, Text>>& ledgerDays(const Path& folder, const Text& customer,
+                                                         const Text& yearMonth);
+
+    // What the customer's deliveries came to at a date, as a book worked it
+    // out from the ledger, the prices and the months' logs kept here: ten
+    // years of a customer's month totals priced and its youngest months
+    // reconciled with their logs cost more than looking at the files. The
+    // figure worked out last is given again where it was for the same date
+    // (and aged, where aged is asked for) and the ledger, the prices and the
+    // customer's lines of each month's log it read are as they were then;
+    // otherwise work's, which is kept in its place. work asks this object
+    // for the ledger and the logs alone.
+    const DeliveredMoney& deliveredMoney(const Path& folder, const Text& customer, Date date, bool aged,
+                                         const std::function<void(DeliveredMoney&)>& work);
+
 private:
     struct Line {
         Date date;
@@ -129,12 +178,50 @@ private:
     struct LogFile {
         GrownFile file;
         LogByCustomer whole, last;
+        // When the customers' lines last changed (KeptAccounts::changes_):
+        // each customer's where lines of its were added or its last record
+        // read again, everyone's where the log was read afresh.
+        std::unordered_map<Text, std::uint64_t> changedFor;
+        std::uint64_t changedForAll = 0;
+        std::uint64_t changedAt(const Text& customer) const;
     };
+    LogFile& log(const Path& folder, const Text& yearMonth);
+    // A customer's ledger as last read, and what was worked out from it.
+    struct Ledger {
+        Path path;
+        bool read = false;     // the stamp tells the bytes the rest was taken from
+        bool settled = false;
+        FileStamp stamp;
+        std::uint64_t lookedIn = 0;  // the operation that last checked it
+        std::uint64_t readAt = 0;    // when last read (changes_)
+        std::vector<LedgerMonthTotal> monthTotals;
+        std::map<Text, std::vector<std::pair<Text, Text>>> days;  // by year-month
+        // The money worked out last, and from what: the date, the ledger
+        // and prices as read when, and each month's log read for it with
+        // when the customer's lines of it last changed.
+        struct Worked {
+            bool kept = false;
+            Date date;
+            bool aged = false;
+            std::uint64_t ledgerReadAt = 0, pricesReadAt = 0;
+            std::vector<std::pair<Text, std::uint64_t>> logs;
+            DeliveredMoney money;
+        } worked;
+    };
+    Ledger& ledger(const Path& folder, const Text& customer);
+    void readLedger(Ledger& l, const Text& customer);
+
     template <class Fn>
     void forEachLine(const Text& customer, Fn&& fn) const;
 
     std::chrono::nanoseconds coarsestStep_;
     Path folder_;
+    // A count of what was read and found changed, for telling one reading
+    // from another: the prices, a ledger, a customer's lines of a log.
+    std::uint64_t changes_ = 0;
+    std::uint64_t pricesReadAt_ = 0;
+    // While a figure is worked out: the logs it reads, as they stand.
+    std::vector<std::pair<Text, std::uint64_t>>* logsRead_ = nullptr;
     // The payment folder's months as last listed, and its stamp then, where
     // settled: names made, renamed or removed in it move its times.
     std::vector<YearMonth> months_;
@@ -151,6 +238,18 @@ private:
     // lock, however many customers it asks for.
     std::set<Text> logsLooked_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
+    // The operations' count (update() begins one): what was checked in this
+    // one is not checked again. Never 0, which nothing was checked in.
+    std::uint64_t operation_ = 1;
+    std::vector<Text> ledgerCustomers_;
+    std::optional<FileStamp> ledgersListed_;  // the data folder's stamp then, where settled
+    std::uint64_t ledgersListedIn_ = 0;
+    std::unordered_map<Text, Ledger> ledgers_;
+    // The text of the ledger read last, for the day sections of its months
+    // that its figures ask for next; any other is read again where a month
+    // not kept is asked for.
+    Text textOf_;
+    std::string text_;
 };
 
 // The accounts kept for the run directory of the runtime, made on first use.

@@ -100,6 +100,15 @@ LedgerMonth ledgerMonth(const Text& ledgerText, const Text& yearMonth) {
     return month;
 }
 
+std::vector<LedgerMonthTotal> ledgerMonthTotals(std::string_view ledgerText) {
+    std::vector<LedgerMonthTotal> totals;
+    for (auto& [yearMonth, total] : readIniSection(ledgerText, monthTotalSection())) {
+        std::optional<YearMonth> month = parseYearMonth(yearMonth);
+        totals.push_back({std::move(yearMonth), month, wholeNumber(total)});
+    }
+    return totals;
+}
+
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth) {
     return buildStatement(files, folder, customer, yearMonth, readDeliveryLog(files, folder, yearMonth, customer));
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "delivery/delivery_log.h"
+#include "money/calendar.h"
 #include "money/money.h"
 #include "money/payment_log.h"
 #include "platform/staged_files.h"
@@ -86,6 +87,18 @@ struct LedgerMonth {
     std::vector<std::pair<Text, Text>> days;  // 2024年5月7日, the entry as stored
 };
 LedgerMonth ledgerMonth(const Text& ledgerText, const Text& yearMonth);
+
+// A month total of a ledger's [月明细], with the month its key names
+// (nothing for a month typed by hand, which no date prices).
+struct LedgerMonthTotal {
+    Text yearMonth;
+    std::optional<YearMonth> month;
+    std::int64_t total = 0;
+    friend bool operator==(const LedgerMonthTotal&, const LedgerMonthTotal&) = default;
+};
+// Every month total in file order, read as the section alone: at the
+// ledger's top, above ten years of days.
+std::vector<LedgerMonthTotal> ledgerMonthTotals(std::string_view ledgerText);
 
 // The statement of the month from its ledger month and the customer's
 // lines of the month's log, reconciled as above. No running total.

@@ -1,10 +1,12 @@
 // What is kept of the accounts' files between operations, held to the fen
 // against a book that reads every file afresh, after each way the files can
 // change between two operations: another copy of the program at work, hand
-// edits, files replaced, restored or removed, commits cut short. The
-// figures compared are every customer's owed at dates across the months,
-// the months' statements with money, and what the main window and the
-// payment window show after a delivery and a payment, and the receivables.
+// edits, files replaced, restored or removed, commits cut short; of the
+// payment files, the prices, the months' logs and the ledgers. The figures
+// compared are every customer's owed at dates across the months, by age
+// too, the months' statements with money, the receivables, what the main
+// window and the payment window show after a delivery and a payment, and
+// the delivery notes' figures.
 #include "accounts/kept_accounts.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "accounts/account_book.h"
+#include "accounts/delivery_note.h"
 #include "accounts/entry_windows.h"
 #include "delivery/delivery_test.h"
 
@@ -33,6 +36,14 @@ const std::vector<std::string> kDates = {"2024年2月29日", "2024年3月31日",
 const std::vector<std::string> kMonths = {"2024年3月", "2024年4月", "2024年5月", "2024年6月"};
 
 std::string paymentFile(const std::string& yearMonth) { return "账款/收款流水/" + yearMonth + ".csv"; }
+std::string ledgerFile(const std::string& customer) { return customer + ".ini"; }
+
+// The texts of a note's page, joined: every figure it shows.
+std::string pageText(const PageLayout& page) {
+    std::string all;
+    for (const PageItem& i : page.items) all += i.text + "\n";
+    return all;
+}
 
 // Its helpers are public: the table of changes below works with them.
 class KeptAccountsTest : public DeliveryTest {
@@ -85,14 +96,22 @@ public:
     // back, as a careful hand (or a tool) can.
     void editInPlace(const std::string& name, const std::string& from, const std::string& to) {
         ASSERT_EQ(from.size(), to.size());
+        editKeepingTime(name, {{from, to}});
+    }
+    // Hand edits written into the file in place, as Notepad saves, its
+    // modification time then put back.
+    void editKeepingTime(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits) {
         const auto time = fs::last_write_time(file(name));
         std::string bytes = bytesOf(name);
-        const std::size_t at = bytes.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        bytes.replace(at, from.size(), to);
+        for (const auto& [from, to] : edits) {
+            const std::size_t at = bytes.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            bytes.replace(at, from.size(), to);
+        }
         std::fstream out(file(name), std::ios::binary | std::ios::in | std::ios::out);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
+        fs::resize_file(file(name), bytes.size());
         fs::last_write_time(file(name), time);
     }
     // A file written beside and renamed over the old one, as an editor
@@ -111,6 +130,9 @@ public:
     void expectAsFullReading(const std::string& when) {
         SCOPED_TRACE(when);
         StagedFiles files = rt.stageFiles();
+        // First, as last: the figures the operation before worked out, as
+        // kept, must not outlive a change of what they came from.
+        expectReceivablesAsFullReading(files, "2024年6月30日");
         KeptAccounts& kept = keptAccounts(rt);
         AccountBook fromKept(files, dir.path(), kept);
         AccountBook fresh(files, dir.path());
@@ -148,37 +170,65 @@ public:
         }
         const std::vector<Text> all = fresh.customers();
         EXPECT_EQ(fromKept.customers(), all);
-        for (const char* d : {"2024年4月11日", "2024年6月30日"}) {
-            const Receivables a = buildReceivables(files, dir.path(), kept, date(d));
-            const Receivables b = buildReceivables(files, dir.path(), date(d));
-            EXPECT_EQ(a.total, b.total) << d;
-            EXPECT_EQ(a.byAge, b.byAge) << d;
-            EXPECT_EQ(a.credit, b.credit) << d;
-            EXPECT_EQ(a.unpriced, b.unpriced) << d;
-            ASSERT_EQ(a.rows.size(), b.rows.size()) << d;
-            for (std::size_t i = 0; i < a.rows.size(); ++i) {
-                EXPECT_EQ(a.rows[i].customer, b.rows[i].customer) << d;
-                EXPECT_EQ(a.rows[i].owed, b.rows[i].owed) << d;
-                EXPECT_EQ(a.rows[i].byAge, b.rows[i].byAge) << d;
-                EXPECT_EQ(a.rows[i].lastPayment, b.rows[i].lastPayment) << d;
-                EXPECT_EQ(a.rows[i].daysSincePayment, b.rows[i].daysSincePayment) << d;
-            }
+        expectReceivablesAsFullReading(files, "2024年4月11日");
+        // Last, as first: what one operation works out, the next may use again.
+        expectReceivablesAsFullReading(files, "2024年6月30日");
+    }
+
+    // The receivables' rows and totals, with their ages.
+    void expectReceivablesAsFullReading(StagedFiles& files, const std::string& on) {
+        SCOPED_TRACE("the receivables at " + on);
+        const Receivables a = buildReceivables(files, dir.path(), keptAccounts(rt), date(on));
+        const Receivables b = buildReceivables(files, dir.path(), date(on));
+        EXPECT_EQ(a.total, b.total);
+        EXPECT_EQ(a.byAge, b.byAge);
+        EXPECT_EQ(a.credit, b.credit);
+        EXPECT_EQ(a.unpriced, b.unpriced);
+        ASSERT_EQ(a.rows.size(), b.rows.size());
+        for (std::size_t i = 0; i < a.rows.size(); ++i) {
+            EXPECT_EQ(a.rows[i].customer, b.rows[i].customer);
+            EXPECT_EQ(a.rows[i].owed, b.rows[i].owed);
+            EXPECT_EQ(a.rows[i].byAge, b.rows[i].byAge);
+            EXPECT_EQ(a.rows[i].unpriced, b.rows[i].unpriced);
+            EXPECT_EQ(a.rows[i].lastPayment, b.rows[i].lastPayment);
+            EXPECT_EQ(a.rows[i].daysSincePayment, b.rows[i].daysSincePayment);
         }
     }
 
-    // What a customer owes today, every file read afresh, as the windows show it.
+    // What a customer owes today, every file read afresh, as the windows show
+    // it: a debt, or a balance in its favour.
     std::string freshOwed(const std::string& customer) {
         StagedFiles files = rt.stageFiles();
         AccountBook fresh(files, dir.path());
-        return "应收：" + decodeGbk(yuanText(fresh.owedAt(gbk(customer), date("2024年5月7日")).owed));
+        const Fen owed = fresh.owedAt(gbk(customer), date("2024年5月7日")).owed;
+        return decodeGbk(owedLine(owed, owed).text);
+    }
+
+    // The note of a delivery as 送货单… shows it, from the kept accounts,
+    // beside the same note with every file read afresh.
+    void expectNoteAsFullReading(const std::string& date, const std::string& customer, const std::string& quantity) {
+        SCOPED_TRACE("the note of " + customer + "'s delivery of " + date);
+        const LoggedDelivery delivery{gbk(date), "2024-05-07 17:02:11", gbk(customer), quantity};
+        openDeliveryNote(rt, delivery);
+        ASSERT_FALSE(host.deliveryNotes.empty());
+        const std::string shown = pageText(host.deliveryNotes.back().papers.at(0));
+        StagedFiles files = rt.stageFiles();
+        DeliveryNote fresh = std::get<DeliveryNote>(makeDeliveryNote(files, dir.path(), delivery));
+        fresh.reprint = shown.find("（补打）") != std::string::npos;  // the fresh one always is
+        EXPECT_EQ(shown, pageText(deliveryNoteLayout(fresh, Paper::Form241x140)));
     }
 
     // The main window's delivery and the payment window's payment, as the
-    // operator makes them, each showing what the customer then owes.
+    // operator makes them, each showing what the customer then owes; and
+    // the notes of a delivery of each ledger before them.
     void expectWindowsAsFullReading(const std::string& when) {
         SCOPED_TRACE(when);
+        expectNoteAsFullReading("2024年5月7日", "东街饭店", "5");
+        expectNoteAsFullReading("2024年4月3日", "西街饭店", "8");
         deliverOn(host, "2024年5月", "7日", "东街饭店", "2");
         EXPECT_EQ(shown(m::标签21), freshOwed("东街饭店"));
+        host.click(m::按钮12);  // 送货单… of the delivery just made
+        expectNoteAsFullReading("2024年5月7日", "东街饭店", "2");
         host.whileModal = [&](MemoryHost& h) {
             h.type(p::编辑框1, "西街饭店");
             h.pressKey(p::编辑框1, kEnter);
@@ -226,6 +276,7 @@ void PrintTo(const std::tuple<Change, bool>& c, std::ostream* os) {
 
 using T = KeptAccountsTest;
 const std::string kApril = paymentFile("2024年4月"), kMay = paymentFile("2024年5月");
+const std::string kEast = ledgerFile("东街饭店"), kWest = ledgerFile("西街饭店");
 
 // Backups of a file taken by a case before the kept accounts read it.
 std::string gBackup;
@@ -303,6 +354,56 @@ const Change kChanges[] = {
          ASSERT_EQ(T::pay(t.other, "东街饭店", "2024年5月7日", "0.10"), std::nullopt);
      }},
     {"the payment folder removed", nullptr, [](T& t) { fs::remove_all(t.file("账款/收款流水")); }},
+    {"another copy's delivery to a new customer, its ledger made", nullptr,
+     [](T& t) { T::deliverOn(t.otherHost, "2024年4月", "20日", "北街饭店", "6"); }},
+    {"a new customer's ledger copied in by hand, its time a year back", nullptr,
+     [](T& t) {
+         writeBytes(t.file(ledgerFile("北街饭店")),
+                    gbk("[总明细]\r\n总=7\r\n[月明细]\r\n2024年4月=7\r\n"
+                        "[////////2024年4月////////]\r\n2024年4月2日=7\r\n"));
+         const auto yearBack = fs::last_write_time(t.file(kEast)) - std::chrono::hours(24 * 365);
+         fs::last_write_time(t.file(ledgerFile("北街饭店")), yearBack);
+     }},
+    {"a ledger's month total edited by hand, its size and time kept", nullptr,
+     [](T& t) { t.editInPlace(kEast, gbk("2024年4月=5"), gbk("2024年4月=9")); }},
+    {"a young month's day entry and total edited by hand, its size and time kept", nullptr,
+     [](T& t) {
+         t.editKeepingTime(kEast, {{gbk("2024年5月=5"), gbk("2024年5月=8")},  //
+                                   {gbk("2024年5月7日=5"), gbk("2024年5月7日=8")}});
+     }},
+    {"a day added by hand to a young month, with its month total, the time kept", nullptr,
+     [](T& t) {
+         t.editKeepingTime(kEast, {{gbk("2024年5月=5"), gbk("2024年5月=9")},
+                                   {gbk("2024年5月7日=5\r\n"), gbk("2024年5月7日=5\r\n2024年5月2日=4\r\n")}});
+     }},
+    {"a ledger restored from a backup of the same size",
+     [](T& t) {
+         gBackup = t.bytesOf(kEast);
+         gBackupTime = fs::last_write_time(t.file(kEast));
+         // 5 to 9 for the month, 20 to 24 in all, the day's 5 now 4.
+         T::deliverOn(t.otherHost, "2024年5月", "7日", "东街饭店", "4");
+     },
+     [](T& t) {
+         ASSERT_EQ(t.bytesOf(kEast).size(), gBackup.size());
+         t.replaceFile(kEast, gBackup);
+         fs::last_write_time(t.file(kEast), gBackupTime);
+     }},
+    {"a ledger removed", nullptr, [](T& t) { fs::remove(t.file(kEast)); }},
+    {"a ledger that can no longer be read: a folder in its place", nullptr,
+     [](T& t) {
+         fs::remove(t.file(kWest));
+         fs::create_directory(t.file(kWest));
+     }},
+    {"a delivery's date in the log edited by hand to before a price changed inside its month", nullptr,
+     [](T& t) { t.editKeepingTime(logPath("2024年4月"), {{"2024年4月12日,", "2024年4月9日,"}}); }},
+    {"a month's log completed by hand to its ledger's total",
+     [](T& t) { t.editInPlace(kEast, gbk("2024年4月=5"), gbk("2024年4月=9")); },
+     [](T& t) { t.appendBytes(logPath("2024年4月"), "2024年4月9日,2024-04-09 10:00:00,东街饭店,4\r\n"); }},
+    {"a delivery line added by hand to the month's log", nullptr,
+     [](T& t) { t.appendBytes(logPath("2024年5月"), "2024年5月6日,2024-05-06 10:00:00,东街饭店,3\r\n"); }},
+    {"a log's last line without its line end, then the rest of it added by hand",
+     [](T& t) { t.appendBytes(logPath("2024年5月"), "2024年5月6日,2024-05-06 10:00:00,东街饭店,3"); },
+     [](T& t) { t.appendBytes(logPath("2024年5月"), "0\r\n"); }},
     {"the delivery log of the month cut shorter by hand", nullptr,
      [](T& t) {
          std::string bytes = t.bytesOf(logPath("2024年5月"));
@@ -334,16 +435,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
 TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
     rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
     expectAsFullReading("at first");
+    auto otherDelivers = [&](const std::string& yearMonth, const std::string& day, const std::string& customer,
+                             const std::string& quantity) -> std::optional<FileError> {
+        otherHost.messages.clear();
+        deliverOn(otherHost, yearMonth, day, customer, quantity);
+        if (otherHost.messages.empty()) return std::nullopt;
+        return FileError{};
+    };
     const std::vector<std::pair<std::string, std::function<std::optional<FileError>()>>> commits = {
         {"a payment", [&] { return pay(other, "西街饭店", "2024年5月7日", "1.25"); }},
         {"a new month's payment", [&] { return pay(other, "东街饭店", "2024年6月2日", "2.25"); }},
-        {"a delivery",
-         [&]() -> std::optional<FileError> {
-             otherHost.messages.clear();
-             deliverOn(otherHost, "2024年5月", "6日", "西街饭店", "3");
-             if (otherHost.messages.empty()) return std::nullopt;
-             return FileError{};
-         }},
+        {"a delivery", [&] { return otherDelivers("2024年5月", "6日", "西街饭店", "3"); }},
+        {"a delivery in a month gone by", [&] { return otherDelivers("2024年4月", "11日", "东街饭店", "4"); }},
+        {"a new customer's first delivery", [&] { return otherDelivers("2024年4月", "20日", "北街饭店", "6"); }},
     };
     for (const auto& [what, commit] : commits) {
         for (int step = 1;; ++step) {
@@ -358,6 +462,26 @@ TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
         }
     }
     expectWindowsAsFullReading("after the cuts");
+}
+
+// A month whose days were never asked for before is read from the
+// customer's own ledger, however many ledgers were read since. Ledgers from
+// before the log began, so that their own days date what is owed: each
+// month's days first asked for at a date where they fall in an older band
+// than the month's last day.
+TEST_F(KeptAccountsTest, AMonthAskedForTheFirstTimeIsReadFromItsOwnLedger) {
+    rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    price(rt, "", "2024年1月1日", "1.00");
+    writeBytes(file(ledgerFile("北街饭店")),
+               gbk("[总明细]\r\n总=9\r\n[月明细]\r\n2024年1月=4\r\n2024年2月=5\r\n"
+                   "[////////2024年1月////////]\r\n2024年1月3日=4\r\n[////////2024年2月////////]\r\n2024年2月1日=5\r\n"));
+    writeBytes(file(ledgerFile("南街饭店")),
+               gbk("[总明细]\r\n总=8\r\n[月明细]\r\n2024年1月=6\r\n2024年2月=2\r\n"
+                   "[////////2024年1月////////]\r\n2024年1月30日=6\r\n[////////2024年2月////////]\r\n2024年2月2日=2\r\n"));
+    for (const char* on : {"2024年1月31日", "2024年4月15日", "2024年4月30日"}) {
+        StagedFiles files = rt.stageFiles();
+        expectReceivablesAsFullReading(files, on);
+    }
 }
 
 // Two copies of the program taking turns, each with what it keeps: neither
