@@ -42,15 +42,6 @@ void readAll(const std::vector<fs::path>& paths, benchmark::State& state, const 
     }
 }
 
-// Files older than a file system's coarsest time step, as a business's
-// are: a stamp within it is no proof that nothing changed, and what is kept
-// of such a file is read again each time.
-TenYears& settledTenYears() {
-    TenYears& t = tenYears();
-    std::this_thread::sleep_until(t.madeAt + std::chrono::milliseconds(2500));
-    return t;
-}
-
 // As the window gets them: from the accounts kept between operations
 // (accounts/kept_accounts.h), checked against the files each time, which
 // the first look read whole.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "delivery/delivery_files.h"
@@ -147,6 +148,15 @@ struct TenYears {
 
 inline TenYears& tenYears() {
     static TenYears t;
+    return t;
+}
+
+// The same files once older than a file system's coarsest time step, as a
+// business's are: a stamp within it is no proof that nothing changed, and
+// what is kept of such a file is read again each time.
+inline TenYears& settledTenYears() {
+    TenYears& t = tenYears();
+    std::this_thread::sleep_until(t.madeAt + std::chrono::milliseconds(2500));
     return t;
 }
 

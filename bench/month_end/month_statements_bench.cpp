@@ -28,7 +28,7 @@ void warmUp(TenYears& t, KeptAccounts& kept) {
 // As the window does it: the statements from the accounts kept since the
 // first look, then each customer's pages.
 void MonthStatementsOf2000Customers(benchmark::State& state) {
-    TenYears& t = tenYears();
+    TenYears& t = settledTenYears();
     KeptAccounts kept;
     warmUp(t, kept);
     std::size_t pages = 0;
@@ -46,7 +46,7 @@ BENCHMARK(MonthStatementsOf2000Customers)->Unit(benchmark::kMillisecond);
 
 // Reading the statements alone, without their pages.
 void MonthStatementsOf2000CustomersRead(benchmark::State& state) {
-    TenYears& t = tenYears();
+    TenYears& t = settledTenYears();
     KeptAccounts kept;
     warmUp(t, kept);
     for (auto _ : state) {

@@ -11,23 +11,41 @@
 
 namespace songhuo {
 
-std::uint64_t bytesHash(std::string_view bytes) {
-    // Eight bytes a step: a file of ten years' payments hashes in well under
-    // the time it takes to read.
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
-    auto mix = [&h](std::uint64_t word) {
+void BytesHash::step(const char* block) {
+    for (int lane = 0; lane < 4; ++lane) {
+        std::uint64_t word;
+        std::memcpy(&word, block + 8 * lane, 8);
+        std::uint64_t& h = lanes_[lane];
         h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 32;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        mix(word);
     }
-    std::uint64_t rest = 0;
-    std::memcpy(&rest, bytes.data() + i, bytes.size() - i);
-    mix(rest ^ 0xFF);
+}
+
+void BytesHash::add(std::string_view bytes) {
+    const std::size_t pending = length_ % 32;
+    length_ += bytes.size();
+    if (pending != 0) {
+        const std::size_t taken = std::min(bytes.size(), 32 - pending);
+        std::memcpy(pending_ + pending, bytes.data(), taken);
+        bytes.remove_prefix(taken);
+        if (pending + taken < 32) return;
+        step(pending_);
+    }
+    for (; bytes.size() >= 32; bytes.remove_prefix(32)) step(bytes.data());
+    std::memcpy(pending_, bytes.data(), bytes.size());
+}
+
+std::uint64_t BytesHash::value() const {
+    BytesHash last = *this;
+    const std::size_t pending = length_ % 32;
+    std::memset(last.pending_ + pending, 0, 32 - pending);
+    last.pending_[pending] = static_cast<char>(0xFF);  // "ab" and "ab\0" differ
+    last.step(last.pending_);
+    std::uint64_t h = length_;
+    for (const std::uint64_t lane : last.lanes_) {
+        h = (h ^ lane) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    }
     return h;
 }
 
@@ -46,18 +64,24 @@ GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseco
         return r;
     }
     const std::string_view bytes = r.bytes;
-    const bool grown =
-        f.read && bytes.size() >= f.wholeLength && bytesHash(bytes.substr(0, f.wholeLength)) == f.wholeHash;
+    BytesHash hash;
+    bool grown = f.read && bytes.size() >= f.wholeLength;
+    if (grown) {
+        hash.add(bytes.substr(0, f.wholeLength));
+        grown = hash.value() == f.whole.value();
+        if (!grown) hash = {};
+    }
     r.kind = grown ? GrownFileReading::Grown : GrownFileReading::Afresh;
     r.from = grown ? f.wholeLength : 0;
     r.to = r.from + wholeRecordsLength(bytes.substr(r.from));
+    hash.add(bytes.substr(r.from, r.to - r.from));
     // A file written to between its stamp and its read is looked at afresh
     // next time: its stamp no longer tells the bytes kept.
     f.read = stamp.size == bytes.size();
     f.settled = stampSettled(stamp, coarsestStep);
     f.stamp = stamp;
     f.wholeLength = r.to;
-    f.wholeHash = bytesHash(bytes.substr(0, r.to));
+    f.whole = hash;
     return r;
 }
 
@@ -80,8 +104,26 @@ std::string_view records(const std::string& bytes, std::size_t from, std::size_t
 void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     if (folder != folder_) *this = KeptAccounts(coarsestStep_);
     folder_ = folder;
-    logsLooked_.clear();
-    ++operation_;
+    // An operation that looks, commits and looks again under one hold of
+    // the lock (a payment's check, then its line) is one operation: what the
+    // first look checked can since have changed only by the operation's own
+    // commit, and only the files that wrote are looked at again.
+    files.holdLock();
+    const std::uint64_t hold = files.lockHold();
+    const std::vector<Path>& written = files.writtenInHold();
+    if (hold != 0 && hold == hold_) {
+        writtenSinceLook_.insert(written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_), written.end());
+        for (auto it = logsLooked_.begin(); it != logsLooked_.end();) {
+            it = writtenSinceLook_.contains(deliveryLogPath(folder, *it)) ? logsLooked_.erase(it) : std::next(it);
+        }
+        ledgersListedIn_ = 0;  // a ledger made by the commit
+    } else {
+        writtenSinceLook_.clear();
+        logsLooked_.clear();
+        ++operation_;
+    }
+    hold_ = hold;
+    writtenSeen_ = written.size();
     // The price file through the operation's session, which takes the lock
     // (and finishes a commit cut short) before anything is read.
     const Text priceBytes = wholeFileText(files, priceBookPath(folder));
@@ -132,7 +174,11 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     for (const YearMonth& ym : months) {
         const bool known = paymentFiles_.contains(ym);
         PaymentFile& p = paymentFiles_[ym];
-        GrownFileReading r = lookAgain(p.file, paymentLogPath(folder, yearMonthText(ym)), coarsestStep_);
+        if (p.path.empty()) p.path = paymentLogPath(folder, yearMonthText(ym));
+        if (known && p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path)) continue;
+        p.lookedIn = operation_;
+        writtenSinceLook_.erase(p.path);
+        GrownFileReading r = lookAgain(p.file, p.path, coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
         if (known) {
             dropLast(ym, p);
@@ -261,9 +307,10 @@ const std::vector<Text>& KeptAccounts::ledgerCustomers(const Path& folder) {
 
 KeptAccounts::Ledger& KeptAccounts::ledger(const Path& folder, const Text& customer) {
     Ledger& l = ledgers_[customer];
-    if (l.lookedIn == operation_) return l;
-    l.lookedIn = operation_;
     if (l.path.empty()) l.path = customerLedgerPath(folder, customer);
+    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(l.path)) return l;
+    l.lookedIn = operation_;
+    writtenSinceLook_.erase(l.path);
     if (!l.read || !l.settled || fileStamp(l.path) != l.stamp) readLedger(l, customer);
     return l;
 }

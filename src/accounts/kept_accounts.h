@@ -72,13 +72,32 @@ struct DeliveredMoney {
     std::vector<DatedAmount> amounts;
 };
 
+// A 64-bit hash of bytes given in pieces, the same however they are cut:
+// for telling bytes read before from others. Four lanes of eight bytes a
+// step, each step of a lane waiting on its last alone, so that a month's
+// log of 0.4 MB, which a delivery has just grown, hashes in a few tens of
+// microseconds; and the bytes already hashed are carried on with the new
+// ones, never hashed again.
+class BytesHash {
+public:
+    void add(std::string_view bytes);
+    std::uint64_t value() const;
+
+private:
+    void step(const char* block);
+    std::uint64_t lanes_[4] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
+                               0x27D4EB2F165667C5ULL};
+    std::uint64_t length_ = 0;
+    char pending_[32] = {};  // the bytes of a step not yet whole
+};
+
 // A file that only grows, as last read.
 struct GrownFile {
     bool read = false;     // whether the rest tells what was read
     bool settled = false;  // whether the stamp alone tells that nothing changed (stampSettled)
     FileStamp stamp;
     std::uint64_t wholeLength = 0;  // the bytes of whole records (platform/csv.h)
-    std::uint64_t wholeHash = 0;    // their hash
+    BytesHash whole;                // their hash
 };
 
 // What a look at such a file found.
@@ -92,9 +111,6 @@ struct GrownFileReading {
 // Looks at the file and brings f up to what it now holds; the reading
 // tells what to parse. A stamp counts as settled past coarsestStep.
 GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep);
-
-// A 64-bit hash of the bytes, for telling bytes read before from others.
-std::uint64_t bytesHash(std::string_view bytes);
 
 class KeptAccounts {
 public:
@@ -171,6 +187,8 @@ private:
         bool last = false;     // of the file's last record, not ended yet
     };
     struct PaymentFile {
+        Path path;  // made once: a path's making costs what its stamp does
+        std::uint64_t lookedIn = 0;  // the operation that last checked it
         GrownFile file;
         std::vector<Text> lastOf;  // the customers with a line of its last record
     };
@@ -241,6 +259,12 @@ private:
     // The operations' count (update() begins one): what was checked in this
     // one is not checked again. Never 0, which nothing was checked in.
     std::uint64_t operation_ = 1;
+    // The hold of the folder's lock that operation is in, how many of the
+    // files written in it (StagedFiles::writtenInHold) were taken in, and
+    // those of them not looked at again since.
+    std::uint64_t hold_ = 0;
+    std::size_t writtenSeen_ = 0;
+    std::set<Path> writtenSinceLook_;
     std::vector<Text> ledgerCustomers_;
     std::optional<FileStamp> ledgersListed_;  // the data folder's stamp then, where settled
     std::uint64_t ledgersListedIn_ = 0;

@@ -63,6 +63,7 @@
 // before the first change) holds as on Linux.
 #include "platform/staged_files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <random>
@@ -290,6 +291,8 @@ StagedFiles::StagedFiles(StagedFiles&& other) noexcept
     : folder_(std::move(other.folder_)),
       disk_(other.disk_),
       lockFd_(std::exchange(other.lockFd_, -1)),
+      hold_(other.hold_),
+      written_(std::move(other.written_)),
       files_(std::move(other.files_)),
       handles_(std::move(other.handles_)),
       failure_(std::move(other.failure_)) {}
@@ -302,6 +305,9 @@ void StagedFiles::lockFolder() {
     // A folder where no lock file can be made cannot be written either; the
     // reads go on without the lock and any write fails at commit.
     if (lockFd_ < 0) return;
+    static std::atomic<std::uint64_t> holds{0};
+    hold_ = ++holds;
+    written_.clear();
     // Whatever a crash left is put right before anything is read.
     if (auto error = recover(*disk_, folder_)) {
         if (!failure_) failure_ = std::move(error);
@@ -467,6 +473,11 @@ std::optional<FileError> StagedFiles::commitKeepingLock() {
         if (!f.unread) settled(path, true);
     }
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
+    if (!result) {
+        for (const auto& [path, f] : files_) {
+            if (f.replace || f.append) written_.push_back(path);
+        }
+    }
     files_.clear();
     handles_.clear();
     failure_.reset();

@@ -131,6 +131,13 @@ public:
     // for what a crash left) a second time.
     std::optional<FileError> commitKeepingLock();
 
+    // Which hold of the folder's lock the session is in: another number each
+    // time the lock is taken, 0 while it is not held. Within one hold, no
+    // copy of the program changes a file but this session's own commits,
+    // whose files are those written in it.
+    std::uint64_t lockHold() const { return lockFd_ >= 0 ? hold_ : 0; }
+    const std::vector<Path>& writtenInHold() const { return written_; }
+
 private:
     struct File {
         bool exists = false;   // on disk, or created by this operation
@@ -170,6 +177,8 @@ private:
     Path folder_;
     Disk* disk_;
     int lockFd_ = -1;
+    std::uint64_t hold_ = 0;
+    std::vector<Path> written_;  // by the commits of this hold
     std::map<Path, File> files_;
     std::vector<Handle> handles_;  // file number n is handles_[n - 1]
     std::optional<FileError> failure_;

@@ -432,6 +432,37 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
 // Another copy's commit cut short at each of its steps in turn, the disk
 // then standing as the process left it; the next operation here finishes
 // or discards it under the lock before it looks at anything kept.
+// The hash that tells a grown file's bytes from others: the same however
+// the bytes come in pieces (a file hashed whole, and its first records
+// carried on with the records added since), and another for a byte changed
+// anywhere or a zero byte more.
+TEST(BytesHashTest, TheSameHoweverCutAndAnotherForAnyChange) {
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += static_cast<char>(i * 37 + 11);
+    auto hashOf = [](std::initializer_list<std::string_view> pieces) {
+        BytesHash h;
+        for (std::string_view piece : pieces) h.add(piece);
+        return h.value();
+    };
+    const std::string_view all = bytes;
+    const std::uint64_t whole = hashOf({all});
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        for (std::size_t second : {cut, std::min(bytes.size(), cut + 1), std::min(bytes.size(), cut + 33)}) {
+            EXPECT_EQ(hashOf({all.substr(0, cut), all.substr(cut, second - cut), all.substr(second)}), whole)
+                << cut << " " << second;
+        }
+    }
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string changed = bytes;
+        changed[at] ^= 1;
+        EXPECT_NE(hashOf({changed}), whole) << at;
+    }
+    for (std::size_t length = 0; length < 70; ++length) {
+        EXPECT_NE(hashOf({all.substr(0, length)}), hashOf({all.substr(0, length), std::string_view("\0", 1)}))
+            << length;
+    }
+}
+
 TEST_F(KeptAccountsTest, ACommitCutShortAtAnyStepIsSeenOnceRecovered) {
     rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
     expectAsFullReading("at first");
