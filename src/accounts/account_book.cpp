@@ -310,7 +310,8 @@ void AccountBook::addMoney(Statement& s) {
 std::vector<Text> AccountBook::customers() {
     std::set<Text> all;
     if (kept_) {
-        all.insert(kept_->ledgerCustomers(folder_).begin(), kept_->ledgerCustomers(folder_).end());
+        const std::vector<Text>& ledgers = kept_->ledgerCustomers(folder_);
+        all.insert(ledgers.begin(), ledgers.end());
         for (Text& c : kept_->customersWithEntries()) all.insert(std::move(c));
     } else {
         for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));

@@ -104,28 +104,24 @@ std::string_view records(const std::string& bytes, std::size_t from, std::size_t
 void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     if (folder != folder_) *this = KeptAccounts(coarsestStep_);
     folder_ = folder;
-    // An operation that looks, commits and looks again under one hold of
-    // the lock (a payment's check, then its line) is one operation: what the
+    // The lock first, which finishes a commit cut short before anything is
+    // read. An operation that looks, commits and looks again under one hold
+    // of it (a payment's check, then its line) is one operation: what the
     // first look checked can since have changed only by the operation's own
-    // commit, and only the files that wrote are looked at again.
+    // commit, and only the files it wrote are looked at again.
     files.holdLock();
     const std::uint64_t hold = files.lockHold();
     const std::vector<Path>& written = files.writtenInHold();
     if (hold != 0 && hold == hold_) {
         writtenSinceLook_.insert(written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_), written.end());
-        for (auto it = logsLooked_.begin(); it != logsLooked_.end();) {
-            it = writtenSinceLook_.contains(deliveryLogPath(folder, *it)) ? logsLooked_.erase(it) : std::next(it);
-        }
         ledgersListedIn_ = 0;  // a ledger made by the commit
     } else {
         writtenSinceLook_.clear();
-        logsLooked_.clear();
         ++operation_;
     }
     hold_ = hold;
     writtenSeen_ = written.size();
-    // The price file through the operation's session, which takes the lock
-    // (and finishes a commit cut short) before anything is read.
+    // The price file through the operation's session.
     const Text priceBytes = wholeFileText(files, priceBookPath(folder));
     if (!pricesRead_ || priceBytes != priceBytes_) {
         prices_ = priceBookOf(priceBytes);
@@ -252,8 +248,11 @@ std::uint64_t KeptAccounts::LogFile::changedAt(const Text& customer) const {
 
 KeptAccounts::LogFile& KeptAccounts::log(const Path& folder, const Text& yearMonth) {
     LogFile& l = logs_[yearMonth];
-    if (!logsLooked_.insert(yearMonth).second) return l;
-    const GrownFileReading r = lookAgain(l.file, deliveryLogPath(folder, yearMonth), coarsestStep_);
+    if (l.path.empty()) l.path = deliveryLogPath(folder, yearMonth);
+    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(l.path)) return l;
+    l.lookedIn = operation_;
+    writtenSinceLook_.erase(l.path);
+    const GrownFileReading r = lookAgain(l.file, l.path, coarsestStep_);
     if (r.kind == GrownFileReading::Unchanged) return l;
     const std::uint64_t now = ++changes_;
     if (r.kind != GrownFileReading::Grown) {

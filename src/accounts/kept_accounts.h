@@ -194,6 +194,8 @@ private:
     };
     using LogByCustomer = std::unordered_map<Text, std::vector<LoggedDelivery>>;
     struct LogFile {
+        Path path;
+        std::uint64_t lookedIn = 0;  // the operation that last checked it
         GrownFile file;
         LogByCustomer whole, last;
         // When the customers' lines last changed (KeptAccounts::changes_):
@@ -252,12 +254,10 @@ private:
     // turn, looks at its own lines only.
     std::unordered_map<Text, std::vector<Line>> payments_;
     std::map<Text, LogFile> logs_;
-    // The logs looked at since update(): once an operation, which holds the
-    // lock, however many customers it asks for.
-    std::set<Text> logsLooked_;
     std::vector<LoggedDelivery> merged_;  // a customer's whole and last log lines together
-    // The operations' count (update() begins one): what was checked in this
-    // one is not checked again. Never 0, which nothing was checked in.
+    // The operations' count (update() begins one): a payment file, a log or
+    // a ledger checked in this one is not checked again, however many
+    // customers it asks for. Never 0, which nothing was checked in.
     std::uint64_t operation_ = 1;
     // The hold of the folder's lock that operation is in, how many of the
     // files written in it (StagedFiles::writtenInHold) were taken in, and
