@@ -10,11 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "forms/controls.h"
@@ -23,6 +21,7 @@
 #include "membership/kept_registry.h"
 #include "membership/operations.h"
 #include "program/forms.h"
+#include "support/bench_folder.h"
 
 namespace songhuo {
 namespace {
@@ -34,9 +33,7 @@ struct DataFolder {
     fs::path path;
     int nextCard = 300000;  // a new card for each registration
     explicit DataFolder(int cards) {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("songhuo-bench-" + std::to_string(random()));
-        if (!fs::create_directory(path)) std::abort();
+        path = bench::newBenchFolder();
         std::string ini = "[999999]\r\n"_gbk + "密码=admin\r\n"_gbk;
         const Text name = "姓名="_gbk + "欧阳明月\r\n"_gbk, phone = "手机=13800138000\r\n"_gbk, points = "积分="_gbk;
         for (int card = 100000; card < 100000 + cards; ++card) {

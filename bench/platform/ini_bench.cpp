@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/staged_files.h"
+#include "support/bench_folder.h"
 
 namespace songhuo {
 namespace {
@@ -27,9 +27,7 @@ struct DataFolder {
     fs::path path;
     fs::path registry, ledger, day, unicodeRegistry;
     DataFolder() {
-        std::random_device random;
-        path = fs::temp_directory_path() / ("songhuo-bench-" + std::to_string(random()));
-        if (!fs::create_directory(path)) std::abort();
+        path = bench::newBenchFolder();
         registry = path / "vip.ini";
         ledger = dataFilePath(path, "东街饭店"_gbk, ".ini");
         std::ofstream(registry, std::ios::binary) << makeRegistry();
