@@ -37,6 +37,7 @@ public:
         std::string text;
         int left = 0, top = 0, height = 0;
         std::optional<Rgb> textColor;  // the form's, until the program sets one
+        bool enabled = true;           // a click on one greyed out does nothing
     };
     // The list of choices under a box.
     struct Choices {
@@ -82,6 +83,8 @@ public:
     // host tells it, and nothing is kept.
     bool cancelPrinting = false;
     bool pdfFails = false;
+    // A system that cannot save PDF at all (Windows without a PDF printer).
+    bool savesPdfFiles = true;
     struct Progress {
         int value = 0, maximum = 0;
         int updates = 0;
@@ -135,6 +138,7 @@ public:
     void setText(ControlId control, std::string_view utf8) override;
     void setTextColor(ControlId label, Rgb color) override { controlRef(label).textColor = color; }
     void setFocus(ControlId control) override;
+    void setEnabled(ControlId control, bool enabled) override { controlRef(control).enabled = enabled; }
     void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
     std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
@@ -172,6 +176,7 @@ public:
     bool printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
     bool savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
                         const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool savesPdf() const override { return savesPdfFiles; }
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

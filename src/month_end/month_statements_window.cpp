@@ -27,10 +27,19 @@ const std::array kControls{
     button(w::按钮3, kTop, {272, 52, 132, 28}, "每户一个PDF…", 3, saveEachCustomersPdf),
     progressBar(w::进度条1, kTop, {16, 92, 388, 20}),
     label(w::标签2, kTop, {16, 120, 388, 24}, ""),
+    // Why the PDF buttons are greyed out, where the system cannot save PDF.
+    label(w::标签3, kTop, {16, 156, 280, 20}, "", kRed),
     button(w::按钮4, kTop, {304, 152, 100, 28}, "关闭", 4, closeMonthStatements),
 };
 
 std::string count(std::size_t n) { return std::to_string(n); }
+
+// Given up (a dialog cancelled, nothing to do, a document not made): the bar
+// empty again and the line saying so.
+void givenUp(Runtime& rt, std::string_view line) {
+    rt.host().setText(w::标签2, line);
+    rt.host().setProgress(w::进度条1, 0, 0);
+}
 
 // The month's statements, each laid out on its pages.
 struct Laid {
@@ -61,7 +70,7 @@ std::optional<Laid> lay(Runtime& rt) {
     }
     const std::size_t customers = laid.month.statements.size();
     if (customers == 0) {
-        host.setText(w::标签2, "");
+        givenUp(rt, "");
         rt.showMessage(*yearMonth + "没有要对账的客户：没有送货、收款，也没有欠款或预存余额。"_gbk, 0, "提示"_gbk);
         return std::nullopt;
     }
@@ -112,6 +121,11 @@ void openMonthStatements(Runtime& rt) { rt.host().loadWindow(MonthStatementsWind
 void onMonthStatementsCreated(Runtime& rt) {
     rt.host().setText(w::编辑框1, rt.host().text(main_window::编辑框15));
     rt.host().setProgress(w::进度条1, 0, 0);
+    if (!rt.host().savesPdf()) {
+        rt.host().setEnabled(w::按钮2, false);
+        rt.host().setEnabled(w::按钮3, false);
+        rt.host().setText(w::标签3, "本机没有PDF打印机，不能保存为PDF。");
+    }
     rt.setFocus(w::编辑框1);
 }
 
@@ -120,7 +134,8 @@ void printMonthStatements(Runtime& rt) {
     if (!laid) return;
     const std::string title = documentTitle(*laid);
     const bool printed = rt.host().printPages(title, allPages(*laid), showPages(rt, "正在打印：", 0, laid->pageCount));
-    rt.host().setText(w::标签2, printed ? "已打印 " + made(*laid) + "。" : "没有打印。");
+    if (!printed) return givenUp(rt, "没有打印。");
+    rt.host().setText(w::标签2, "已打印 " + made(*laid) + "。");
 }
 
 void saveMonthStatementsPdf(Runtime& rt) {
@@ -128,25 +143,19 @@ void saveMonthStatementsPdf(Runtime& rt) {
     if (!laid) return;
     const std::string title = documentTitle(*laid);
     const std::optional<Path> path = rt.host().chooseFileToSave("保存全部对账单", "PDF 文件", "pdf", title + ".pdf");
-    if (!path) {
-        rt.host().setText(w::标签2, "没有保存。");
-        return;
+    if (!path) return givenUp(rt, "没有保存。");
+    if (!rt.host().savePagesAsPdf(*path, title, allPages(*laid), showPages(rt, "正在保存：", 0, laid->pageCount))) {
+        return givenUp(rt, "没有保存。");
     }
-    const bool saved =
-        rt.host().savePagesAsPdf(*path, title, allPages(*laid), showPages(rt, "正在保存：", 0, laid->pageCount));
     const std::u8string name = path->filename().u8string();
-    rt.host().setText(w::标签2, saved ? "已保存 " + made(*laid) + "：" + std::string(name.begin(), name.end()) + "。"
-                                      : "没有保存。");
+    rt.host().setText(w::标签2, "已保存 " + made(*laid) + "：" + std::string(name.begin(), name.end()) + "。");
 }
 
 void saveEachCustomersPdf(Runtime& rt) {
     std::optional<Laid> laid = lay(rt);
     if (!laid) return;
     const std::optional<Path> folder = rt.host().chooseFolder("每户一个PDF：选择保存到的文件夹");
-    if (!folder) {
-        rt.host().setText(w::标签2, "没有保存。");
-        return;
-    }
+    if (!folder) return givenUp(rt, "没有保存。");
     std::size_t first = 0, saved = 0;
     for (std::size_t i = 0; i < laid->pages.size(); ++i) {
         const Statement& s = laid->month.statements[i];
@@ -159,6 +168,8 @@ void saveEachCustomersPdf(Runtime& rt) {
         first += pages.size();
         ++saved;
     }
+    // The bar as far as the files came, not where the laying out left it.
+    rt.host().setProgress(w::进度条1, static_cast<int>(first), static_cast<int>(laid->pageCount));
     const std::u8string where = folder->u8string();
     std::string done = "已保存 " + count(saved) + " 个PDF文件，" + count(first) + " 页";
     if (saved < laid->pages.size()) done += "（共 " + made(*laid) + "，其余没有保存）";

@@ -192,6 +192,12 @@ void Win32Host::setFocus(ControlId id) {
     if (FormWindow* w = window(id.window)) w->focus(id.name);
 }
 
+void Win32Host::setEnabled(ControlId id, bool enabled) {
+    if (FormWindow* w = window(id.window)) {
+        if (HWND c = w->control(id.name)) EnableWindow(c, enabled);
+    }
+}
+
 HWND Win32Host::messageOwner() const {
     HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active)) return active;
@@ -313,6 +319,8 @@ bool Win32Host::savePagesAsPdf(const std::filesystem::path& path, std::string_vi
     if (error != 0) tellSaveFailed(*runtime_, path.wstring(), error);
     return error == 0;
 }
+
+bool Win32Host::savesPdf() const { return !findPdfPrinter().empty(); }
 
 // In pixels at 96 DPI, as every figure the forms and operations work in.
 int Win32Host::screenHeight() const { return unscaled(GetSystemMetrics(SM_CYSCREEN), dpiOf(nullptr)); }

@@ -213,25 +213,60 @@ TEST_F(MonthStatementsTest, AMonthAtFaultACancelledDialogAFailedSaveAndAnEmptyMo
                                  {"2019年1月没有要对账的客户：没有送货、收款，也没有欠款或预存余额。", 0, "提示"}}));
     EXPECT_TRUE(host.documents.empty());
 
-    // Dialogs cancelled: nothing made, and the line says so.
+    // Dialogs cancelled: nothing made, the line says so and the bar, full
+    // from the laying out, is empty again.
     host.messages.clear();
     host.cancelPrinting = true;
-    inWindow(w::按钮1);
-    EXPECT_EQ(result, "没有打印。");
+    for (ControlId button : {w::按钮1, w::按钮2, w::按钮3}) {
+        inWindow(button);
+        EXPECT_EQ(result, button == w::按钮1 ? "没有打印。" : "没有保存。");
+        EXPECT_EQ(bar, "0/0") << button.name;
+    }
+    EXPECT_GT(host.progress["进度条1"].updates, 3) << "the pages were laid out, the bar going";
+    EXPECT_TRUE(host.documents.empty());
+    host.filesToSave = {dir / "x.pdf"};
+    host.pdfFails = true;
     inWindow(w::按钮2);
     EXPECT_EQ(result, "没有保存。");
-    inWindow(w::按钮3);
-    EXPECT_EQ(result, "没有保存。");
-    EXPECT_TRUE(host.documents.empty());
+    EXPECT_EQ(bar, "0/0");
+    host.messages.clear();
 
     // A PDF that cannot be written stops the rest, and the line tells how
     // far it came; the host told why.
     TempDir out;
-    host.pdfFails = true;
     host.foldersToChoose = {out.path()};
     inWindow(w::按钮3);
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(result.starts_with("已保存 0 个PDF文件，0 页（共 4 户，4 页，其余没有保存）")) << result;
+    EXPECT_EQ(bar, "0/4");
+}
+
+// Windows without a PDF printer: both PDF buttons greyed out from the
+// start, the reason beside them, and no dialog that would lead nowhere.
+// Printing stays; the bar is empty until work starts.
+TEST_F(MonthStatementsTest, WithoutAPdfPrinterThePdfButtonsAreGreyedOutAndSayWhy) {
+    aMonth();
+    for (const bool pdf : {true, false}) {
+        host.savesPdfFiles = pdf;
+        host.filesToSave = {dir / "x.pdf"};
+        host.foldersToChoose = {dir.path()};
+        setDate("2024年5月", "31日");
+        host.whileModal = [&](MemoryHost& h) {
+            EXPECT_EQ(h.text(w::进度条1), "0/0");
+            EXPECT_EQ(h.control(w::按钮1).enabled, true);
+            EXPECT_EQ(h.control(w::按钮2).enabled, pdf);
+            EXPECT_EQ(h.control(w::按钮3).enabled, pdf);
+            EXPECT_EQ(h.text(w::标签3), pdf ? "" : "本机没有PDF打印机，不能保存为PDF。");
+            h.click(w::按钮2);
+            h.click(w::按钮3);
+            h.click(w::按钮4);
+        };
+        host.click(main_window::按钮14);
+        EXPECT_EQ(host.documents.size(), pdf ? 5u : 0u);
+        EXPECT_EQ(host.filesToSave.empty(), pdf) << "the save dialog came only where it leads somewhere";
+        EXPECT_EQ(host.foldersToChoose.empty(), pdf);
+        host.documents.clear();
+    }
 }
 
 }  // namespace
