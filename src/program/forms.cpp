@@ -121,11 +121,14 @@ const std::array kMainControls{
     button(m::按钮7, kReports, {169, 26, 104, 24}, "统计图", 1112, openMonthChart),
     button(m::按钮8, kReports, {322, 26, 104, 24}, "立即备份", 1112, backupNow),
 
+    // What the customer owes after a delivery: under the totals 编辑框3
+    // and 编辑框4, as wide as they are, in the free line right of 详细：
+    // above the details box, where the largest figure with the longest
+    // words (预存已用完，欠：99,999,999.99) fits whole.
+    label(m::标签21, kTop, {64, 250, 224, 22}, "", kRed),
     // Accounts: in the free strip between the information and redemption
-    // areas. What the customer owes after a delivery shows beside the
-    // totals 编辑框3 and 编辑框4; below it the group of the accounts'
-    // windows and the delivery note. Tab reaches them last.
-    label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
+    // areas, the group of the accounts' windows and the delivery note. Tab
+    // reaches them last.
     groupBox(m::分组框5, {344, 264, 118, 168}, "账款"),
     button(m::按钮9, kAccounts, {11, 18, 96, 22}, "收款…", 1112, openPaymentWindow),
     button(m::按钮10, kAccounts, {11, 42, 96, 22}, "单价…", 1112, openPriceWindow),

@@ -13,6 +13,7 @@
 #include "forms/runtime.h"
 #include "support/files.h"
 #include "win32/delivery_note_window.h"
+#include "win32/print_and_save.h"
 #include "win32/report_windows.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
@@ -152,6 +153,44 @@ TEST_F(DeliveryNoteWindowTest, ANoteWithoutPricesDrawsNoPriceNoAmountNoBalance) 
             EXPECT_EQ(without.find(gone), std::string::npos) << gone << " in " << without;
         }
     }
+}
+
+// Without a PDF printer the PDF button says so and is wider: the bar still
+// leaves 打印… clear of the box 显示单价和金额, so that a click on 打印…
+// never ticks the box off (and the customer's notes with it), at the
+// window's least width too.
+TEST_F(DeliveryNoteWindowTest, AClickOnAnyButtonOfTheBarLandsOnThatButtonWithOrWithoutAPdfPrinter) {
+    for (const wchar_t* printer : {L"Microsoft Print to PDF", L""}) {
+        pretendPdfPrinter(std::wstring(printer));
+        DeliveryNoteWindow& window = openNote();
+        for (const bool narrowest : {false, true}) {
+            if (narrowest) {
+                SetWindowPos(window.handle(), nullptr, 0, 0, 10, 600, SWP_NOMOVE | SWP_NOZORDER);
+                pump();
+            }
+            HWND choice = window.control(DeliveryNoteWindow::kChoice);
+            ASSERT_TRUE(IsWindowVisible(choice));
+            for (const DeliveryNoteWindow::Control id :
+                 {DeliveryNoteWindow::kChoice, DeliveryNoteWindow::kPrint, DeliveryNoteWindow::kSavePdf,
+                  DeliveryNoteWindow::kClose}) {
+                HWND button = window.control(id);
+                RECT r{};
+                GetWindowRect(button, &r);
+                for (const POINT at : {POINT{r.left + 1, (r.top + r.bottom) / 2}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2},
+                                       POINT{r.right - 2, (r.top + r.bottom) / 2}}) {
+                    POINT inWindow = at;
+                    ScreenToClient(window.handle(), &inWindow);
+                    EXPECT_EQ(ChildWindowFromPointEx(window.handle(), inWindow, CWP_SKIPINVISIBLE), button)
+                        << textOf(button) << (narrowest ? ", at the least width" : "");
+                }
+            }
+        }
+        EXPECT_EQ(SendMessageW(window.control(DeliveryNoteWindow::kChoice), BM_GETCHECK, 0, 0), BST_CHECKED);
+        DestroyWindow(window.handle());
+        pump();
+        host.deliveryNotes.clear();
+    }
+    pretendPdfPrinter(std::nullopt);
 }
 
 TEST_F(DeliveryNoteWindowTest, PrintAndPdfButtonsDoWhatTheSystemAllows) {

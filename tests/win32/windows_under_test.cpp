@@ -10,6 +10,7 @@
 #include "win32/print_and_save.h"
 #include "win32/receivables_window.h"
 #include "win32/statement_window.h"
+#include "shown_controls.h"
 #include "win32_window.h"
 
 namespace songhuo::window_cases {
@@ -55,6 +56,7 @@ public:
         }
         if (DeliveryNoteWindow* note = DeliveryNoteWindow::open()) DestroyWindow(note->handle());
         testing::pumpReportWindows();
+        ::songhuo::pretendPdfPrinter(std::nullopt);
     }
 
     Host& host() override { return host_; }
@@ -115,6 +117,59 @@ public:
             [folder](HWND dialog) { testing::typeFileName(dialog, folder); });
     }
     bool savesPdf() const override { return !findPdfPrinter().empty(); }
+
+    std::vector<ShownControl> controlsShown() const override { return testing::shownControls(); }
+    // The look runs from a timer: in the loop of a modal window once it is
+    // up and no dialog of the system's (a file to open, a message) is in
+    // front of it, else after the click.
+    void clickAndLook(WindowId window, std::string_view button, const std::function<void()>& look) override {
+        const std::vector<HWND> before = testing::programWindows();
+        auto opened = [before] {
+            std::vector<HWND> windows;
+            for (HWND w : testing::programWindows()) {
+                if (std::find(before.begin(), before.end(), w) == before.end()) windows.push_back(w);
+            }
+            return windows;
+        };
+        auto dialogUp = [] {
+            HWND dialog = nullptr;
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND w, LPARAM found) -> BOOL {
+                    if (testing::classOf(w) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = w;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&dialog));
+            return dialog != nullptr;
+        };
+        bool looked = false;
+        auto lookAndClose = [&] {
+            looked = true;
+            look();
+            for (HWND w : opened()) PostMessageW(w, WM_CLOSE, 0, 0);
+        };
+        int ticks = 0;
+        modalWork() = [&] {
+            if (looked) return true;
+            if (dialogUp() || opened().empty() || ++ticks < 5) return false;
+            lookAndClose();
+            return true;
+        };
+        SetTimer(nullptr, 0, 10, runModalWork);
+        Operator(host_, window).click(button);
+        testing::pump(50);
+        if (!looked) {
+            modalWork() = nullptr;
+            for (int i = 0; i < 200 && dialogUp(); ++i) testing::pump(10);
+            lookAndClose();
+        }
+        testing::pump(50);
+    }
+    bool pretendPdfPrinter(bool present) override {
+        ::songhuo::pretendPdfPrinter(present ? std::wstring(L"Microsoft Print to PDF") : std::wstring());
+        return true;
+    }
     // Windows has no reader of PDF files to hand.
     std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path&) const override {
         return std::nullopt;
