@@ -53,10 +53,12 @@ const std::string kThree =
 TEST_F(ImportWindowTest, ThePreviewShowsEachRowAndImportWritesTheAcceptedOnesTogether) {
     import(encodeGbk(kThree).value(), w::按钮1);
     EXPECT_EQ(file, "文件：客户表.csv");
-    EXPECT_TRUE(rows.starts_with("第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
-                                 "第3行 西湖酒家：单价 4.00 自 2024年3月1日\r\n"
-                                 "第4行 南山食堂：期初欠款 80.50\r\n"
-                                 "【不导入】第5行 客户："))
+    // A column of what becomes of each row, and the customer of a refused
+    // row named as well as the cell at fault.
+    EXPECT_TRUE(rows.starts_with("可导入｜第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
+                                 "可导入｜第3行 西湖酒家：单价 4.00 自 2024年3月1日\r\n"
+                                 "可导入｜第4行 南山食堂：期初欠款 80.50\r\n"
+                                 "不导入｜第5行 北街/面馆 客户："))
         << rows;
     EXPECT_EQ(summary, "可导入 3 行，不导入 1 行；不认识的列（不导入）：联系人");
     ASSERT_EQ(host.messages.size(), 1u);
@@ -76,7 +78,8 @@ TEST_F(ImportWindowTest, ThePreviewShowsEachRowAndImportWritesTheAcceptedOnesTog
     // The same file again: the opening balances are there now.
     host.messages.clear();
     import(encodeGbk(kThree).value(), w::按钮1);
-    EXPECT_NE(rows.find("【不导入】第2行 期初欠款：东街饭店已有期初欠款 120.00"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("不导入｜第2行 东街饭店 期初欠款：东街饭店已有期初欠款 120.00"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("不导入｜第4行 南山食堂 期初欠款："), std::string::npos) << rows;
     EXPECT_EQ(host.messages.back().text, "已导入 1 行：期初欠款 0 笔，单价 1 个。");  // 西湖酒家's price again
 }
 
