@@ -125,7 +125,7 @@ const std::array kMainControls{
     // and 编辑框4, as wide as they are, in the free line right of 详细：
     // above the details box, where the largest figure with the longest
     // words (预存已用完，欠：99,999,999.99) fits whole.
-    label(m::标签21, kTop, {64, 250, 224, 22}, "", kRed),
+    label(m::标签21, kTop, {64, 250, 224, 21}, "", kRed),
     // Accounts: in the free strip between the information and redemption
     // areas, the group of the accounts' windows and the delivery note. Tab
     // reaches them last.

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "accounts/delivery_note.h"
@@ -19,6 +20,7 @@
 #include "win32/wide_text.h"
 #include "metafile_pages.h"
 #include "report_support.h"
+#include "shown_controls.h"
 
 namespace songhuo {
 namespace {
@@ -190,6 +192,19 @@ TEST_F(DeliveryNoteWindowTest, AClickOnAnyButtonOfTheBarLandsOnThatButtonWithOrW
         pump();
         host.deliveryNotes.clear();
     }
+    pretendPdfPrinter(std::nullopt);
+}
+
+// The preview on a system without a PDF printer, for the README: saved
+// beside $SONGHUO_PICTURES/delivery-note-without-pdf by
+// docs/window-pictures.sh.
+TEST_F(DeliveryNoteWindowTest, DISABLED_TheNoteWithoutAPdfPrinterShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    pretendPdfPrinter(std::wstring());
+    DeliveryNoteWindow& window = openNote();
+    SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    savePicture(window.handle(), std::filesystem::path(pictures) / "delivery-note-without-pdf");
     pretendPdfPrinter(std::nullopt);
 }
 

@@ -12,26 +12,28 @@
 #include "win32/dpi.h"
 #include "win32/form_window.h"
 #include "win32/wide_text.h"
+#include "support/files.h"
+#include "win32_window.h"
 
 namespace songhuo::testing {
 namespace {
 
 using Shown = window_cases::WindowsUnderTest::ShownControl;
 
-std::wstring classOf(HWND w) {
+std::wstring kindOf(HWND w) {
     wchar_t kind[64] = {};
     GetClassNameW(w, kind, 64);
     return kind;
 }
 
-std::wstring textOf(HWND w) {
+std::wstring wideTextOf(HWND w) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(w)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(w, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
 BOOL CALLBACK collect(HWND w, LPARAM found) {
-    const std::wstring kind = classOf(w);
+    const std::wstring kind = kindOf(w);
     // The system's: dialogs and message boxes, menus, tips, a drop-down
     // list's list, the input method's windows.
     for (const wchar_t* system : {L"#32770", L"#32768", L"tooltips_class32", L"ComboLBox", L"IME", L"MSCTFIME UI"}) {
@@ -49,8 +51,8 @@ SIZE drawnExtent(HDC dc, const std::wstring& text, int width, UINT flags) {
 }
 
 void measure(HWND w, Shown& s) {
-    const std::wstring kind = classOf(w);
-    const std::wstring text = textOf(w);
+    const std::wstring kind = kindOf(w);
+    const std::wstring text = wideTextOf(w);
     const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
     const UINT dpi = dpiOf(w);
     RECT client{};
@@ -136,15 +138,15 @@ std::vector<HWND> programWindows() {
 std::vector<Shown> shownControls() {
     std::vector<Shown> shown;
     for (HWND window : programWindows()) {
-        const bool ofAForm = classOf(window) == L"SonghuoFormWindow";
+        const bool ofAForm = kindOf(window) == L"SonghuoFormWindow";
         const auto* form = ofAForm ? reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA))
                                    : nullptr;
         for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             if (!IsWindowVisible(c)) continue;
             Shown s;
-            s.window = narrow(textOf(window));
+            s.window = narrow(wideTextOf(window));
             const ControlForm* f = form ? form->formOf(c) : nullptr;
-            s.name = f ? std::string(f->name) : narrow(classOf(c)) + " " + narrow(textOf(c));
+            s.name = f ? std::string(f->name) : narrow(kindOf(c)) + " " + narrow(wideTextOf(c));
             RECT r{};
             GetWindowRect(c, &r);
             MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
@@ -157,6 +159,34 @@ std::vector<Shown> shownControls() {
         }
     }
     return shown;
+}
+
+void savePicture(HWND window, const std::filesystem::path& path) {
+    pump(1500);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    GdiFlush();
+    const DWORD size = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
+    constexpr DWORD kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    BITMAPFILEHEADER file{0x4D42, kHeaders + size, 0, 0, kHeaders};
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
+    bytes.append(static_cast<const char*>(bits), size);
+    writeBytes(path.string() + ".bmp", bytes);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace songhuo::testing

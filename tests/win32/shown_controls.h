@@ -1,6 +1,7 @@
 // The controls of the open Win32 windows as the checks of layout see them.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include <windows.h>
@@ -14,5 +15,9 @@ namespace songhuo::testing {
 std::vector<HWND> programWindows();
 
 std::vector<window_cases::WindowsUnderTest::ShownControl> shownControls();
+
+// The screen's pixels under the window's frame, once it is drawn, as a
+// 24-bit BMP file beside path (".bmp" added).
+void savePicture(HWND window, const std::filesystem::path& path);
 
 }  // namespace songhuo::testing

@@ -320,31 +320,7 @@ public:
     void savePicture(WindowId window, const std::filesystem::path& path) override {
         FormWindow* w = host_.window(window);
         ASSERT_TRUE(w);
-        testing::pump(1500);
-        RECT frame;
-        GetWindowRect(w->handle(), &frame);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        const int stride = (width * 3 + 3) & ~3;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        BitBlt(dc, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-        GdiFlush();
-        const DWORD size = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
-        constexpr DWORD kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-        BITMAPFILEHEADER file{0x4D42, kHeaders + size, 0, 0, kHeaders};
-        std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-        bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-        bytes.append(static_cast<const char*>(bits), size);
-        testing::writeBytes(path.string() + ".bmp", bytes);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
+        testing::savePicture(w->handle(), path);
     }
 
     bool waitFor(const std::function<bool()>& condition) override {

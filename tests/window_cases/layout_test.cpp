@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -163,6 +164,26 @@ TEST_F(LayoutCase, TheLargestAmountAndALongNameAreShownWhole) {
         EXPECT_LE(result->textHeight, result->roomHeight);
         expectLaidOut(shown);
     });
+}
+
+// The owed label with the largest figure, after a real delivery: 0.01 paid
+// ahead, 125 delivered at 800,000.00. Saved beside $SONGHUO_PICTURES/owed
+// by docs/window-pictures.sh.
+TEST_F(LayoutCase, DISABLED_TheLargestOwedFigureShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    testing::writeBytes(dir / pathFromUtf8("账款/单价.ini"), "[2024年4月1日]\r\n西湖酒家=800000.00\r\n"_gbk);
+    testing::writeBytes(dir / pathFromUtf8("账款/收款流水/2024年4月.csv"),
+                        "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
+                        "2024年4月10日,2024-04-10 10:00:00,西湖酒家,0.01,现金,\r\n");
+    windows->click(WindowId::Main, "编辑框1");
+    windows->retype("西湖酒家");
+    windows->press(Key::Enter);
+    windows->retype("125");
+    windows->press(Key::Enter);
+    const std::string owed = windows->shown(WindowId::Main, "标签21");
+    ASSERT_TRUE(owed.starts_with("预存已用完，欠：99")) << owed;
+    windows->savePicture(WindowId::Main, std::filesystem::path(pictures) / "owed");
 }
 
 }  // namespace
