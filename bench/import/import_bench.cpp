@@ -149,5 +149,34 @@ void BM_FirstDeliveryAfterAStartWith30000Prices(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstDeliveryAfterAStartWith30000Prices)->Unit(benchmark::kMillisecond);
 
+// 导入… given a sheet of 64 MB holding 22 million short rows: refused for
+// its rows once the first of its megabytes is read, with little memory
+// (its peak: /usr/bin/time -v on this benchmark alone, docs/performance.md).
+void BM_ImportRefusesASheetOf22MillionRows(benchmark::State& state) {
+    const fs::path folder = bench::newBenchFolder();
+    const fs::path sheet = folder / "sheet.csv";
+    {
+        std::ofstream out(sheet, std::ios::binary);
+        out << "客户,单价\r\n";
+        const std::string rows(3u << 20, 'x');
+        std::string piece;
+        for (std::size_t i = 0; i < rows.size() / 3; ++i) piece += "a,\n";
+        for (int i = 0; i < 21; ++i) out << piece;
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(sheet)) / 1e6;
+    MemoryHost host;
+    host.folder = folder;
+    Runtime rt(host);
+    host.show(MainWindow);
+    for (auto _ : state) {
+        host.messages.clear();
+        host.filesToOpen = {sheet};
+        host.click(main_window::按钮13);
+        if (host.messages.size() != 1 || host.messages[0].title != "错误") state.SkipWithError("not refused");
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_ImportRefusesASheetOf22MillionRows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace songhuo
