@@ -61,8 +61,6 @@ void measure(HWND w, Shown& s) {
     s.roomHeight = client.bottom;
     HDC dc = GetDC(w);
     const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(w, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
     // What is drawn on one line, up to the last character's ink (the blank
     // right half of a full-width "：" may lie past the edge).
     auto oneLine = [&](const std::wstring& t) {
@@ -122,7 +120,6 @@ void measure(HWND w, Shown& s) {
         s.roomWidth = client.right - GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi) / 96 - scaled(6, dpi);
         s.roomHeight = client.bottom;
     }
-    (void)metrics;
     SelectObject(dc, old);
     ReleaseDC(w, dc);
 }
