@@ -66,6 +66,14 @@ inline constexpr ControlId 按钮11{WindowId::Main, "按钮11"};
 inline constexpr ControlId 按钮12{WindowId::Main, "按钮12"};
 inline constexpr ControlId 按钮13{WindowId::Main, "按钮13"};
 inline constexpr ControlId 按钮14{WindowId::Main, "按钮14"};
+// 收回: the empties taken back with a delivery; empty, as many as it sends.
+inline constexpr ControlId 标签22{WindowId::Main, "标签22"};
+inline constexpr ControlId 编辑框18{WindowId::Main, "编辑框18"};
+// After a delivery: the customer's containers, and its tickets.
+inline constexpr ControlId 标签23{WindowId::Main, "标签23"};
+inline constexpr ControlId 标签24{WindowId::Main, "标签24"};
+inline constexpr ControlId 按钮15{WindowId::Main, "按钮15"};
+inline constexpr ControlId 按钮16{WindowId::Main, "按钮16"};
 }  // namespace main_window
 
 namespace login_window {
