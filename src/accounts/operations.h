@@ -52,6 +52,11 @@ void openPaymentWindow(Runtime& rt);
 // 单价…: the window that sets a customer's price from a date, the default
 // price, and the business's name and telephone.
 void openPriceWindow(Runtime& rt);
+// 回桶/押金…: empties back without a delivery, deposits received and
+// refunded, the opening count, and the containers' settings.
+void openContainerWindow(Runtime& rt);
+// 水票…: prepaid tickets sold, given back, or held before.
+void openTicketWindow(Runtime& rt);
 // 应收款: the receivables window, at today's date.
 void openReceivables(Runtime& rt);
 // 送货单…: the delivery note of the delivery just recorded, in a preview
