@@ -136,15 +136,15 @@ const std::array kMainControls{
     // totals 编辑框3 and 编辑框4; below it the group of the accounts'
     // windows and the delivery note. Tab reaches them last.
     label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
-    groupBox(m::分组框5, {344, 264, 118, 216}, "账款"),
-    button(m::按钮9, kAccounts, {11, 18, 96, 22}, "收款…", 1112, openPaymentWindow),
-    button(m::按钮10, kAccounts, {11, 42, 96, 22}, "单价…", 1112, openPriceWindow),
-    button(m::按钮11, kAccounts, {11, 66, 96, 22}, "应收款", 1112, openReceivables),
-    button(m::按钮14, kAccounts, {11, 90, 96, 22}, "全部对账单…", 1112, openMonthStatements),
-    button(m::按钮12, kAccounts, {11, 114, 96, 22}, "送货单…", 1112, printDeliveryNote),
-    button(m::按钮13, kAccounts, {11, 138, 96, 22}, "导入…", 1112, importFromSpreadsheet),
-    button(m::按钮15, kAccounts, {11, 162, 96, 22}, "回桶/押金…", 1112, openContainerWindow),
-    button(m::按钮16, kAccounts, {11, 186, 96, 22}, "水票…", 1112, openTicketWindow),
+    groupBox(m::分组框5, {344, 252, 118, 188}, "账款"),
+    button(m::按钮9, kAccounts, {11, 16, 96, 20}, "收款…", 1112, openPaymentWindow),
+    button(m::按钮10, kAccounts, {11, 37, 96, 20}, "单价…", 1112, openPriceWindow),
+    button(m::按钮11, kAccounts, {11, 58, 96, 20}, "应收款", 1112, openReceivables),
+    button(m::按钮14, kAccounts, {11, 79, 96, 20}, "全部对账单…", 1112, openMonthStatements),
+    button(m::按钮12, kAccounts, {11, 100, 96, 20}, "送货单…", 1112, printDeliveryNote),
+    button(m::按钮13, kAccounts, {11, 121, 96, 20}, "导入…", 1112, importFromSpreadsheet),
+    button(m::按钮15, kAccounts, {11, 142, 96, 20}, "回桶/押金…", 1112, openContainerWindow),
+    button(m::按钮16, kAccounts, {11, 163, 96, 20}, "水票…", 1112, openTicketWindow),
 };
 
 namespace l = login_window;
