@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "platform/page_picture.h"
 #include "win32/delivery_note_window.h"
 
 namespace songhuo {
@@ -41,6 +40,12 @@ bool putOnClipboard(UINT format, const std::string& bytes) {
 
 }  // namespace
 
+void drawPictureOn(HDC dc, const std::vector<PageLayout>& pages, const PicturePlan& plan) {
+    for (std::size_t i = 0; i < pages.size() && i < plan.tops.size(); ++i) {
+        drawPage(dc, pages[i], plan.pixelsPerMm, {0, plan.tops[i]});
+    }
+}
+
 GreyPicture drawPicture(const std::vector<PageLayout>& pages) {
     const PicturePlan plan = picturePlan(pages);
     if (plan.width == 0) return {};
@@ -58,7 +63,7 @@ GreyPicture drawPicture(const std::vector<PageLayout>& pages) {
     const HGDIOBJ old = SelectObject(dc, bitmap);
     const RECT all{0, 0, plan.width, plan.height};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    for (std::size_t i = 0; i < pages.size(); ++i) drawPage(dc, pages[i], plan.pixelsPerMm, {0, plan.tops[i]});
+    drawPictureOn(dc, pages, plan);
     GdiFlush();
 
     GreyPicture picture{plan.width, plan.height, {}};

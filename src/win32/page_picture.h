@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/page_layout.h"
+#include "platform/page_picture.h"
 
 namespace songhuo {
 
@@ -24,6 +25,9 @@ struct GreyPicture {
 // The pages one under the other, black on white; an empty picture where
 // there is nothing to draw or no bitmap could be had.
 GreyPicture drawPicture(const std::vector<PageLayout>& pages);
+// The drawing of it on any device, its pixels the picture's: each page at
+// its place of the plan (platform/page_picture.h).
+void drawPictureOn(HDC dc, const std::vector<PageLayout>& pages, const PicturePlan& plan);
 
 // The picture as a PNG file's bytes (8-bit grey).
 std::string pngOf(const GreyPicture& picture);

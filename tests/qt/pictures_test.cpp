@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -99,9 +100,11 @@ protected:
             EXPECT_EQ(files.commit(), std::nullopt);
         }
         main = host.show(MainWindow);
-        // The worked example: 10, then 05, to 东街饭店 on 2024年5月7日.
-        host.setText(m::编辑框15, "2024年5月");
-        host.setText(m::编辑框16, "7日");
+    }
+    // The worked example: 10, then 05, to 东街饭店, booked on the day.
+    void deliverOn(const std::string& yearMonth, const std::string& day) {
+        host.setText(m::编辑框15, yearMonth);
+        host.setText(m::编辑框16, day);
         for (const char* quantity : {"10", "05"}) {
             host.setText(m::编辑框1, "东街饭店");
             host.setText(m::编辑框13, quantity);
@@ -136,6 +139,7 @@ protected:
 };
 
 TEST_F(PicturesTest, TheStatementAsThePdfShowsItUnderTheBusinessNameOnTheClipboardToo) {
+    deliverOn("2024年5月", "7日");
     host.setText(m::编辑框1, "东街饭店");
     Operator(host, WindowId::Main).click("按钮6");
     StatementWindow* window = host.statementWindow();
@@ -173,6 +177,7 @@ TEST_F(PicturesTest, TheStatementAsThePdfShowsItUnderTheBusinessNameOnTheClipboa
 }
 
 TEST_F(PicturesTest, TheNoteAsItsPdfShowsIt) {
+    deliverOn("2024年5月", "7日");
     Operator(host, WindowId::Main).click("按钮12");
     DeliveryNoteWindow* window = host.deliveryNoteWindow();
     ASSERT_TRUE(window);
@@ -193,6 +198,26 @@ TEST_F(PicturesTest, TheNoteAsItsPdfShowsIt) {
     }
     const QImage onClipboard = copied(*window);
     EXPECT_EQ(onClipboard.convertToFormat(QImage::Format_Grayscale8), picture.convertToFormat(QImage::Format_Grayscale8));
+}
+
+// The worked example's statement and note as the customer's phone gets
+// them, saved as $SONGHUO_PICTURES/statement-picture.png and
+// note-picture.png for the README (docs/phone-pictures.sh frames them),
+// booked today.
+TEST_F(PicturesTest, DISABLED_SavedForThePhone) {
+    const char* folder = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(folder);
+    // Booked today, as most deliveries are: the date and the time recorded agree.
+    const QDate today = QDate::currentDate();
+    deliverOn(QString("%1年%2月").arg(today.year()).arg(today.month()).toStdString(),
+              QString("%1日").arg(today.day()).toStdString());
+    host.setText(m::编辑框1, "东街饭店");
+    Operator(host, WindowId::Main).click("按钮6");
+    ASSERT_TRUE(host.statementWindow());
+    EXPECT_FALSE(savedThroughDialog(*host.statementWindow(), fs::path(folder) / "statement-picture.png").isNull());
+    Operator(host, WindowId::Main).click("按钮12");
+    ASSERT_TRUE(host.deliveryNoteWindow());
+    EXPECT_FALSE(savedThroughDialog(*host.deliveryNoteWindow(), fs::path(folder) / "note-picture.png").isNull());
 }
 
 }  // namespace
