@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "accounts/delivery_note.h"
@@ -170,10 +171,12 @@ TEST_F(PicturesTest, ThePictureDrawsEveryTextOfThePrintedPageInItsPlace) {
 }
 
 TEST_F(PicturesTest, ThePngAndTheClipboardsBitmapHoldThePicturesPixels) {
+    // Two pages, one under the other: the statement, then the note at the
+    // scale of the wider page, the note's 241 mm across the 1,080 pixels.
     std::vector<PageLayout> pages = statement();
-    pages.push_back(note()[0]);  // a picture of two pages, one under the other
+    pages.push_back(note()[0]);
     const GreyPicture picture = drawPicture(pages);
-    ASSERT_EQ(picture.height, 1527 + 627);
+    ASSERT_EQ(picture.height, 1958);
     const std::string png = pngOf(picture);
     ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(png.ends_with(std::string("IEND\xae\x42\x60\x82", 8)));
@@ -201,6 +204,15 @@ TEST_F(PicturesTest, ThePngAndTheClipboardsBitmapHoldThePicturesPixels) {
 
     // An empty picture is refused, not written.
     EXPECT_EQ(pngOf(drawPicture({})), "");
+}
+
+// The worked example's statement as the Windows program's picture, saved
+// as $SONGHUO_PICTURES/windows-statement-picture.png to look at beside the
+// Qt program's.
+TEST_F(PicturesTest, DISABLED_SavedForThePicture) {
+    const char* folder = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(folder);
+    writeBytes(fs::path(folder) / "windows-statement-picture.png", pngOf(drawPicture(statement())));
 }
 
 }  // namespace
