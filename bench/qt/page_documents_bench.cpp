@@ -10,6 +10,7 @@
 
 #include "month_end/month_statements.h"
 #include "platform/numbers.h"
+#include "platform/png_image.h"
 #include "qt/page_documents.h"
 
 namespace songhuo {
@@ -91,10 +92,10 @@ void MonthStatementsOf2000CustomersAPictureEach(benchmark::State& state) {
     for (auto _ : state) {
         bytes = 0;
         for (const PageLayout& page : pages) {
-            QBuffer png;
-            png.open(QIODevice::WriteOnly);
-            drawPicture({page}).save(&png, "PNG");
-            bytes += static_cast<std::size_t>(png.size());
+            const QImage picture = drawPicture({page});
+            bytes += greyPng(picture.constBits(), picture.width(), picture.height(),
+                             static_cast<std::size_t>(picture.bytesPerLine()))
+                         .size();
         }
     }
     state.counters["pictures"] = static_cast<double>(pages.size());

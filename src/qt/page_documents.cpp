@@ -11,6 +11,7 @@
 
 #include "forms/runtime.h"
 #include "platform/page_picture.h"
+#include "platform/png_image.h"
 #include "qt/delivery_note_window.h"
 #include "qt/save_files.h"
 
@@ -69,7 +70,8 @@ bool savePagesAsPdfFile(Runtime& runtime, const QString& path, std::string_view 
 QImage drawPicture(const std::vector<PageLayout>& pages) {
     const PicturePlan plan = picturePlan(pages);
     if (plan.width == 0) return {};
-    QImage picture(plan.width, plan.height, QImage::Format_RGB32);
+    // Black on white and its greys: one byte a pixel, drawn as such.
+    QImage picture(plan.width, plan.height, QImage::Format_Grayscale8);
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
@@ -80,8 +82,7 @@ QImage drawPicture(const std::vector<PageLayout>& pages) {
             painter.restore();
         }
     }
-    // Black on white and its greys: one byte a pixel, a third of the file.
-    return picture.convertToFormat(QImage::Format_Grayscale8);
+    return picture;
 }
 
 bool copyPictureToClipboard(Runtime& runtime, const std::vector<PageLayout>& pages) {
@@ -97,13 +98,14 @@ bool copyPictureToClipboard(Runtime& runtime, const std::vector<PageLayout>& pag
 
 bool savePictureAsPngFile(Runtime& runtime, const QString& path, const std::vector<PageLayout>& pages) {
     const QImage picture = drawPicture(pages);
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.save(&png, "PNG")) {
+    const std::string png = picture.isNull() ? std::string()
+                                             : greyPng(picture.constBits(), picture.width(), picture.height(),
+                                                       static_cast<std::size_t>(picture.bytesPerLine()));
+    if (png.empty()) {
         runtime.host().showMessage("无法生成图片。", 0, "错误");
         return false;
     }
-    return saveWholeFile(runtime, path, png.data());
+    return saveWholeFile(runtime, path, QByteArray::fromStdString(png));
 }
 
 }  // namespace songhuo

@@ -1,26 +1,12 @@
 #include "win32/page_picture.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
+#include "platform/png_image.h"
 #include "win32/delivery_note_window.h"
 
 namespace songhuo {
 namespace {
-
-void putBigEndian(std::string& out, std::uint32_t n) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((n >> shift) & 0xff));
-}
-
-void putChunk(std::string& out, const char* type, const std::string& data) {
-    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t from = out.size();
-    out.append(type, 4);
-    out += data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + from), static_cast<uInt>(out.size() - from));
-    putBigEndian(out, static_cast<std::uint32_t>(crc));
-}
 
 // Puts bytes on the clipboard in the format; false where it would not take them.
 bool putOnClipboard(UINT format, const std::string& bytes) {
@@ -80,35 +66,7 @@ GreyPicture drawPicture(const std::vector<PageLayout>& pages) {
 }
 
 std::string pngOf(const GreyPicture& picture) {
-    if (picture.width == 0 || picture.height == 0) return {};
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(picture.width));
-    putBigEndian(header, static_cast<std::uint32_t>(picture.height));
-    header += std::string("\x08\x00\x00\x00\x00", 5);  // 8 bits of grey, deflate, no interlace
-    putChunk(png, "IHDR", header);
-    // Each row after the byte of its filter: "up", which leaves the white
-    // between the lines of text all zeros.
-    const auto width = static_cast<std::size_t>(picture.width);
-    std::string rows;
-    rows.reserve((width + 1) * static_cast<std::size_t>(picture.height));
-    for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
-        rows.push_back(2);
-        const unsigned char* row = picture.pixels.data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            rows.push_back(static_cast<char>(y == 0 ? row[x] : static_cast<unsigned char>(row[x] - row[x - width])));
-        }
-    }
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
-                  static_cast<uLong>(rows.size()), 6) != Z_OK) {
-        return {};
-    }
-    packed.resize(size);
-    putChunk(png, "IDAT", packed);
-    putChunk(png, "IEND", {});
-    return png;
+    return greyPng(picture.pixels.data(), picture.width, picture.height, static_cast<std::size_t>(picture.width));
 }
 
 std::string dibOf(const GreyPicture& picture) {

@@ -2,7 +2,7 @@
 // by the same drawing as the printer's sheets, then put on the clipboard in
 // the bitmap format every program pastes (CF_DIB; Windows offers the other
 // bitmap formats from it) and as PNG for those that take it, or written as
-// a PNG file. The PNG is made with zlib, which the program links already.
+// a PNG file (platform/png_image.h).
 #pragma once
 
 #include <string>
