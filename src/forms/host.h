@@ -127,6 +127,12 @@ public:
     // PDF printer of its own): where not, the windows say so at once
     // rather than after a dialog.
     virtual bool savesPdf() const = 0;
+    // Pages as one picture (platform/page_picture.h's plan): put on the
+    // system's clipboard, for the operator to paste into a chat, or saved as
+    // a PNG file at path, written whole or not at all. False where it
+    // failed, and then the host has told the operator why.
+    virtual bool copyPicture(const std::vector<PageLayout>& pages) = 0;
+    virtual bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) = 0;
 
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;
