@@ -173,7 +173,7 @@ private:
     std::vector<PageItem> items_;
 };
 
-std::string yuan(std::optional<Fen> fen) { return fen ? decodeGbk(yuanText(*fen)) : "未定价"; }
+std::string yuan(std::optional<Fen> fen) { return fen ? decodeGbk(yuanGroupedText(*fen)) : "未定价"; }
 
 // The note within its area. Margins of 12 mm left and right, 8 mm at the
 // top and 10 mm at the bottom: dot-matrix printers cannot print the edge of
@@ -219,7 +219,7 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
     const double owedTop = bottom + 4;
     const bool inCredit = n.owed && *n.owed < 0;
     std::string owed = inCredit ? "本次送货后预存余额：" : "本次送货后欠款合计：";
-    owed += n.owed ? decodeGbk(yuanText(inCredit ? -*n.owed : *n.owed)) + " 元" : "未定价";
+    owed += n.owed ? decodeGbk(yuanGroupedText(inCredit ? -*n.owed : *n.owed)) + " 元" : "未定价";
     if (n.showPrices) it.text(m, owedTop, w, 7, owed, 12, Align::Left, true);
     if (n.showPrices && n.owed && n.unpriced > 0) {
         it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的" +
