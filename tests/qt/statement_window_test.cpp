@@ -112,13 +112,13 @@ TEST_F(StatementWindowTest, TheStatementWithMoneyFitsTheTableAndItsPdfHasTheMone
     StatementWindow* window = openStatement("东街饭店");
     ASSERT_TRUE(window);
     auto* table = window->findChild<QTableWidget*>("table");
-    ASSERT_EQ(table->columnCount(), 7);
+    ASSERT_EQ(table->columnCount(), 8);
     EXPECT_EQ(table->item(1, 4)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
     window->resize(760, 560);
     QApplication::processEvents();
     const QHeaderView* header = table->horizontalHeader();
-    EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), table->viewport()->width());
-    for (int c = 1; c < 7; ++c) {
+    EXPECT_LE(header->sectionPosition(7) + header->sectionSize(7), table->viewport()->width());
+    for (int c = 1; c < 8; ++c) {
         const int needed = table->fontMetrics().horizontalAdvance(table->item(1, c)->text());
         EXPECT_GE(header->sectionSize(c), needed) << c;
     }
@@ -126,7 +126,7 @@ TEST_F(StatementWindowTest, TheStatementWithMoneyFitsTheTableAndItsPdfHasTheMone
     const fs::path pdf = dir / "对账单.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
     const std::string text = pdfText(pdf);
-    for (const char* seen : {"日金额", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
+    for (const char* seen : {"日金额", "收款", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
     }
 }

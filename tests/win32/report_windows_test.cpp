@@ -99,7 +99,7 @@ TEST_F(NativeReportWindowsTest, TheListsHeadsAlignFiguresRightAndTabAndEnterWork
         int column;
         const char* head;
         int format;
-    } heads[] = {{0, "日期", LVCFMT_LEFT}, {1, "时间", LVCFMT_LEFT}, {2, "数量", LVCFMT_RIGHT}, {3, "日合计", LVCFMT_RIGHT}};
+    } heads[] = {{0, "日期", LVCFMT_LEFT}, {1, "录入时间", LVCFMT_LEFT}, {2, "数量", LVCFMT_RIGHT}, {3, "日合计", LVCFMT_RIGHT}};
     for (const auto& h : heads) {
         wchar_t text[64] = {};
         LVCOLUMNW column{};
