@@ -114,7 +114,8 @@ TEST_F(ReportWindowsTest, TheStatementsDeliveryNoteButtonOpensTheNoteOfTheChosen
     windows->clickInReport(kStatement, "deliveryNote");
     EXPECT_EQ(windows->deliveryNoteTitle(), "送货单 000001");
     EXPECT_EQ(readBytes(dir / "账款/送货单号.csv"),
-              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05\r\n");
+              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量,单价,金额,欠款,未定价笔数\r\n"
+              "000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05,,,,0\r\n");
 
     windows->chooseReportRow(kStatement, 0);  // the delivery of 10
     windows->clickInReport(kStatement, "deliveryNote");
