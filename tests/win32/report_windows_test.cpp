@@ -191,7 +191,7 @@ TEST_F(NativeReportWindowsTest, TheStatementWithMoneysColumnsFitTheList) {
     putAccounts(dir.path());
     StatementWindow& window = openStatement("东街饭店");
     const ReportView view = statementView(window.statement());
-    EXPECT_EQ(view.columns.size(), 7u);
+    EXPECT_EQ(view.columns.size(), 8u);
     expectColumnsFit(window.control(StatementWindow::kList), view);
 }
 
@@ -205,7 +205,7 @@ TEST_F(NativeReportWindowsTest, TheReceivablesColumnsFitTheList) {
     expectColumnsFit(window->control(ReceivablesWindow::kList), receivablesView(window->receivables()));
 }
 
-// A statement with money on paper: seven columns within the page, every
+// A statement with money on paper: eight columns within the page, every
 // cell drawn, the note on the unpriced delivery in the heading.
 TEST(StatementPagesTest, TheStatementWithMoneyOnAPage) {
     Statement s;
@@ -224,7 +224,7 @@ TEST(StatementPagesTest, TheStatementWithMoneyOnAPage) {
     s.unpriced = 1;
     s.deliveredMoney = s.monthMoney = s.owedAtEnd = 123456LL * 99999999;
     const StatementView view = statementView(s);
-    ASSERT_EQ(view.columns.size(), 7u);
+    ASSERT_EQ(view.columns.size(), 8u);
 
     HDC measure = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     const StatementPages pages(measure, view, PageArea{794, 1123, 96});  // A4 at 96 per inch
