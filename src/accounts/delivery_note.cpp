@@ -336,6 +336,12 @@ PageLayout deliveryNoteLayout(const DeliveryNote& note, Paper paper) {
                 page.items.push_back(lineItem(x, 148.5, 3, 0, 0.2));
             }
             break;
+        case Paper::A4Landscape:  // not offered for a note: the whole sheet, as A5's
+            page.paperName = "A4（横向）";
+            page.width = 297;
+            page.height = 210;
+            page.items = noteItems(note, {0, 0, 297, 210});
+            break;
     }
     return page;
 }
