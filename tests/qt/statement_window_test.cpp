@@ -151,8 +151,12 @@ TEST_F(StatementWindowTest, TheReceivablesPdfHasTheirHeadsAndTotal) {
 // on its line, the name wrapped, the business on top and the page counted
 // at the foot; and every text of the pages within its box as Qt's own face
 // sets it.
-TEST_F(StatementWindowTest, TheReceivablesAtTheLargestFiguresPrintNoFigureBroken) {
-    const std::string name = "城东新区幸福路一百二十八号幸福里小区东门综合农贸市场饭店";
+// The receivables at the largest figures: a long name owing the largest
+// amount in each of the four ages at 2027年1月3日, a customer in credit by
+// as much, under the business's name and telephone.
+const std::string kLongName = "城东新区幸福路一百二十八号幸福里小区东门综合农贸市场饭店";
+void putLargestReceivables(const fs::path& dir) {
+    const std::string& name = kLongName;
     const std::string header = "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n";
     fs::create_directories(dir / "账款/收款流水");
     writeBytes(dir / "账款/单价.ini", encodeGbk("[商家]\r\n名称=城东送水站\r\n电话=0571-88886666\r\n").value());
@@ -165,6 +169,11 @@ TEST_F(StatementWindowTest, TheReceivablesAtTheLargestFiguresPrintNoFigureBroken
     writeBytes(dir / "账款/收款流水/2027年1月.csv",
                header + "2027年1月1日,2027-01-01 08:00:00," + name + ",99999999.99,期初欠款,\r\n" +
                    "2027年1月3日,2027-01-03 08:00:00,西湖酒家,99999999.99,现金,\r\n");
+}
+
+TEST_F(StatementWindowTest, TheReceivablesAtTheLargestFiguresPrintNoFigureBroken) {
+    const std::string& name = kLongName;
+    putLargestReceivables(dir.path());
     host.showReceivables("2027年1月3日");
     ReceivablesWindow* window = host.receivablesWindow();
     ASSERT_TRUE(window);
@@ -192,6 +201,18 @@ TEST_F(StatementWindowTest, TheReceivablesAtTheLargestFiguresPrintNoFigureBroken
                 << item.text;
         }
     }
+}
+
+// Not a test: the receivables at the largest figures saved as
+// $SONGHUO_PICTURES/receivables-a4.pdf (docs/receivables-a4.png is its page
+// rendered by pdftoppm).
+TEST_F(StatementWindowTest, DISABLED_TheReceivablesAtTheLargestFiguresSavedForThePicture) {
+    const char* folder = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(folder);
+    putLargestReceivables(dir.path());
+    host.showReceivables("2027年1月3日");
+    ASSERT_TRUE(host.receivablesWindow());
+    EXPECT_TRUE(host.receivablesWindow()->savePdf(QString::fromStdString((fs::path(folder) / "receivables-a4.pdf").string())));
 }
 
 // Qt's own texts, as the program loads them at start: the buttons of a
