@@ -200,6 +200,38 @@ TEST_F(PicturesTest, TheNoteAsItsPdfShowsIt) {
     EXPECT_EQ(onClipboard.convertToFormat(QImage::Format_Grayscale8), picture.convertToFormat(QImage::Format_Grayscale8));
 }
 
+// A month of forty deliveries runs onto a second page: one tall picture of
+// both, each where the PDF has it.
+TEST_F(PicturesTest, ALongStatementIsOneTallPictureOfItsPages) {
+    host.setText(m::编辑框15, "2024年5月");
+    for (int day = 1; day <= 20; ++day) {
+        host.setText(m::编辑框16, std::to_string(day) + "日");
+        for (const char* quantity : {"10", "05"}) {
+            host.setText(m::编辑框1, "东街饭店");
+            host.setText(m::编辑框13, quantity);
+            Operator(host, WindowId::Main).click("按钮4");
+        }
+    }
+    host.setText(m::编辑框1, "东街饭店");
+    Operator(host, WindowId::Main).click("按钮6");
+    StatementWindow* window = host.statementWindow();
+    ASSERT_TRUE(window);
+    const std::vector<PageLayout> pages = statementPicturePages(rt, window->statement());
+    ASSERT_EQ(pages.size(), 2u);
+    const QImage picture = savedThroughDialog(*window, dir / "对账单.png");
+    EXPECT_EQ(picture.size(), QSize(1080, 3055));
+    const fs::path pdf = dir / "对账单.pdf";
+    ASSERT_TRUE(host.savePagesAsPdf(pdf, "对账单", pages, [](std::size_t) {}));
+    const QImage drawn = pdfDrawnAs(pdf, picture, 2);
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_LT(inkDifference(picture, drawn), 0.2);
+    EXPECT_GT(inkDifference(picture, drawn.copy(0, 17, 1080, 3055)), 0.5);
+    const std::string text = pdfText(pdf);
+    for (const char* shown : {"第1页/共2页", "第2页/共2页", "2024年5月20日", "月末结欠"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    }
+}
+
 // The worked example's statement and note as the customer's phone gets
 // them, saved as $SONGHUO_PICTURES/statement-picture.png and
 // note-picture.png for the README (docs/phone-pictures.sh frames them),
