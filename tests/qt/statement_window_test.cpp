@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QFileDialog>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -238,8 +240,11 @@ TEST_F(StatementWindowTest, QtsOwnTextsAreChinese) {
     QFileSystemModel model;
     const QModelIndex root = model.setRootPath(QString::fromStdString(dir.path().string()));
     QModelIndex folder;
-    for (int tries = 0; tries < 500 && !folder.isValid(); ++tries) {
+    QElapsedTimer waited;  // the model lists the folder on a thread of its own
+    waited.start();
+    while (!folder.isValid() && waited.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
         for (int r = 0; r < model.rowCount(root); ++r) {
             if (model.index(r, 0, root).data().toString() == "文件夹甲") folder = model.index(r, 2, root);
         }
