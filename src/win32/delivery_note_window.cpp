@@ -213,6 +213,9 @@ void DeliveryNoteWindow::widenForTheBar() {
     GetWindowRect(window_, &frame);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + wanted - client.right, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Every control drawn again where it now stands, none left half drawn
+    // where it stood.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // As the Qt window: the paper choice and the buttons in a row at the top,

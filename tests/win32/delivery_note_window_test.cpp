@@ -204,6 +204,7 @@ TEST_F(DeliveryNoteWindowTest, DISABLED_TheNoteWithoutAPdfPrinterShownForThePict
     pretendPdfPrinter(std::wstring());
     DeliveryNoteWindow& window = openNote();
     SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RedrawWindow(window.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     savePicture(window.handle(), std::filesystem::path(pictures) / "delivery-note-without-pdf");
     pretendPdfPrinter(std::nullopt);
 }
