@@ -354,6 +354,8 @@ std::vector<Text> AccountBook::customers() {
         for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));
         for (const auto& [customer, entries] : entries_) all.insert(customer);
     }
+    for (Text& c : movements_->containerCustomers()) all.insert(std::move(c));
+    for (Text& c : movements_->ticketCustomers()) all.insert(std::move(c));
     return {all.begin(), all.end()};
 }
 
@@ -367,7 +369,10 @@ Statement withMoney(Statement s, AccountBook& book) {
     if (book.hasAccounts(s.customer)) book.addMoney(s);
     const KeptMovements& moves = book.movements();
     if (const std::optional<YearMonth> ym = parseYearMonth(s.yearMonth)) {
-        if (moves.hasContainerLines(s.customer)) s.containers = moves.containersIn(s.customer, *ym);
+        if (moves.hasContainerLines(s.customer)) {
+            s.containers = moves.containersIn(s.customer, *ym);
+            s.containerName = moves.settings().name;
+        }
         if (moves.hasTicketLines(s.customer)) s.tickets = moves.ticketsIn(s.customer, *ym);
     }
     return s;
@@ -380,8 +385,21 @@ Receivables receivablesOf(AccountBook& book, Date date) {
     r.date = date;
     for (const Text& customer : book.customers()) {
         const Owed owed = book.agedAt(customer, date);
-        Receivable row{customer, owed.owed, owed.byAge, owed.unpriced, owed.lastPayment, std::nullopt};
+        Receivable row{customer, owed.owed, owed.byAge, owed.unpriced, owed.lastPayment, std::nullopt, std::nullopt,
+                       std::nullopt};
         if (owed.lastPayment) row.daysSincePayment = dayNumber(date) - dayNumber(*owed.lastPayment);
+        const KeptMovements& moves = book.movements();
+        if (moves.hasContainerLines(customer)) {
+            row.containers = moves.containersAt(customer, date);
+            ContainerFigures& sum = r.containers ? *r.containers : r.containers.emplace();
+            sum.held += row.containers->held;
+            sum.deposit += row.containers->deposit;
+            sum.beyondDeposit += row.containers->beyondDeposit;
+        }
+        if (moves.hasTicketLines(customer)) {
+            row.ticketsLeft = moves.ticketsAt(customer, date).left;
+            r.ticketsLeft = r.ticketsLeft.value_or(0) + *row.ticketsLeft;
+        }
         if (owed.owed > 0) {
             r.total += owed.owed;
             for (int band = 0; band < kAgeBands; ++band) r.byAge[band] += owed.byAge[band];

@@ -172,6 +172,10 @@ struct Receivable {
     int unpriced = 0;
     std::optional<Date> lastPayment;
     std::optional<long> daysSincePayment;
+    // Where the customer has lines of their logs: the containers it holds
+    // and their deposit, and the tickets it has left, at the date.
+    std::optional<ContainerFigures> containers;
+    std::optional<std::int64_t> ticketsLeft;
 };
 
 struct Receivables {
@@ -183,6 +187,10 @@ struct Receivables {
     AgeBands byAge{};  // of total
     Fen credit = 0;   // the balances in the customers' favour, as a positive sum
     int unpriced = 0;
+    // The sums of the rows' containers, deposits and tickets, where any row
+    // has them.
+    std::optional<ContainerFigures> containers;
+    std::optional<std::int64_t> ticketsLeft;
 };
 
 // What every customer owes at the end of the date.

@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "accounts/delivery_note.h"
+#include "accounts/holdings_view.h"
+#include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
 #include "accounts/receivables_view.h"
 #include "forms/runtime.h"
@@ -67,6 +69,19 @@ bool ReceivablesWindowState::lookUp(Runtime& rt, std::string_view dateUtf8) {
     if (const Text* problem = std::get_if<Text>(&date)) {
         rt.showMessage(*problem, 0, "错误"_gbk);
         return false;
+    }
+    if (list_ != ReportList::Receivables) {
+        StagedFiles files = rt.stageFiles();
+        if (list_ == ReportList::Containers) {
+            const ContainerList l = buildContainerList(files, rt.runDirectory(), keptAccounts(rt), std::get<Date>(date));
+            const ReportView view = containerListView(l);
+            show({view, reportViewCsv(view), stemOf(l, containerListFileName)});
+        } else {
+            const TicketList l = buildTicketList(files, rt.runDirectory(), keptAccounts(rt), std::get<Date>(date));
+            const ReportView view = ticketListView(l);
+            show({view, reportViewCsv(view), stemOf(l, ticketListFileName)});
+        }
+        return true;
     }
     receivables_ = loadReceivables(rt, std::get<Date>(date));
     show({receivablesView(receivables_), receivablesCsv(receivables_), stemOf(receivables_, receivablesFileName)});

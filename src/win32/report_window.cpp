@@ -261,7 +261,9 @@ LRESULT ReportWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 case kSavePdf: if (state().shown()) askAndSave(true); return 0;
                 case kSaveCsv: if (state().shown()) askAndSave(false); return 0;
                 case kOwnAction: ownAction(); return 0;
-                default: break;
+                default:
+                    if (command(LOWORD(w))) return 0;
+                    break;
             }
             break;
         case WM_NOTIFY: {

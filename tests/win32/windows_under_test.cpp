@@ -316,6 +316,9 @@ private:
             {"heading", ReportWindow::kHeading},      {"note", ReportWindow::kNote},
             {"print", ReportWindow::kPrint},          {"savePdf", ReportWindow::kSavePdf},
             {"saveCsv", ReportWindow::kSaveCsv},      {"deliveryNote", StatementWindow::kDeliveryNote},
+            {"listReceivables", ReceivablesWindow::kListReceivables},
+            {"listContainers", ReceivablesWindow::kListContainers},
+            {"listTickets", ReceivablesWindow::kListTickets},
         };
         for (const auto& [n, id] : ids) {
             if (n == name) {
