@@ -14,8 +14,8 @@ class ReceivablesWindow : public ReportWindow, public OneOpen<ReceivablesWindow>
 public:
     static constexpr int kDate = kFirstBox;
     // What the window lists: the receivables, 桶账 or 水票.
-    static constexpr int kListReceivables = kOwnAction + 1, kListContainers = kOwnAction + 2,
-                         kListTickets = kOwnAction + 3;
+    static constexpr int kListReceivables = kThirdOwnAction + 1, kListContainers = kThirdOwnAction + 2,
+                         kListTickets = kThirdOwnAction + 3;
 
     // The open window, created where there is none, shown and in front.
     static ReceivablesWindow& show(Runtime& runtime);
