@@ -4,6 +4,9 @@
 // deposit, with what the main window shows after each delivery.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "program/forms.h"
@@ -167,6 +170,52 @@ TEST_F(ContainersWindowsTest, ContainersOutBackAndTheirDeposit) {
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,3,3,0.00,\r\n"
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,回桶,0,1,60.00,\r\n"
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,2,2,0.00,\r\n");
+}
+
+// The pictures of the README: 水票… after the worked example's sale,
+// 回桶/押金… after a return with its deposit, and the main window after a
+// delivery to a customer with both.
+TEST_F(ContainersWindowsTest, DISABLED_TheTicketsAndContainersWindowsShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    const std::filesystem::path folder(pictures);
+    priceFromTheFirst("东街饭店", "3.50");
+    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+        windows->click(WindowId::Containers, "编辑框8");
+        windows->type("30.00");
+        windows->press(Key::Enter);
+        windows->click(WindowId::Containers, "编辑框1");
+        windows->type("东街饭店");
+        windows->click(WindowId::Containers, "按钮4");
+    });
+    windows->inModalWindow("按钮16", WindowId::Tickets, [&] {
+        windows->type("东街饭店");
+        for (const char* typed : {"", "20", "2", "70.00", "", ""}) {
+            windows->press(Key::Enter);
+            windows->type(typed);
+        }
+        windows->press(Key::Enter);
+        windows->type("东街饭店");
+        windows->savePicture(WindowId::Tickets, folder / "tickets");
+    });
+    windows->click(WindowId::Main, "编辑框18");
+    windows->type("0");
+    deliver("东街饭店", "5");
+    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+        windows->type("东街饭店");
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        windows->type("2");
+        windows->press(Key::Enter);
+        windows->type("60.00");
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        windows->type("东街饭店");
+        windows->savePicture(WindowId::Containers, folder / "containers");
+    });
+    deliver("东街饭店", "3");
+    ASSERT_EQ(shown(WindowId::Main, "标签24"), "水票余 14 张");
+    windows->savePicture(WindowId::Main, folder / "containers-main");
 }
 
 }  // namespace
