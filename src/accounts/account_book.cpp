@@ -385,21 +385,9 @@ Receivables receivablesOf(AccountBook& book, Date date) {
     r.date = date;
     for (const Text& customer : book.customers()) {
         const Owed owed = book.agedAt(customer, date);
-        Receivable row{customer, owed.owed, owed.byAge, owed.unpriced, owed.lastPayment, std::nullopt, std::nullopt,
-                       std::nullopt};
+        Receivable row{customer, owed.owed, owed.byAge, owed.unpriced, owed.lastPayment, std::nullopt};
         if (owed.lastPayment) row.daysSincePayment = dayNumber(date) - dayNumber(*owed.lastPayment);
-        const KeptMovements& moves = book.movements();
-        if (moves.hasContainerLines(customer)) {
-            row.containers = moves.containersAt(customer, date);
-            ContainerFigures& sum = r.containers ? *r.containers : r.containers.emplace();
-            sum.held += row.containers->held;
-            sum.deposit += row.containers->deposit;
-            sum.beyondDeposit += row.containers->beyondDeposit;
-        }
-        if (moves.hasTicketLines(customer)) {
-            row.ticketsLeft = moves.ticketsAt(customer, date).left;
-            r.ticketsLeft = r.ticketsLeft.value_or(0) + *row.ticketsLeft;
-        }
+
         if (owed.owed > 0) {
             r.total += owed.owed;
             for (int band = 0; band < kAgeBands; ++band) r.byAge[band] += owed.byAge[band];
@@ -417,6 +405,24 @@ Receivables receivablesOf(AccountBook& book, Date date) {
     std::sort(r.rows.begin(), r.rows.end(), [&](const Receivable& a, const Receivable& b) {
         return rank(a) != rank(b) ? rank(a) < rank(b) : a.customer < b.customer;
     });
+    // What each customer holds beside its money, in the rows' order.
+    const KeptMovements& moves = book.movements();
+    for (const Receivable& row : r.rows) {
+        HeldBeside held;
+        if (moves.hasContainerLines(row.customer)) {
+            held.containers = moves.containersAt(row.customer, date);
+            ContainerFigures& sum = r.containers ? *r.containers : r.containers.emplace();
+            sum.held += held.containers->held;
+            sum.deposit += held.containers->deposit;
+            sum.beyondDeposit += held.containers->beyondDeposit;
+        }
+        if (moves.hasTicketLines(row.customer)) {
+            held.ticketsLeft = moves.ticketsAt(row.customer, date).left;
+            r.ticketsLeft = r.ticketsLeft.value_or(0) + *held.ticketsLeft;
+        }
+        r.held.push_back(held);
+    }
+    if (!r.containers && !r.ticketsLeft) r.held.clear();
     return r;
 }
 

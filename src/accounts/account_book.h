@@ -172,8 +172,11 @@ struct Receivable {
     int unpriced = 0;
     std::optional<Date> lastPayment;
     std::optional<long> daysSincePayment;
-    // Where the customer has lines of their logs: the containers it holds
-    // and their deposit, and the tickets it has left, at the date.
+};
+
+// Where a customer has lines of the containers' or the tickets' logs: the
+// containers it holds and their deposit, and the tickets it has left.
+struct HeldBeside {
     std::optional<ContainerFigures> containers;
     std::optional<std::int64_t> ticketsLeft;
 };
@@ -187,8 +190,9 @@ struct Receivables {
     AgeBands byAge{};  // of total
     Fen credit = 0;   // the balances in the customers' favour, as a positive sum
     int unpriced = 0;
-    // The sums of the rows' containers, deposits and tickets, where any row
-    // has them.
+    // What each row's customer holds at the date, a row each (none where no
+    // customer has any), and their sums, where any row has them.
+    std::vector<HeldBeside> held;
     std::optional<ContainerFigures> containers;
     std::optional<std::int64_t> ticketsLeft;
 };

@@ -43,7 +43,8 @@ void addHeld(std::vector<Text>& cells, const Receivables& r, const std::optional
 std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
     std::vector<std::vector<Text>> rows;
     rows.reserve(r.rows.size() + 1);
-    for (const Receivable& row : r.rows) {
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        const Receivable& row = r.rows[i];
         std::vector<Text>& cells = rows.emplace_back();
         cells.push_back(row.customer);
         cells.push_back(yuanGroupedText(std::max<Fen>(row.owed, 0)));
@@ -52,7 +53,8 @@ std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
         cells.push_back(row.lastPayment ? dateText(*row.lastPayment) : Text{});
         cells.push_back(row.daysSincePayment ? numberToText(std::int64_t{*row.daysSincePayment}) : Text{});
         cells.push_back(unpricedCount(row.unpriced));
-        addHeld(cells, r, row.containers, row.ticketsLeft, false);
+        const HeldBeside held = i < r.held.size() ? r.held[i] : HeldBeside{};
+        addHeld(cells, r, held.containers, held.ticketsLeft, false);
     }
     std::vector<Text>& total = rows.emplace_back();
     total.push_back("合计"_gbk);

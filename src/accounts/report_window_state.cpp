@@ -83,15 +83,22 @@ bool ReceivablesWindowState::lookUp(Runtime& rt, std::string_view dateUtf8) {
         return false;
     }
     if (list_ != ReportList::Receivables) {
+        const PriceBook business = businessOf(rt);
+        // Printed as the receivables are, its title and date at the foot.
+        auto shown = [&](ReportView view, std::string stem) {
+            const PageFrame frame{business.businessName, business.businessPhone,
+                                  view.headingLines[0] + "  " + view.headingLines[1].substr(std::string("日期：").size())};
+            std::vector<PageLayout> pages = reportPages(view, frame);
+            std::string csv = reportViewCsv(view);
+            show({std::move(view), std::move(csv), std::move(stem), std::move(pages)});
+        };
         StagedFiles files = rt.stageFiles();
         if (list_ == ReportList::Containers) {
             const ContainerList l = buildContainerList(files, rt.runDirectory(), keptAccounts(rt), std::get<Date>(date));
-            const ReportView view = containerListView(l);
-            show({view, reportViewCsv(view), stemOf(l, containerListFileName)});
+            shown(containerListView(l), stemOf(l, containerListFileName));
         } else {
             const TicketList l = buildTicketList(files, rt.runDirectory(), keptAccounts(rt), std::get<Date>(date));
-            const ReportView view = ticketListView(l);
-            show({view, reportViewCsv(view), stemOf(l, ticketListFileName)});
+            shown(ticketListView(l), stemOf(l, ticketListFileName));
         }
         return true;
     }
