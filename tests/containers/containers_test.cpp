@@ -265,7 +265,10 @@ TEST_F(ContainersTest, EveryReportShowsTheSameFigures) {
     std::vector<std::string> balance;
     for (const StatementRow& row : statementRows(s)) {
         if (row[0] == gbk("本月水票金额") || row[0] == gbk("水票抵扣") || row[0] == gbk("月末结欠")) {
-            balance.push_back(decodeGbk(row[0] + "="_gbk + row.back()));
+            // The balance's amount, in whichever column it stands.
+            Text amount;
+            for (std::size_t c = 1; c < row.size(); ++c) amount += row[c];
+            balance.push_back(decodeGbk(row[0] + "="_gbk + amount));
         }
     }
     EXPECT_EQ(balance, (std::vector<std::string>{"本月水票金额=70.00", "水票抵扣=-10.50", "月末结欠=0.00"}));
