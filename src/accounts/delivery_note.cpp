@@ -117,6 +117,22 @@ void appendFigures(CsvRecord& line, const DeliveryNote& n) {
     line.push_back(std::to_string(n.unpriced));
 }
 
+// An amount as appendFigures writes it (yuanText: an optional minus sign,
+// digits, a point and two decimals), of any size a balance can reach.
+std::optional<Fen> writtenAmount(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == 0 || point == std::string_view::npos || point > 16 || text.size() != point + 3) return std::nullopt;
+    Fen fen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == point) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        fen = fen * 10 + (text[i] - '0');
+    }
+    return negative ? -fen : fen;
+}
+
 // The figures of a record line into the note; false, the note untouched,
 // where the line has none (written before they were kept) or they are not
 // what the program writes (a hand edit): the note keeps today's figures.
@@ -126,7 +142,7 @@ bool readFigures(const CsvRecord& r, DeliveryNote& note) {
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string& field = r[kDeliveryFields + i];
         if (field.empty()) continue;
-        figures[i] = parseYuan(field);
+        figures[i] = writtenAmount(field);
         if (!figures[i]) return false;
     }
     const std::int64_t unpriced = numberValue(r[kDeliveryFields + 3]);
