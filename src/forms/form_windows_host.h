@@ -71,6 +71,8 @@ public:
     // Returns once the work handed over so far has run; each done still
     // comes among the events.
     void finishBackgroundWork() { background_.finish(); }
+    // Comes back among the events the way the dones do.
+    void runAmongEvents(std::function<void()> fn) override { background_.post(std::move(fn)); }
 
 protected:
     // donesWaiting: called on the worker thread once a done waits; the host
