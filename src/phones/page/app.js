@@ -190,6 +190,10 @@ async function pair(event) {
       history.replaceState(null, "", location.pathname);
       return whoAmI();
     }
+    if (status === 422) {
+      $("pair-name").focus();
+      return showError(error, data.error || "");
+    }
     showError(error, status === 429 ? "试错的次数太多，请过几分钟再扫码。"
       : "这个配对码已经用过或过期了（五分钟有效）。请在柜台的「手机…」窗口重新扫码。");
   } catch (e) {
