@@ -171,13 +171,9 @@ function start() {
 
 async function pair(event) {
   event.preventDefault();
-  const name = $("pair-name").value.trim();
+  const name = $("pair-name").value;
   const error = $("err-pair");
   error.hidden = true;
-  if (!name) {
-    $("pair-name").focus();
-    return showError(error, "请给这部手机起个名字，如 小王的手机");
-  }
   $("pair-button").disabled = true;
   try {
     const {status, data} = await api("POST", "/api/pair", {token: pairToken(), name});
