@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -44,6 +45,9 @@ struct PhoneServer::Inside {
     int port = 0;
     asio::io_context io{1};
     tcp::acceptor acceptor{io};
+    // The sessions whose answer the program is making: held here, not by
+    // the reply, which may outlive the server in the program's queue.
+    std::map<Session*, std::shared_ptr<Session>> answering;
     std::thread thread;
 
     void accept();
@@ -125,13 +129,17 @@ private:
         request.peer = peer_;
         state_ = State::Answering;
         stream_.expires_never();
+        server_.answering[this] = shared_from_this();
         std::weak_ptr<Session> weak = shared_from_this();
         std::shared_ptr<Gate> gate = server_.gate;
         server_.handler(std::move(request), [weak, gate](PhoneAnswer answer) {
             std::lock_guard lock(gate->mutex);
             if (!gate->io) return;
             asio::post(*gate->io, [weak, answer = std::move(answer)]() mutable {
-                if (std::shared_ptr<Session> self = weak.lock()) self->write(std::move(answer));
+                if (std::shared_ptr<Session> self = weak.lock()) {
+                    self->server_.answering.erase(self.get());
+                    self->write(std::move(answer));
+                }
             });
         });
     }

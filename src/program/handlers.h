@@ -13,6 +13,13 @@ void programEntry(Runtime& rt);
 void onMainWindowCreated(Runtime& rt);
 void releaseGlobals(Runtime& rt);
 
+// The phones' server, where the operator left it on: started once the
+// main window stands, with the main window told of each phone's delivery.
+void startPhonesIfOn(Runtime& rt);
+// The phones' hub, told to show each phone's delivery in the main window.
+class PhoneHub;
+PhoneHub& programPhones(Runtime& rt);
+
 // The login window.
 void checkLoginPassword(Runtime& rt);
 void onLoginCloseRequest(Runtime& rt);
