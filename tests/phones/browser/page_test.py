@@ -12,6 +12,7 @@ Needs root (ip netns), chromium, chromedriver and python3-selenium; without them
 """
 
 import contextlib
+import csv
 import json
 import os
 import secrets
@@ -23,6 +24,7 @@ import time
 
 SKIPPED = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "..", "..", "fixtures")
 PORT = 8808
 # What the page's send waits for before it takes a request as lost (TIMEOUT_MS in app.js), and a margin.
 PAGE_TIMEOUT = 6.0
@@ -112,6 +114,117 @@ class Network:
             with contextlib.suppress(ProcessLookupError):
                 os.kill(int(pid), 9)
         run("ip", "netns", "del", self.name, check=False)
+
+
+def gbk_ini(lines):
+    return "".join(line + "\r\n" for line in lines).encode("gbk")
+
+
+def today():
+    """The program's date as its files name it: 2027年1月3日, 2027年1月."""
+    now = time.localtime()
+    return f"{now.tm_year}年{now.tm_mon}月{now.tm_mday}日", f"{now.tm_year}年{now.tm_mon}月"
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def x_window(title, timeout=60, program=None):
+    end = time.time() + timeout
+    while time.time() < end:
+        if program is not None and program.poll() is not None:
+            raise AssertionError(f"the program ended with {program.returncode} before showing {title!r}")
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[-1]
+        time.sleep(0.2)
+    raise AssertionError(f"no window titled {title!r} within {timeout} s")
+
+
+def click(win, point):
+    xdotool("mousemove", "--window", win, str(point[0]), str(point[1]))
+    xdotool("click", "1")
+    time.sleep(0.4)
+
+
+class Counter:
+    """The real program at the counter, in the namespace, on the test's virtual screen, worked as the operator
+    works it: xdotool's clicks and keys at the forms' positions. Its data folder starts with the worked
+    example's vip.ini, prices, and the server turned on at the namespace's address."""
+
+    LOGIN = {"编辑框1": (48 + 132, 40 + 16), "按钮1": (208 + 52, 80 + 20)}
+
+    def __init__(self, network, command, desk_csv, fixtures, environment=None):
+        self.fixtures = fixtures
+        self.desk_csv = desk_csv
+        self.folder = tempfile.mkdtemp(prefix="songhuo-page-")
+        shutil.copy(os.path.join(fixtures, "end-to-end", "vip.ini"), self.folder)
+        # The accounts: 东街饭店 at 3.50, everyone else at 3.00, from the first of this month.
+        first = today()[1] + "1日"
+        os.makedirs(os.path.join(self.folder, "账款"))
+        with open(os.path.join(self.folder, "账款", "单价.ini"), "wb") as f:
+            f.write(gbk_ini(["[默认单价]", f"{first}=3.00", f"[{first}]", "东街饭店=3.50"]))
+        os.makedirs(os.path.join(self.folder, "手机"))
+        with open(os.path.join(self.folder, "手机", "设置.ini"), "wb") as f:
+            f.write(gbk_ini(["[服务]", "开启=1", f"地址={network.address}", f"端口={PORT}"]))
+        self.base = f"http://{network.address}:{PORT}"
+        self.network = network
+        env = dict(os.environ, **(environment or {}))
+        self.process = subprocess.Popen(network.inside(*command(self.folder)), env=env)
+        login = x_window("请输入管理密码", 300, self.process)
+        xdotool("windowfocus", "--sync", login)
+        click(login, self.LOGIN["编辑框1"])
+        xdotool("type", "8888")
+        click(login, self.LOGIN["按钮1"])
+        self.main = x_window("送货明细", 60, self.process)
+        wait_for("the server listening", lambda: f"{network.address}:{PORT} " in run(
+            *network.inside("ss", "-ltnH"), check=False).stdout, timeout=30)
+
+    # ---- What the counter's files say ----
+
+    def _csv(self, *path):
+        try:
+            with open(os.path.join(self.folder, *path), encoding="utf-8-sig", newline="") as f:
+                return list(csv.reader(f))[1:]
+        except FileNotFoundError:
+            return []
+
+    def deliveries(self):
+        """The delivery log's lines of this month: (customer, quantity, device), in the order booked."""
+        return [(row[2], row[3], row[4] if len(row) > 4 else "") for row in self._csv("送货流水", f"{today()[1]}.csv")]
+
+    def payments(self):
+        return [(row[2], row[3], row[4]) for row in self._csv("账款", "收款流水", f"{today()[1]}.csv")]
+
+    def files(self, *names):
+        found = {}
+        for name in names:
+            with contextlib.suppress(FileNotFoundError), open(os.path.join(self.folder, name), "rb") as f:
+                found[name] = f.read()
+        return found
+
+    def receivables_csv(self):
+        """The counter's receivables at this moment, as its 保存为CSV… writes them."""
+        out = os.path.join(self.folder, "..", os.path.basename(self.folder) + "-receivables.csv")
+        run(*self.desk_csv(self.folder, out))
+        try:
+            with open(out, encoding="utf-8-sig", newline="") as f:
+                return list(csv.reader(f))
+        finally:
+            os.remove(out)
+
+    def close(self):
+        if self.process.poll() is None:
+            with contextlib.suppress(Exception):
+                xdotool("windowfocus", "--sync", self.main)
+                xdotool("key", "alt+F4")
+                self.process.wait(timeout=20)
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 class StandIn:
@@ -213,6 +326,11 @@ class Phone:
         return self.driver.execute_script(
             "return document.documentElement.scrollWidth > window.innerWidth;")
 
+    def shot(self, path):
+        self.driver.execute_script("window.scrollTo(0, 0);")
+        time.sleep(0.3)
+        self.driver.save_screenshot(path)
+
     def tell(self):
         """What the page showed and logged, for a failure's report."""
         with contextlib.suppress(Exception):
@@ -231,14 +349,20 @@ def deliver(phone, customer, quantity):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] != "stand-in":
+    if len(sys.argv) < 5 or sys.argv[1] not in ("linux", "wine"):
         sys.exit(__doc__)
-    page = sys.argv[2]
+    global FIXTURES
+    kind, fixtures, desk_csv, program = sys.argv[1:5]
+    FIXTURES = fixtures
+    wine = sys.argv[5] if kind == "wine" and len(sys.argv) > 5 else "wine"
+    screenshots = os.environ.get("SONGHUO_PICTURES")
     if os.geteuid() != 0:
         skip("a network namespace needs root")
-    for tool in ("ip", "tc", "chromium", "chromedriver"):
+    for tool in ("ip", "tc", "ss", "chromium", "chromedriver", "xdotool", "zbarimg", "import"):
         if not shutil.which(tool):
             skip(f"{tool} is missing")
+    if not os.environ.get("DISPLAY"):
+        skip("no X display (run under xvfb-run)")
     try:
         import selenium  # noqa: F401
     except ImportError:
@@ -249,23 +373,58 @@ def main():
         stack.callback(shutil.rmtree, profile, ignore_errors=True)
         network = Network()
         stack.callback(network.close)
-        program = StandIn(network, page)
-        stack.callback(program.close)
+        if kind == "linux":
+            counter = Counter(network, lambda folder: [program, "--data-dir", folder],
+                              lambda folder, out: [desk_csv, folder, out], fixtures)
+        else:
+            prefix = wine_prefix(network)
+            environment = {"WINEPREFIX": prefix, "WINEDEBUG": "-all", "LANG": "zh_CN.UTF-8"}
+            stack.callback(lambda: run(*network.inside("wineserver", "-k"), check=False))
+            counter = Counter(network, lambda folder: [wine, program, "--data-dir", windows_path(folder)],
+                              lambda folder, out: network.inside(wine, desk_csv, windows_path(folder),
+                                                                 windows_path(out)),
+                              fixtures, environment)
+        stack.callback(counter.close)
         phone = Phone(profile)
         stack.callback(phone.close)
         try:
-            cases(network, program, phone)
+            cases(network, counter, phone, screenshots)
         except BaseException:
             phone.tell()
             raise
     print("the phones' page: every case passed")
 
 
-def cases(network, program, phone):
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wine_prefix(network):
+    """The Wine prefix of this test's own (WINEPREFIX), made where missing, its wineserver started in the
+    namespace: Wine makes a program's sockets in its wineserver, so that one must be in the namespace too."""
+    prefix = os.environ.get("WINEPREFIX") or skip("WINEPREFIX names no prefix of the test's own")
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", LANG="zh_CN.UTF-8")
+    subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
+    subprocess.run(network.inside("wineboot", "-i"), env=env, capture_output=True, check=True)
+    return prefix
+
+
+def expected_example():
+    """The worked example's ledgers and day file, dated today as the program books a phone's deliveries."""
+    day, month = today()
+    folder = os.path.join(FIXTURES, "end-to-end", "two-customers")
+    expected = {}
+    for name in ("东街饭店.ini", "西湖酒家.ini", "2024年5月7日.ini"):
+        with open(os.path.join(folder, name), "rb") as f:
+            content = f.read().replace("2024年5月7日".encode("gbk"), day.encode("gbk"))
+        expected[name.replace("2024年5月7日", day)] = content.replace("2024年5月".encode("gbk"), month.encode("gbk"))
+    return expected
+
+
+def cases(network, counter, phone, screenshots):
     # Pairing with the QR's address: a name for the phone, then the counter's approval.
-    address = program.pairing_address()
-    wait_for("the server listening", lambda: run("ip", "netns", "exec", network.name, "ss", "-ltn",
-                                               check=False).stdout.count(f":{PORT} ") > 0)
+    address = counter.pairing_address()
+    assert address.startswith(f"http://{network.address}:{PORT}/#pair="), address
     phone.open(address)
     wait_for("the pairing form", lambda: phone.screen() == "screen-pair")
     phone.type("pair-name", "小王的手机")
@@ -273,34 +432,42 @@ def cases(network, program, phone):
     wait_for("等待柜台批准", lambda: phone.screen() == "screen-wait")
     assert "等待柜台批准" in phone.text("screen-wait")
     assert "#pair" not in phone.driver.current_url, "a reload would pair again"
-    program.set_role("送货员")
+    counter.approve("小王的手机", "送货员")
     wait_for("the driver's page after the approval", lambda: phone.screen() == "screen-driver")
     assert not phone.wider_than_screen()
 
-    # The counter's completion, then two deliveries, each by Enter on the phone's keyboard.
+    # The worked example's two deliveries: the first by the counter's completion, each by Enter on the phone's
+    # keyboard; the ledgers and the day file byte for byte as the counter's.
     phone.type("customer", "djfd")
-    wait_for("东街饭店 offered for djfd", lambda: "东街饭店" in phone.text("matches") and phone.shown("matches"))
+    wait_for("东街饭店 offered for djfd", lambda: phone.shown("matches") and "东街饭店" in phone.text("matches"),
+             timeout=5)
     phone.driver.find_element("css selector", "#matches button").click()
     assert phone.el("customer").get_attribute("value") == "东街饭店"
     wait_for("the customer's figures", lambda: phone.shown("figures"))
     phone.type("quantity", "10", enter=True)
-    wait_for("the first delivery booked", lambda: program.booked() == [("delivery", "东街饭店", "10")])
+    wait_for("the first delivery booked", lambda: len(counter.deliveries()) == 1)
     deliver(phone, "西湖酒家", "05")
-    wait_for("the second delivery booked", lambda: len(program.booked()) == 2)
-    assert program.booked()[1] == ("delivery", "西湖酒家", "05")
-    wait_for("today's deliveries, newest first",
-             lambda: phone.text("today-list").startswith(phone.text("today-list")[:8]) and
-             phone.driver.find_elements("css selector", "#today-list li .who")[0].text == "西湖酒家")
+    wait_for("the second delivery booked", lambda: len(counter.deliveries()) == 2)
+    assert counter.deliveries() == [("东街饭店", "10", "小王的手机"), ("西湖酒家", "05", "小王的手机")]
+    expected = expected_example()
+    assert counter.files(*expected) == expected, counter.files(*expected)
+    wait_for("today's deliveries, newest first", lambda: [
+        e.text for e in phone.driver.find_elements("css selector", "#today-list .who")] == ["西湖酒家", "东街饭店"])
     assert phone.pending_count() == 0 and phone.kept() == []
+    if screenshots:
+        phone.type("customer", "东街饭店", enter=True)
+        wait_for("the figures", lambda: phone.shown("figures"))
+        phone.shot(os.path.join(screenshots, "phone-driver.png"))
+        phone.el("customer").clear()
 
-    # Refusals: the program's message at the box at fault, nothing booked, nothing kept.
+    # Refusals: the program's message at the box at fault, nothing written, nothing kept.
     for customer, quantity, box in (("", "5", "customer"), ("vip", "5", "customer"), ("=1+1", "5", "customer"),
                                     ("东街饭店", "", "quantity")):
-        before = program.booked()
+        before = snapshot(counter.folder)
         deliver(phone, customer, quantity)
         wait_for(f"the refusal of {customer!r} {quantity!r} at the {box} box", lambda: phone.shown(f"err-{box}"))
         assert phone.text(f"err-{box}"), box
-        assert program.booked() == before and phone.kept() == []
+        assert snapshot(counter.folder) == before and phone.kept() == []
 
     # Away from the shop: three deliveries and a payment kept on the phone, the page closed, opened again once
     # the link is back, each booked once, in order.
@@ -316,13 +483,12 @@ def cases(network, program, phone):
     wait_for("four entries 未同步", lambda: phone.pending_count() == 4)
     assert "没有连接" in phone.text("status")
     assert [e.get("quantity", e.get("amount")) for e in phone.kept()] == ["3", "4", "6", "50.00"]
-    before = program.booked()
-    assert len(before) == 2
-    time.sleep(1)
+    assert len(counter.deliveries()) == 2 and counter.payments() == []
     network.restore()
-    phone.reopen(program.base + "/")
-    wait_for("the kept entries sent", lambda: phone.kept() == [] and len(program.booked()) == 6, timeout=20)
-    assert program.booked()[2:] == [("delivery", c, q) for c, q in entries] + [("payment", "东街饭店", "50.00")]
+    phone.reopen(counter.base + "/")
+    wait_for("the kept entries sent", lambda: phone.kept() == [] and counter.payments(), timeout=20)
+    assert counter.deliveries()[2:] == [(c, q, "小王的手机") for c, q in entries]
+    assert counter.payments() == [("东街饭店", "50.00", "现金")]
     wait_for("nothing left 未同步", lambda: phone.pending_count() == 0)
 
     # The link cut in the middle of a send: the request slowed on its way to the program, cut before it got
@@ -333,28 +499,74 @@ def cases(network, program, phone):
                  phone.el("quantity").get_attribute("value") == "7")
         network.cut()
     time.sleep(PAGE_TIMEOUT + 1)
-    assert len(program.booked()) == 6 and len(phone.kept()) == 1
+    assert len(counter.deliveries()) == 5 and len(phone.kept()) == 1
     network.restore()
-    wait_for("the cut entry booked", lambda: phone.kept() == [] and len(program.booked()) == 7, timeout=20)
-    assert program.booked()[6] == ("delivery", "西湖酒家", "7")
+    wait_for("the cut entry booked", lambda: phone.kept() == [] and len(counter.deliveries()) == 6, timeout=20)
+    assert counter.deliveries()[5] == ("西湖酒家", "7", "小王的手机")
 
     # The reply lost after the program booked: booked once however often it is sent again.
     with network.slow(towards_program=False):
         deliver(phone, "东方小学", "8")
-        wait_for("the program booking it", lambda: len(program.booked()) == 8)
+        wait_for("the program booking it", lambda: len(counter.deliveries()) == 7)
         network.cut()
     time.sleep(PAGE_TIMEOUT + 1)
     assert len(phone.kept()) == 1, "the page kept the entry whose answer it never got"
     network.restore()
     wait_for("the entry answered again", lambda: phone.kept() == [], timeout=20)
     time.sleep(1)
-    assert program.booked()[7:] == [("delivery", "东方小学", "8")], program.booked()
+    assert counter.deliveries()[6:] == [("东方小学", "8", "小王的手机")], counter.deliveries()
 
-    # A revoked phone: its page says so, and what is entered afterwards is not sent.
-    program.set_role("已撤销")
+    # The owner's page: the day's totals, and the receivables as the counter's CSV of the same moment.
+    counter.approve("小王的手机", "老板")
+    phone.driver.refresh()
+    wait_for("the owner's page", lambda: phone.screen() == "screen-owner")
+    quantity = sum(int(q) for _, q, _ in counter.deliveries())
+    wait_for("today's totals", lambda: phone.text("totals").count(f"数量 {quantity}") == 2)
+    amount = 3.50 * (10 + 3) + 3.00 * (5 + 4 + 6 + 7 + 8)
+    assert phone.text("totals").count(f"金额 {amount:.2f}") == 2, phone.text("totals")
+    assert not phone.wider_than_screen()
+    if screenshots:
+        phone.shot(os.path.join(screenshots, "phone-owner.png"))
+    phone.driver.find_element("css selector", '[data-tab="tab-receivables"]').click()
+    wait_for("the receivables", lambda: phone.driver.find_elements("css selector", "#receivables .card"))
+    desk = counter.receivables_csv()
+    heads = next(row for row in desk if row and row[0] == "客户")
+    rows = desk[desk.index(heads) + 1:]
+    shown = phone.driver.execute_script("""
+        return [...document.querySelectorAll('#receivables .card')].map(card =>
+            [card.querySelector('.card-title').textContent,
+             [...card.querySelectorAll('dt')].map((dt, i) => [dt.textContent,
+                card.querySelectorAll('dd')[i].textContent])]);""")
+    assert len(shown) == len([r for r in rows if r]), (shown, rows)
+    for (title, cells), row in zip(shown, [r for r in rows if r]):
+        assert title == row[0], (title, row)
+        assert cells == [[heads[i], row[i]] for i in range(1, len(row)) if row[i] != ""], (cells, row)
+    assert not phone.wider_than_screen()
+    if screenshots:
+        phone.shot(os.path.join(screenshots, "phone-receivables.png"))
+
+    # A revoked phone: its page says so, and nothing is sent.
+    counter.revoke("小王的手机")
+    before = snapshot(counter.folder)
     phone.driver.refresh()
     wait_for("the revoked page", lambda: phone.screen() == "screen-revoked")
     assert "已被取消" in phone.text("screen-revoked")
+    assert not phone.shown("delivery-form")
+    assert snapshot(counter.folder) == before
+
+
+def snapshot(folder):
+    """The books in the folder, by path: all but the lock, the backups and the server's own log."""
+    files = {}
+    for root, dirs, names in os.walk(folder):
+        dirs[:] = [d for d in dirs if d not in ("备份", "日志")]
+        for name in names:
+            # The paired phones' file tells when each last spoke.
+            if name not in (".songhuo.lock", "设备.ini"):
+                path = os.path.join(root, name)
+                with open(path, "rb") as f:
+                    files[os.path.relpath(path, folder)] = f.read()
+    return files
 
 
 if __name__ == "__main__":
