@@ -62,7 +62,7 @@ function takeClock(answer) {
     state.offset = now - phoneWallMs();
     localStorage.setItem(STORE.offset, String(state.offset));
   }
-  if (answer && answer.today) state.today = answer.today;
+  if (answer && typeof answer.today === "string") state.today = answer.today;
 }
 
 function programNow() {
@@ -648,7 +648,8 @@ async function refreshTotals() {
       div.append(h, q, a);
       return div;
     };
-    $("totals").replaceChildren(card("今天 ", data.today || {}), card("本月 ", data.month || {}));
+    const day = data.day || (typeof data.today === "object" ? data.today : {});
+    $("totals").replaceChildren(card("今天 ", day), card("本月 ", data.month || {}));
   } catch (e) {
     // kept as it was shown
   }

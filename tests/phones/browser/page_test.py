@@ -427,6 +427,13 @@ def cases(network, counter, phone, screenshots):
     assert address.startswith(f"http://{network.address}:{PORT}/#pair="), address
     phone.open(address)
     wait_for("the pairing form", lambda: phone.screen() == "screen-pair")
+    # The first load as a phone makes it, its bytes as they came over the wire (headers too).
+    size, took = phone.driver.execute_script("""
+        const page = performance.getEntriesByType('navigation')[0];
+        const files = performance.getEntriesByType('resource');
+        return [files.reduce((sum, f) => sum + f.transferSize, page.transferSize), page.loadEventEnd];""")
+    print(f"the page's first load: {size} bytes in {took:.0f} ms from {network.address}")
+    assert size < 150 * 1024, size
     phone.type("pair-name", "小王的手机")
     phone.tap("pair-button")
     wait_for("等待柜台批准", lambda: phone.screen() == "screen-wait")
@@ -436,15 +443,9 @@ def cases(network, counter, phone, screenshots):
     wait_for("the driver's page after the approval", lambda: phone.screen() == "screen-driver")
     assert not phone.wider_than_screen()
 
-    # The worked example's two deliveries: the first by the counter's completion, each by Enter on the phone's
-    # keyboard; the ledgers and the day file byte for byte as the counter's.
-    phone.type("customer", "djfd")
-    wait_for("东街饭店 offered for djfd", lambda: phone.shown("matches") and "东街饭店" in phone.text("matches"),
-             timeout=5)
-    phone.driver.find_element("css selector", "#matches button").click()
-    assert phone.el("customer").get_attribute("value") == "东街饭店"
-    wait_for("the customer's figures", lambda: phone.shown("figures"))
-    phone.type("quantity", "10", enter=True)
+    # The worked example's two deliveries, each by Enter on the phone's keyboard: the ledgers and the day file
+    # byte for byte as the counter's.
+    deliver(phone, "东街饭店", "10")
     wait_for("the first delivery booked", lambda: len(counter.deliveries()) == 1)
     deliver(phone, "西湖酒家", "05")
     wait_for("the second delivery booked", lambda: len(counter.deliveries()) == 2)
@@ -454,11 +455,21 @@ def cases(network, counter, phone, screenshots):
     wait_for("today's deliveries, newest first", lambda: [
         e.text for e in phone.driver.find_elements("css selector", "#today-list .who")] == ["西湖酒家", "东街饭店"])
     assert phone.pending_count() == 0 and phone.kept() == []
+
+    # The counter's completion by pinyin initials, then the customer's figures.
+    phone.type("customer", "djfd")
+    wait_for("东街饭店 offered for djfd", lambda: phone.shown("matches") and "东街饭店" in phone.text("matches"),
+             timeout=5)
+    phone.driver.find_element("css selector", "#matches button").click()
+    assert phone.el("customer").get_attribute("value") == "东街饭店"
+    wait_for("the customer's figures", lambda: phone.shown("figures"))
+    assert "应收：35.00" in phone.text("figures"), phone.text("figures")
+    assert phone.driver.switch_to.active_element == phone.el("quantity")
     if screenshots:
-        phone.type("customer", "东街饭店", enter=True)
-        wait_for("the figures", lambda: phone.shown("figures"))
+        phone.type("quantity", "5")
         phone.shot(os.path.join(screenshots, "phone-driver.png"))
-        phone.el("customer").clear()
+    phone.el("quantity").clear()
+    phone.el("customer").clear()
 
     # Refusals: the program's message at the box at fault, nothing written, nothing kept.
     for customer, quantity, box in (("", "5", "customer"), ("vip", "5", "customer"), ("=1+1", "5", "customer"),
