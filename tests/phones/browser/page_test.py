@@ -205,10 +205,11 @@ class Counter:
                 found[name] = f.read()
         return found
 
-    def receivables_csv(self):
-        """The counter's receivables at this moment, as its 保存为CSV… writes them."""
-        out = os.path.join(self.folder, "..", os.path.basename(self.folder) + "-receivables.csv")
-        run(*self.desk_csv(self.folder, out))
+    def report_csv(self, customer=None):
+        """The counter's receivables at this moment, or a customer's statement of this month, as their windows'
+        保存为CSV… write them."""
+        out = os.path.join(self.folder, "..", os.path.basename(self.folder) + "-report.csv")
+        run(*self.desk_csv(self.folder, out, *([customer.encode().hex()] if customer else [])))
         try:
             with open(out, encoding="utf-8-sig", newline="") as f:
                 return list(csv.reader(f))
@@ -375,14 +376,14 @@ def main():
         stack.callback(network.close)
         if kind == "linux":
             counter = Counter(network, lambda folder: [program, "--data-dir", folder],
-                              lambda folder, out: [desk_csv, folder, out], fixtures)
+                              lambda folder, out, *customer: [desk_csv, folder, out, *customer], fixtures)
         else:
             prefix = wine_prefix(network)
             environment = {"WINEPREFIX": prefix, "WINEDEBUG": "-all", "LANG": "zh_CN.UTF-8"}
             stack.callback(lambda: run(*network.inside("wineserver", "-k"), check=False))
             counter = Counter(network, lambda folder: [wine, program, "--data-dir", windows_path(folder)],
-                              lambda folder, out: network.inside(wine, desk_csv, windows_path(folder),
-                                                                 windows_path(out)),
+                              lambda folder, out, *customer: network.inside(
+                                  wine, desk_csv, windows_path(folder), windows_path(out), *customer),
                               fixtures, environment)
         stack.callback(counter.close)
         phone = Phone(profile)
@@ -540,7 +541,7 @@ def cases(network, counter, phone, screenshots):
         phone.shot(os.path.join(screenshots, "phone-owner.png"))
     phone.driver.find_element("css selector", '[data-tab="tab-receivables"]').click()
     wait_for("the receivables", lambda: phone.driver.find_elements("css selector", "#receivables .card"))
-    desk = counter.receivables_csv()
+    desk = counter.report_csv()
     heads = next(row for row in desk if row and row[0] == "客户")
     rows = desk[desk.index(heads) + 1:]
     shown = phone.driver.execute_script("""
@@ -555,6 +556,21 @@ def cases(network, counter, phone, screenshots):
     assert not phone.wider_than_screen()
     if screenshots:
         phone.shot(os.path.join(screenshots, "phone-receivables.png"))
+
+    # A customer's statement of this month, as the counter's statement window has it.
+    phone.driver.find_element("css selector", '[data-tab="tab-statement"]').click()
+    assert phone.el("statement-month").get_attribute("value") == today()[1]
+    phone.type("statement-customer", "东街饭店")
+    phone.tap("statement-show")
+    wait_for("the statement", lambda: phone.driver.find_elements("css selector", "#statement tbody tr"))
+    desk = counter.report_csv("东街饭店")
+    table = phone.driver.execute_script("""
+        return [...document.querySelectorAll('#statement tr')].map(tr =>
+            [...tr.children].map(cell => cell.textContent));""")
+    assert table[0] in desk, (table[0], desk)
+    heads = desk.index(table[0])
+    assert table == desk[heads:heads + len(table)], (table, desk)
+    assert not phone.wider_than_screen()
 
     # A revoked phone: its page says so, and nothing is sent.
     counter.revoke("小王的手机")
