@@ -2,7 +2,9 @@
 
 #include <fstream>
 
+#include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
+#include "forms/controls.h"
 #include "forms/runtime.h"
 #include "platform/file_system.h"
 
@@ -58,8 +60,25 @@ std::optional<std::string> PhoneHub::start(const std::string& address, int port,
     return std::nullopt;
 }
 
+namespace {
+
+// The day total box shows the day of the date boxes: where a phone booked
+// on that day, the total it now holds. The customer box's list knows the
+// customer already, through the list both share.
+void showInMainWindow(Runtime& rt, const PhoneDelivery& d) {
+    if (rt.getText(main_window::编辑框15) != d.yearMonth || rt.getText(main_window::编辑框16) != d.day) return;
+    StagedFiles files = rt.stageFiles();
+    rt.setText(main_window::编辑框17, files.readIniItem(dayFilePath(rt.runDirectory(), d.yearMonth, d.day),
+                                                        dayTotalSection(), totalKey()));
+}
+
+}  // namespace
+
 PhoneHub& phoneHub(Runtime& rt) {
-    if (!rt.phones) rt.phones = std::make_shared<PhoneHub>(rt);
+    if (!rt.phones) {
+        rt.phones = std::make_shared<PhoneHub>(rt);
+        rt.phones->service().onDelivery = [&rt](const PhoneDelivery& d) { showInMainWindow(rt, d); };
+    }
     return *rt.phones;
 }
 

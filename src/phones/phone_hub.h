@@ -55,7 +55,8 @@ private:
     std::unique_ptr<PhoneServer> server_;
 };
 
-// The hub of the runtime, made on first use.
+// The hub of the runtime, made on first use, telling the main window of
+// each phone's delivery.
 PhoneHub& phoneHub(Runtime& rt);
 
 }  // namespace songhuo

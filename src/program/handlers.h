@@ -14,11 +14,8 @@ void onMainWindowCreated(Runtime& rt);
 void releaseGlobals(Runtime& rt);
 
 // The phones' server, where the operator left it on: started once the
-// main window stands, with the main window told of each phone's delivery.
+// main window stands.
 void startPhonesIfOn(Runtime& rt);
-// The phones' hub, told to show each phone's delivery in the main window.
-class PhoneHub;
-PhoneHub& programPhones(Runtime& rt);
 
 // The login window.
 void checkLoginPassword(Runtime& rt);

@@ -149,7 +149,7 @@ TEST_F(PhoneTest, TheSameIdSentAgainBooksOnceAndAnswersAsTheFirstTime) {
     // Kept in the data folder: a program started again knows it too, and a
     // payment under an id already booked books nothing either.
     rt.phones.reset();
-    hub = &programPhones(rt);
+    hub = &phoneHub(rt);
     ASSERT_FALSE(hub->start("127.0.0.1", 0));
     port = hub->port();
     EXPECT_EQ(withoutClock(post("/api/delivery", body, key).body), withoutClock(first.body));

@@ -27,7 +27,7 @@ protected:
     PhoneTest() {
         host.clock = {2024, 5, 7, 17, 2, 11};
         loadCustomerNames(rt);
-        hub = &programPhones(rt);
+        hub = &phoneHub(rt);
         const std::optional<std::string> problem = hub->start("127.0.0.1", 0);
         EXPECT_FALSE(problem) << *problem;
         port = hub->port();
