@@ -15,7 +15,6 @@ import contextlib
 import csv
 import json
 import os
-import secrets
 import shutil
 import subprocess
 import sys
@@ -155,6 +154,11 @@ class Counter:
     example's vip.ini, prices, and the server turned on at the namespace's address."""
 
     LOGIN = {"编辑框1": (48 + 132, 40 + 16), "按钮1": (208 + 52, 80 + 20)}
+    # The middles of the controls: 手机… in the group 账款 of the main window, and in 手机… its QR code, the
+    # number of a phone in its list and the buttons that give that phone its role.
+    MAIN = {"按钮15": (344 + 11 + 48, 264 + 162 + 11)}
+    PHONES = {"二维码1": (16, 80, 200, 200), "编辑框4": (64 + 28, 424 + 12), "送货员": (132 + 52, 424 + 12),
+              "老板": (244 + 52, 424 + 12), "撤销": (356 + 52, 424 + 12)}
 
     def __init__(self, network, command, desk_csv, fixtures, environment=None):
         self.fixtures = fixtures
@@ -181,6 +185,43 @@ class Counter:
         self.main = x_window("送货明细", 60, self.process)
         wait_for("the server listening", lambda: f"{network.address}:{PORT} " in run(
             *network.inside("ss", "-ltnH"), check=False).stdout, timeout=30)
+
+    # ---- 手机… ----
+
+    def pairing_address(self):
+        """手机… opened from the main window, and the pairing address read from its QR code as a phone's camera
+        reads it. The window stays open (it is modal): the phones are approved and revoked in it."""
+        xdotool("windowfocus", "--sync", self.main)
+        click(self.main, self.MAIN["按钮15"])
+        self.phones = x_window("手机", 30, self.process)
+        time.sleep(1)
+        x, y, width, height = self.PHONES["二维码1"]
+        picture = os.path.join(self.folder, "..", os.path.basename(self.folder) + "-qr.png")
+        # The code with a margin of the window around it, as a camera sees it, enlarged.
+        whole = picture + ".window.png"
+        run("import", "-window", self.phones, whole)
+        run("convert", whole, "-crop", f"{width + 32}x{height + 32}+{x - 16}+{y - 16}", "+repage", "-scale", "300%",
+            picture)
+        os.remove(whole)
+        try:
+            found = run("zbarimg", "--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", picture).stdout.strip()
+        finally:
+            os.remove(picture)
+        return found
+
+    def _role(self, button):
+        # The one phone paired is number 1 in the list.
+        xdotool("windowfocus", "--sync", self.phones)
+        click(self.phones, self.PHONES["编辑框4"])
+        xdotool("key", "ctrl+a", "BackSpace")
+        xdotool("type", "1")
+        click(self.phones, self.PHONES[button])
+
+    def approve(self, role):
+        self._role(role)
+
+    def revoke(self):
+        self._role("撤销")
 
     # ---- What the counter's files say ----
 
@@ -218,46 +259,8 @@ class Counter:
 
     def close(self):
         if self.process.poll() is None:
-            with contextlib.suppress(Exception):
-                xdotool("windowfocus", "--sync", self.main)
-                xdotool("key", "alt+F4")
-                self.process.wait(timeout=20)
-        if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-
-class StandIn:
-    """The stand-in server (stand_in_server.py) in the namespace: what it booked, and the counter's approval."""
-
-    def __init__(self, network, page):
-        self.folder = tempfile.mkdtemp(prefix="songhuo-page-")
-        self.token = secrets.token_hex(16)
-        self.process = subprocess.Popen(network.inside(
-            sys.executable, os.path.join(HERE, "stand_in_server.py"), page, self.folder, network.address,
-            str(PORT), self.token))
-        self.base = f"http://{network.address}:{PORT}"
-
-    def pairing_address(self):
-        return f"{self.base}/#pair={self.token}"
-
-    def set_role(self, role):
-        with open(os.path.join(self.folder, "role"), "w", encoding="utf-8") as f:
-            f.write(role)
-
-    def booked(self):
-        """What was booked, in order: (kind, customer, quantity or amount)."""
-        try:
-            with open(os.path.join(self.folder, "booked.jsonl"), encoding="utf-8") as f:
-                lines = [json.loads(line) for line in f]
-        except FileNotFoundError:
-            return []
-        return [(b["kind"], b["customer"], b.get("quantity", b.get("amount"))) for b in lines]
-
-    def close(self):
-        self.process.kill()
-        self.process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
@@ -440,7 +443,7 @@ def cases(network, counter, phone, screenshots):
     wait_for("等待柜台批准", lambda: phone.screen() == "screen-wait")
     assert "等待柜台批准" in phone.text("screen-wait")
     assert "#pair" not in phone.driver.current_url, "a reload would pair again"
-    counter.approve("小王的手机", "送货员")
+    counter.approve("送货员")
     wait_for("the driver's page after the approval", lambda: phone.screen() == "screen-driver")
     assert not phone.wider_than_screen()
 
@@ -529,7 +532,7 @@ def cases(network, counter, phone, screenshots):
     assert counter.deliveries()[6:] == [("东方小学", "8", "小王的手机")], counter.deliveries()
 
     # The owner's page: the day's totals, and the receivables as the counter's CSV of the same moment.
-    counter.approve("小王的手机", "老板")
+    counter.approve("老板")
     phone.driver.refresh()
     wait_for("the owner's page", lambda: phone.screen() == "screen-owner")
     quantity = sum(int(q) for _, q, _ in counter.deliveries())
@@ -573,7 +576,7 @@ def cases(network, counter, phone, screenshots):
     assert not phone.wider_than_screen()
 
     # A revoked phone: its page says so, and nothing is sent.
-    counter.revoke("小王的手机")
+    counter.revoke()
     before = snapshot(counter.folder)
     phone.driver.refresh()
     wait_for("the revoked page", lambda: phone.screen() == "screen-revoked")
