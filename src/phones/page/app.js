@@ -382,6 +382,7 @@ function submit(kind) {
   state.pending.push(entry);
   savePending();
   state.live = entry;
+  setBusy(true);
   entry.liveTimer = setTimeout(() => releaseLive(entry, false), LIVE_MS);
   scheduleFlush(0);
 }
@@ -392,6 +393,7 @@ function releaseLive(entry, booked) {
   clearTimeout(entry.liveTimer);
   delete entry.liveTimer;
   state.live = null;
+  setBusy(false);
   if (entry.kind === "delivery") {
     // The money is most often taken at the same door: the payment's customer is the one just delivered to.
     $("payment-customer").value = entry.customer;
@@ -407,6 +409,12 @@ function releaseLive(entry, booked) {
   if (!booked) {
     say(`已保存在手机上（未同步），${state.online ? "等柜台回答后" : "连上店里的 Wi-Fi 后"}自动发送。`);
   }
+}
+
+// While the boxes' entry is on its way, a second press of 送货 or 收款 would book it twice over.
+function setBusy(busy) {
+  $("deliver").disabled = busy;
+  $("pay").disabled = busy;
 }
 
 function say(text) {
@@ -478,6 +486,7 @@ async function flush() {
         savePending();
         clearTimeout(entry.liveTimer);
         state.live = null;
+        setBusy(false);
         showError($("err-" + (box || (entry.kind === "delivery" ? "stamp" : "payment-stamp"))), error);
         const input = $(box);
         if (input && input.tagName !== "P") input.focus();

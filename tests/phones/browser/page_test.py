@@ -506,6 +506,38 @@ def cases(network, counter, phone, screenshots):
     assert counter.payments() == [("东街饭店", "50.00", "现金")]
     wait_for("nothing left 未同步", lambda: phone.pending_count() == 0)
 
+    # Refusals of kept entries, shown on each entry: one mended and sent again, one (made, as far as the
+    # program is concerned, eight days ago) dropped. Neither is booked as it was.
+    network.cut()
+    for customer, quantity in (("=1+1", "2"), ("东方小学", "9")):
+        deliver(phone, customer, quantity)
+        wait_for("the boxes free again", lambda: phone.el("quantity").get_attribute("value") == "")
+    wait_for("two entries 未同步", lambda: phone.pending_count() == 2)
+    phone.driver.execute_script("""
+        const kept = JSON.parse(localStorage.getItem('songhuo.pending'));
+        const old = new Date(Date.now() - 8 * 86400 * 1000);
+        const two = (n) => String(n).padStart(2, '0');
+        kept[1].stamp = `${old.getFullYear()}-${two(old.getMonth() + 1)}-${two(old.getDate())} 12:00:00`;
+        localStorage.setItem('songhuo.pending', JSON.stringify(kept));""")
+    network.restore()
+    phone.reopen(counter.base + "/")
+    refused = "#pending-list .entry.refused"
+    wait_for("both refused on their entries", lambda: len(phone.driver.find_elements("css selector", refused)) == 2)
+    assert len(counter.deliveries()) == 5
+    formula, old = phone.driver.find_elements("css selector", refused)
+    assert formula.find_element("css selector", ".error").text
+    assert old.find_element("xpath", ".//input[@name='stamp']/following::p[1]").get_attribute("class") == "error"
+    box = formula.find_element("css selector", "input[name='customer']")
+    box.clear()
+    box.send_keys("东方小学")
+    formula.find_element("css selector", ".again").click()
+    wait_for("the mended entry booked", lambda: len(counter.deliveries()) == 6)
+    assert counter.deliveries()[5] == ("东方小学", "2", "小王的手机")
+    phone.driver.find_element("css selector", refused + " .drop").click()
+    phone.driver.switch_to.alert.accept()
+    wait_for("nothing kept", lambda: phone.kept() == [] and phone.pending_count() == 0)
+    assert len(counter.deliveries()) == 6
+
     # The link cut in the middle of a send: the request slowed on its way to the program, cut before it got
     # there; sent again once the link is back, booked once.
     with network.slow(towards_program=True):
@@ -514,22 +546,22 @@ def cases(network, counter, phone, screenshots):
                  phone.el("quantity").get_attribute("value") == "7")
         network.cut()
     time.sleep(PAGE_TIMEOUT + 1)
-    assert len(counter.deliveries()) == 5 and len(phone.kept()) == 1
+    assert len(counter.deliveries()) == 6 and len(phone.kept()) == 1
     network.restore()
-    wait_for("the cut entry booked", lambda: phone.kept() == [] and len(counter.deliveries()) == 6, timeout=20)
-    assert counter.deliveries()[5] == ("西湖酒家", "7", "小王的手机")
+    wait_for("the cut entry booked", lambda: phone.kept() == [] and len(counter.deliveries()) == 7, timeout=20)
+    assert counter.deliveries()[6] == ("西湖酒家", "7", "小王的手机")
 
     # The reply lost after the program booked: booked once however often it is sent again.
     with network.slow(towards_program=False):
         deliver(phone, "东方小学", "8")
-        wait_for("the program booking it", lambda: len(counter.deliveries()) == 7)
+        wait_for("the program booking it", lambda: len(counter.deliveries()) == 8)
         network.cut()
     time.sleep(PAGE_TIMEOUT + 1)
     assert len(phone.kept()) == 1, "the page kept the entry whose answer it never got"
     network.restore()
     wait_for("the entry answered again", lambda: phone.kept() == [], timeout=20)
     time.sleep(1)
-    assert counter.deliveries()[6:] == [("东方小学", "8", "小王的手机")], counter.deliveries()
+    assert counter.deliveries()[7:] == [("东方小学", "8", "小王的手机")], counter.deliveries()
 
     # The owner's page: the day's totals, and the receivables as the counter's CSV of the same moment.
     counter.approve("老板")
@@ -537,7 +569,7 @@ def cases(network, counter, phone, screenshots):
     wait_for("the owner's page", lambda: phone.screen() == "screen-owner")
     quantity = sum(int(q) for _, q, _ in counter.deliveries())
     wait_for("today's totals", lambda: phone.text("totals").count(f"数量 {quantity}") == 2)
-    amount = 3.50 * (10 + 3) + 3.00 * (5 + 4 + 6 + 7 + 8)
+    amount = 3.50 * (10 + 3) + 3.00 * (5 + 4 + 6 + 2 + 7 + 8)
     assert phone.text("totals").count(f"金额 {amount:.2f}") == 2, phone.text("totals")
     assert not phone.wider_than_screen()
     if screenshots:
