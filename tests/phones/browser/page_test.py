@@ -429,7 +429,14 @@ def cases(network, counter, phone, screenshots):
     # Pairing with the QR's address: a name for the phone, then the counter's approval.
     address = counter.pairing_address()
     assert address.startswith(f"http://{network.address}:{PORT}/#pair="), address
+    # Scanned inside WeChat: the page sends nothing and tells how to open it in the phone's browser.
+    phone.driver.execute_cdp_cmd("Network.setUserAgentOverride", {"userAgent": ANDROID_UA + " MicroMessenger/8.0.44"})
     phone.open(address)
+    wait_for("the WeChat page", lambda: phone.screen() == "screen-wechat")
+    assert "请在手机浏览器中打开" in phone.text("screen-wechat") and phone.text("wechat-address") == address
+    phone.driver.execute_cdp_cmd("Network.setUserAgentOverride", {"userAgent": ANDROID_UA})
+    phone.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    phone.reopen(address)
     wait_for("the pairing form", lambda: phone.screen() == "screen-pair")
     # The first load as a phone makes it, its bytes as they came over the wire (headers too).
     size, took = phone.driver.execute_script("""
