@@ -330,6 +330,16 @@ class Phone:
         return self.driver.execute_script(
             "return document.documentElement.scrollWidth > window.innerWidth;")
 
+    def small_targets(self):
+        """What a thumb could miss: every visible button, box and list of the page at least 44 CSS pixels high
+        (Apple's and Google's least), and its text no smaller than the phone's own size."""
+        return self.driver.execute_script("""
+            const base = parseFloat(getComputedStyle(document.documentElement).fontSize);
+            return [...document.querySelectorAll('button, input, select, summary')]
+                .filter(e => e.offsetParent !== null)
+                .filter(e => e.getBoundingClientRect().height < 44 || parseFloat(getComputedStyle(e).fontSize) < base)
+                .map(e => e.id || e.textContent || e.name);""")
+
     def shot(self, path):
         self.driver.execute_script("window.scrollTo(0, 0);")
         time.sleep(0.3)
@@ -452,7 +462,10 @@ def cases(network, counter, phone, screenshots):
     assert "#pair" not in phone.driver.current_url, "a reload would pair again"
     counter.approve("送货员")
     wait_for("the driver's page after the approval", lambda: phone.screen() == "screen-driver")
-    assert not phone.wider_than_screen()
+    assert not phone.wider_than_screen() and phone.small_targets() == [], phone.small_targets()
+    # The phone's number keyboard for the quantity, its decimal one for the amount.
+    assert phone.el("quantity").get_attribute("inputmode") == "numeric"
+    assert phone.el("amount").get_attribute("inputmode") == "decimal"
 
     # The worked example's two deliveries, each by Enter on the phone's keyboard: the ledgers and the day file
     # byte for byte as the counter's.
@@ -578,7 +591,7 @@ def cases(network, counter, phone, screenshots):
     wait_for("today's totals", lambda: phone.text("totals").count(f"数量 {quantity}") == 2)
     amount = 3.50 * (10 + 3) + 3.00 * (5 + 4 + 6 + 2 + 7 + 8)
     assert phone.text("totals").count(f"金额 {amount:.2f}") == 2, phone.text("totals")
-    assert not phone.wider_than_screen()
+    assert not phone.wider_than_screen() and phone.small_targets() == [], phone.small_targets()
     if screenshots:
         phone.shot(os.path.join(screenshots, "phone-owner.png"))
     phone.driver.find_element("css selector", '[data-tab="tab-receivables"]').click()
