@@ -511,12 +511,28 @@ const FIELDS = {
   payment: [["customer", "客户"], ["amount", "金额"], ["method", "方式"], ["remark", "备注"], ["stamp", "时间"]],
 };
 
+// Each entry's drawing is kept while the entry is as it was, so that a driver mending a refused one does not
+// lose what he types (or the box he types in) when the page tries to send the others.
+const drawn = new Map();
+
 function drawPending() {
   const list = $("pending-list");
   const waiting = state.pending.filter((e) => e !== state.live);
   $("pending").hidden = waiting.length === 0;
   $("pending-count").textContent = String(waiting.length);
-  list.replaceChildren(...waiting.map(drawEntry));
+  const nodes = waiting.map((entry) => {
+    const look = JSON.stringify(entry, (field, value) => (field === "liveTimer" ? undefined : value));
+    const kept = drawn.get(entry.id);
+    if (kept && kept.look === look) return kept.node;
+    const node = drawEntry(entry);
+    drawn.set(entry.id, {look, node});
+    return node;
+  });
+  for (const id of drawn.keys()) {
+    if (!waiting.some((e) => e.id === id)) drawn.delete(id);
+  }
+  const shown = [...list.children];
+  if (shown.length !== nodes.length || shown.some((node, i) => node !== nodes[i])) list.replaceChildren(...nodes);
 }
 
 function drawEntry(entry) {
@@ -657,7 +673,7 @@ async function refreshTotals() {
       div.append(h, q, a);
       return div;
     };
-    const day = data.day || (typeof data.today === "object" ? data.today : {});
+    const day = data.day || {};
     $("totals").replaceChildren(card("今天 ", day), card("本月 ", data.month || {}));
   } catch (e) {
     // kept as it was shown

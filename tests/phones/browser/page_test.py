@@ -268,7 +268,8 @@ class Phone:
     """Chromium as a phone: 360 x 780 CSS pixels, touch, a phone's user agent, its storage in a profile of its
     own that outlives a closed page."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, user_agent=ANDROID_UA):
+        self.profile = profile
         from selenium import webdriver
         from selenium.webdriver.chrome.options import Options
         from selenium.webdriver.chrome.service import Service
@@ -281,7 +282,7 @@ class Phone:
             options.add_argument(argument)
         options.add_experimental_option("mobileEmulation", {
             "deviceMetrics": {"width": 360, "height": 780, "pixelRatio": 2.0, "touch": True},
-            "userAgent": ANDROID_UA})
+            "userAgent": user_agent})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_page_load_timeout(30)
 
@@ -313,6 +314,16 @@ class Phone:
 
     def tap(self, id_):
         self.el(id_).click()
+
+    def tap_css(self, selector):
+        """The element found anew where the page redrew it between finding and tapping."""
+        from selenium.common.exceptions import StaleElementReferenceException
+        for _ in range(20):
+            try:
+                return self.driver.find_element("css selector", selector).click()
+            except StaleElementReferenceException:
+                time.sleep(0.1)
+        raise AssertionError(f"{selector} kept being redrawn")
 
     def type(self, id_, text, enter=False):
         from selenium.webdriver.common.keys import Keys
@@ -439,14 +450,17 @@ def cases(network, counter, phone, screenshots):
     # Pairing with the QR's address: a name for the phone, then the counter's approval.
     address = counter.pairing_address()
     assert address.startswith(f"http://{network.address}:{PORT}/#pair="), address
-    # Scanned inside WeChat: the page sends nothing and tells how to open it in the phone's browser.
-    phone.driver.execute_cdp_cmd("Network.setUserAgentOverride", {"userAgent": ANDROID_UA + " MicroMessenger/8.0.44"})
+    # Scanned inside WeChat (its browser on the same phone, another browser with its own storage): the page
+    # sends nothing and tells how to open it in the phone's browser.
+    wechat = Phone(phone.profile + "-wechat", ANDROID_UA + " MicroMessenger/8.0.44")
+    try:
+        wechat.open(address)
+        wait_for("the WeChat page", lambda: wechat.screen() == "screen-wechat")
+        assert "请在手机浏览器中打开" in wechat.text("screen-wechat") and wechat.text("wechat-address") == address
+    finally:
+        wechat.close()
+        shutil.rmtree(phone.profile + "-wechat", ignore_errors=True)
     phone.open(address)
-    wait_for("the WeChat page", lambda: phone.screen() == "screen-wechat")
-    assert "请在手机浏览器中打开" in phone.text("screen-wechat") and phone.text("wechat-address") == address
-    phone.driver.execute_cdp_cmd("Network.setUserAgentOverride", {"userAgent": ANDROID_UA})
-    phone.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
-    phone.reopen(address)
     wait_for("the pairing form", lambda: phone.screen() == "screen-pair")
     # The first load as a phone makes it, its bytes as they came over the wire (headers too).
     size, took = phone.driver.execute_script("""
@@ -550,10 +564,10 @@ def cases(network, counter, phone, screenshots):
     box = formula.find_element("css selector", "input[name='customer']")
     box.clear()
     box.send_keys("东方小学")
-    formula.find_element("css selector", ".again").click()
+    phone.tap_css(refused + " .again")
     wait_for("the mended entry booked", lambda: len(counter.deliveries()) == 6)
     assert counter.deliveries()[5] == ("东方小学", "2", "小王的手机")
-    phone.driver.find_element("css selector", refused + " .drop").click()
+    phone.tap_css(refused + " .drop")
     phone.driver.switch_to.alert.accept()
     wait_for("nothing kept", lambda: phone.kept() == [] and phone.pending_count() == 0)
     assert len(counter.deliveries()) == 6
