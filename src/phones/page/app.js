@@ -663,18 +663,20 @@ async function refreshTotals() {
       div.className = "card";
       const h = document.createElement("p");
       h.className = "card-title";
-      h.textContent = title + (part.date || part.month || "");
+      h.textContent = title;
+      const when = document.createElement("p");
+      when.className = "quiet";
+      when.textContent = part.date || part.month || "";
       const q = document.createElement("p");
       q.innerHTML = "数量 <b></b>";
       q.querySelector("b").textContent = part.quantity;
       const a = document.createElement("p");
       a.innerHTML = "金额 <b></b>";
       a.querySelector("b").textContent = part.amount;
-      div.append(h, q, a);
+      div.append(h, when, q, a);
       return div;
     };
-    const day = data.day || {};
-    $("totals").replaceChildren(card("今天 ", day), card("本月 ", data.month || {}));
+    $("totals").replaceChildren(card("今天", data.day || {}), card("本月", data.month || {}));
   } catch (e) {
     // kept as it was shown
   }
