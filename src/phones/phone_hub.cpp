@@ -49,6 +49,14 @@ std::optional<std::string> PhoneHub::start(const std::string& address, int port,
         host.runAmongEvents([weak, request = std::move(request), reply = std::move(reply)] {
             std::shared_ptr<Inside> inside = weak.lock();
             if (!inside) return;
+            // Run among the events of an operation that holds the folder's
+            // lock (its message box waiting to be answered): asked again
+            // shortly, once it has let go.
+            if (StagedFiles::lockHeldOnThisThread()) {
+                PhoneAnswer notYet;
+                notYet.status = 0;
+                return reply(std::move(notYet));
+            }
             const PhoneAnswer answer = inside->service.answer(request);
             logPhoneRequest(inside->rt.runDirectory(), inside->rt.now(), request, answer);
             reply(answer);

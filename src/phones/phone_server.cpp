@@ -2,6 +2,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -121,26 +122,38 @@ private:
         if (ec) return refuse(400);
         const http::request<http::string_body>& req = parser_->get();
         keepAlive_ = req.keep_alive();
-        PhoneRequest request;
-        request.method = std::string(req.method_string());
-        request.target = std::string(req.target());
-        request.key = std::string(req["X-Songhuo-Key"]);
-        request.body = req.body();
-        request.peer = peer_;
+        request_.method = std::string(req.method_string());
+        request_.target = std::string(req.target());
+        request_.key = std::string(req["X-Songhuo-Key"]);
+        request_.body = req.body();
+        request_.peer = peer_;
         state_ = State::Answering;
         stream_.expires_never();
         server_.answering[this] = shared_from_this();
+        hand();
+    }
+
+    // The request to the handler, and its answer back on the server's thread.
+    void hand() {
         std::weak_ptr<Session> weak = shared_from_this();
         std::shared_ptr<Gate> gate = server_.gate;
-        server_.handler(std::move(request), [weak, gate](PhoneAnswer answer) {
+        server_.handler(request_, [weak, gate](PhoneAnswer answer) {
             std::lock_guard lock(gate->mutex);
             if (!gate->io) return;
             asio::post(*gate->io, [weak, answer = std::move(answer)]() mutable {
-                if (std::shared_ptr<Session> self = weak.lock()) {
-                    self->server_.answering.erase(self.get());
-                    self->write(std::move(answer));
-                }
+                std::shared_ptr<Session> self = weak.lock();
+                if (!self) return;
+                if (answer.status == 0) return self->handAgain();
+                self->server_.answering.erase(self.get());
+                self->write(std::move(answer));
             });
+        });
+    }
+
+    void handAgain() {
+        retry_.expires_after(std::chrono::milliseconds(25));
+        retry_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec && self->state_ == State::Answering) self->hand();
         });
     }
 
@@ -177,6 +190,8 @@ private:
     std::string peer_;
     beast::flat_buffer buffer_{64 * 1024 + 16 * 1024};
     std::optional<http::request_parser<http::string_body>> parser_;
+    PhoneRequest request_;
+    asio::steady_timer retry_{stream_.get_executor()};
     State state_ = State::Idle;
     Clock::time_point idleSince_ = Clock::now();
     bool keepAlive_ = true;

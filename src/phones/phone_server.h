@@ -31,6 +31,8 @@ class PhoneServer {
 public:
     // Called on the server's thread with each request; reply may be called
     // once, from any thread, and after the server has gone it does nothing.
+    // An answer of status 0 is none: the server asks the handler again with
+    // the same request a moment later.
     using Reply = std::function<void(PhoneAnswer)>;
     using Handler = std::function<void(PhoneRequest, Reply)>;
 

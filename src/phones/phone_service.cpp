@@ -209,6 +209,7 @@ std::optional<Text> PhoneService::setRole(const std::string& keyHash, PhoneRole 
 }
 
 bool PhoneService::pausedForWrongTokens(const std::string& peer, std::int64_t now) {
+    std::erase_if(pausedUntil_, [&](const auto& p) { return p.second <= now; });
     auto paused = pausedUntil_.find(peer);
     if (paused != pausedUntil_.end()) {
         if (now < paused->second) return true;
@@ -279,7 +280,7 @@ PhoneAnswer PhoneService::answer(const PhoneRequest& request) {
     const auto target = splitTarget(request.target);
     const std::string path = target ? target->first : std::string();
     if (!path.starts_with("/api/")) {
-        if (request.method != "GET" && request.method != "HEAD") return {404, "text/plain; charset=utf-8", "", {}};
+        if (request.method != "GET") return {404, "text/plain; charset=utf-8", "", {}};
         if (std::optional<PageFile> file = pageFile(path)) {
             return {200, std::string(file->contentType), std::string(file->bytes), {}};
         }

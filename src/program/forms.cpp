@@ -127,14 +127,16 @@ const std::array kMainControls{
     // totals 编辑框3 and 编辑框4; below it the group of the accounts'
     // windows and the delivery note. Tab reaches them last.
     label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
-    groupBox(m::分组框5, {344, 264, 118, 192}, "账款"),
+    groupBox(m::分组框5, {344, 264, 118, 168}, "账款"),
     button(m::按钮9, kAccounts, {11, 18, 96, 22}, "收款…", 1112, openPaymentWindow),
     button(m::按钮10, kAccounts, {11, 42, 96, 22}, "单价…", 1112, openPriceWindow),
     button(m::按钮11, kAccounts, {11, 66, 96, 22}, "应收款", 1112, openReceivables),
     button(m::按钮14, kAccounts, {11, 90, 96, 22}, "全部对账单…", 1112, openMonthStatements),
     button(m::按钮12, kAccounts, {11, 114, 96, 22}, "送货单…", 1112, printDeliveryNote),
     button(m::按钮13, kAccounts, {11, 138, 96, 22}, "导入…", 1112, importFromSpreadsheet),
-    button(m::按钮15, kAccounts, {11, 162, 96, 22}, "手机…", 1112, openPhonesWindow),
+    // The phones on the shop's network: right under the group 账款, which
+    // has no room left, clear of the reports' group beside it.
+    button(m::按钮15, kTop, {355, 438, 96, 22}, "手机…", 1112, openPhonesWindow),
 };
 
 namespace l = login_window;
