@@ -154,9 +154,9 @@ class Counter:
     example's vip.ini, prices, and the server turned on at the namespace's address."""
 
     LOGIN = {"编辑框1": (48 + 132, 40 + 16), "按钮1": (208 + 52, 80 + 20)}
-    # The middles of the controls: 手机… in the group 账款 of the main window, and in 手机… its QR code, the
+    # The middles of the controls: 手机… under the group 账款 of the main window, and in 手机… its QR code, the
     # number of a phone in its list and the buttons that give that phone its role.
-    MAIN = {"按钮15": (344 + 11 + 48, 264 + 162 + 11)}
+    MAIN = {"按钮15": (355 + 48, 438 + 11)}
     PHONES = {"二维码1": (16, 80, 200, 200), "编辑框4": (64 + 28, 424 + 12), "送货员": (132 + 52, 424 + 12),
               "老板": (244 + 52, 424 + 12), "撤销": (356 + 52, 424 + 12)}
 
