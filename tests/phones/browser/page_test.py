@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """The phones' page in a real browser: headless Chromium driven by Selenium, at a phone's screen size
-(360 x 780) with touch, talking to a server at an address of a network namespace this test makes (never the
-loopback address: the page must run as a phone at the shop's address runs it, without a secure context).
-The namespace's link is cut and slowed to lose the connection, in the middle of a send and after the
+(360 x 780) with touch, served by the real program at an address of a network namespace this test makes
+(never the loopback address: the page must run as a phone at the shop's address runs it, without a secure
+context). The program is logged in and worked at the counter with xdotool on the test's virtual screen: 手机…
+opened, its QR code read with zbarimg as a phone's camera reads it, the phone approved and revoked with the
+window's buttons. The namespace's link is cut, and slowed to cut it in the middle of a send and after the
 program booked.
 
-    page_test.py stand-in PAGE_FOLDER
+    page_test.py linux FIXTURES SONGHUO_DESK_CSV SONGHUO
+    page_test.py wine FIXTURES SONGHUO_DESK_CSV_EXE SONGHUO_EXE WINE     (WINEPREFIX: a prefix of the test's own)
 
-Needs root (ip netns), chromium, chromedriver and python3-selenium; without them it says so and ends with 77
-(skipped). Everything it starts it stops, and the namespace goes with it.
+With SONGHUO_PICTURES naming a folder, the driver's page, the owner's and the receivables are saved there.
+Needs root (ip netns), a display (xvfb-run), chromium, chromedriver, python3-selenium, xdotool, zbarimg and
+ImageMagick; without them it says so and ends with 77 (skipped). Everything it starts it stops, and the
+namespace goes with it.
 """
 
 import contextlib
