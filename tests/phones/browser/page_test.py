@@ -388,7 +388,7 @@ def main():
     screenshots = os.environ.get("SONGHUO_PICTURES")
     if os.geteuid() != 0:
         skip("a network namespace needs root")
-    for tool in ("ip", "tc", "ss", "chromium", "chromedriver", "xdotool", "zbarimg", "import"):
+    for tool in ("ip", "tc", "ss", "chromium", "chromedriver", "xdotool", "zbarimg", "import", "convert"):
         if not shutil.which(tool):
             skip(f"{tool} is missing")
     if not os.environ.get("DISPLAY"):
