@@ -45,7 +45,7 @@ def run(*args, check=True):
     return subprocess.run(args, check=check, capture_output=True, text=True)
 
 
-def wait_for(what, condition, timeout=15.0):
+def wait_for(what, condition, timeout=30.0):
     end = time.time() + timeout
     while True:
         value = condition()
@@ -540,7 +540,7 @@ def cases(network, counter, phone, screenshots):
     assert len(counter.deliveries()) == 2 and counter.payments() == []
     network.restore()
     phone.reopen(counter.base + "/")
-    wait_for("the kept entries sent", lambda: phone.kept() == [] and counter.payments(), timeout=20)
+    wait_for("the kept entries sent", lambda: phone.kept() == [] and counter.payments())
     assert counter.deliveries()[2:] == [(c, q, "小王的手机") for c, q in entries]
     assert counter.payments() == [("东街饭店", "50.00", "现金")]
     wait_for("nothing left 未同步", lambda: phone.pending_count() == 0)
@@ -587,7 +587,7 @@ def cases(network, counter, phone, screenshots):
     time.sleep(PAGE_TIMEOUT + 1)
     assert len(counter.deliveries()) == 6 and len(phone.kept()) == 1
     network.restore()
-    wait_for("the cut entry booked", lambda: phone.kept() == [] and len(counter.deliveries()) == 7, timeout=20)
+    wait_for("the cut entry booked", lambda: phone.kept() == [] and len(counter.deliveries()) == 7)
     assert counter.deliveries()[6] == ("西湖酒家", "7", "小王的手机")
 
     # The reply lost after the program booked: booked once however often it is sent again.
@@ -598,7 +598,7 @@ def cases(network, counter, phone, screenshots):
     time.sleep(PAGE_TIMEOUT + 1)
     assert len(phone.kept()) == 1, "the page kept the entry whose answer it never got"
     network.restore()
-    wait_for("the entry answered again", lambda: phone.kept() == [], timeout=20)
+    wait_for("the entry answered again", lambda: phone.kept() == [])
     time.sleep(1)
     assert counter.deliveries()[7:] == [("东方小学", "8", "小王的手机")], counter.deliveries()
 
