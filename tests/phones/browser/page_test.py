@@ -241,6 +241,10 @@ class Counter:
         """The delivery log's lines of this month: (customer, quantity, device), in the order booked."""
         return [(row[2], row[3], row[4] if len(row) > 4 else "") for row in self._csv("送货流水", f"{today()[1]}.csv")]
 
+    def stamps(self):
+        """When the delivery log says each delivery was made."""
+        return [row[1] for row in self._csv("送货流水", f"{today()[1]}.csv")]
+
     def payments(self):
         return [(row[2], row[3], row[4]) for row in self._csv("账款", "收款流水", f"{today()[1]}.csv")]
 
@@ -290,6 +294,17 @@ class Phone:
             "userAgent": user_agent})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_page_load_timeout(30)
+        # The phone's own clock three hours and a half behind the program's: what the page keeps must be
+        # stamped by the program's clock all the same.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            (() => {
+              const Real = Date, behind = 3.5 * 3600 * 1000;
+              class PhoneDate extends Real {
+                constructor(...a) { if (a.length) super(...a); else super(Real.now() - behind); }
+                static now() { return Real.now() - behind; }
+              }
+              window.Date = PhoneDate;
+            })();"""})
 
     def open(self, address):
         self.driver.get(address)
@@ -543,6 +558,10 @@ def cases(network, counter, phone, screenshots):
     wait_for("the kept entries sent", lambda: phone.kept() == [] and counter.payments())
     assert counter.deliveries()[2:] == [(c, q, "小王的手机") for c, q in entries]
     assert counter.payments() == [("东街饭店", "50.00", "现金")]
+    # Stamped on the phone by the program's clock, not the phone's own.
+    assert abs(time.time() - phone.driver.execute_script("return Date.now();") / 1000 - 3.5 * 3600) < 60
+    for stamp in counter.stamps()[2:]:
+        assert abs(time.mktime(time.strptime(stamp, "%Y-%m-%d %H:%M:%S")) - time.time()) < 120, stamp
     wait_for("nothing left 未同步", lambda: phone.pending_count() == 0)
 
     # Refusals of kept entries, shown on each entry: one mended and sent again, one (made, as far as the
