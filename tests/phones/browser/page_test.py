@@ -294,8 +294,11 @@ class Phone:
             "userAgent": user_agent})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_page_load_timeout(30)
-        # The phone's own clock three hours and a half behind the program's: what the page keeps must be
-        # stamped by the program's clock all the same.
+        self.clock_behind()
+
+    def clock_behind(self):
+        """The phone's own clock three hours and a half behind the program's, in this tab: what the page keeps
+        must be stamped by the program's clock all the same."""
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
             (() => {
               const Real = Date, behind = 3.5 * 3600 * 1000;
@@ -317,6 +320,7 @@ class Phone:
         self.driver.switch_to.window(old)
         self.driver.close()
         self.driver.switch_to.window(new)
+        self.clock_behind()
         self.driver.get(address)
 
     def el(self, id_):
