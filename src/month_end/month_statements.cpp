@@ -132,4 +132,8 @@ Path customerPdfPath(const Path& folder, const Statement& s) {
     return dataFilePath(folder, s.customer + "-"_gbk + s.yearMonth, ".pdf");
 }
 
+Path customerPicturePath(const Path& folder, const Statement& s) {
+    return dataFilePath(folder, s.customer + "-"_gbk + s.yearMonth, ".png");
+}
+
 }  // namespace songhuo

@@ -48,5 +48,7 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
 // The name of a customer's own PDF: 东街饭店-2024年5月.pdf, as the data
 // files name the customer.
 Path customerPdfPath(const Path& folder, const Statement& s);
+// And of its picture: 东街饭店-2024年5月.png.
+Path customerPicturePath(const Path& folder, const Statement& s);
 
 }  // namespace songhuo

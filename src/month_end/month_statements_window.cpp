@@ -25,9 +25,10 @@ const std::array kControls{
     button(w::按钮1, kTop, {16, 52, 120, 28}, "打印…", 1, printMonthStatements),
     button(w::按钮2, kTop, {144, 52, 120, 28}, "保存为PDF…", 2, saveMonthStatementsPdf),
     button(w::按钮3, kTop, {272, 52, 132, 28}, "每户一个PDF…", 3, saveEachCustomersPdf),
-    progressBar(w::进度条1, kTop, {16, 92, 388, 20}),
-    label(w::标签2, kTop, {16, 120, 388, 24}, ""),
-    button(w::按钮4, kTop, {304, 152, 100, 28}, "关闭", 4, closeMonthStatements),
+    button(w::按钮5, kTop, {412, 52, 136, 28}, "每户一张图片…", 4, saveEachCustomersPicture),
+    progressBar(w::进度条1, kTop, {16, 92, 532, 20}),
+    label(w::标签2, kTop, {16, 120, 532, 24}, ""),
+    button(w::按钮4, kTop, {448, 152, 100, 28}, "关闭", 5, closeMonthStatements),
 };
 
 std::string count(std::size_t n) { return std::to_string(n); }
@@ -104,7 +105,7 @@ std::string made(const Laid& laid) {
 
 }  // namespace
 
-const WindowForm MonthStatementsWindow{WindowId::MonthStatements, "全部对账单", {150, 120, 424, 196}, true,
+const WindowForm MonthStatementsWindow{WindowId::MonthStatements, "全部对账单", {150, 120, 568, 196}, true,
                                        onMonthStatementsCreated, nullptr, kControls};
 
 void openMonthStatements(Runtime& rt) { rt.host().loadWindow(MonthStatementsWindow, true); }
@@ -162,6 +163,33 @@ void saveEachCustomersPdf(Runtime& rt) {
     const std::u8string where = folder->u8string();
     std::string done = "已保存 " + count(saved) + " 个PDF文件，" + count(first) + " 页";
     if (saved < laid->pages.size()) done += "（共 " + made(*laid) + "，其余没有保存）";
+    rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
+}
+
+// As 每户一个PDF…, a PNG of each customer's pages one under the other,
+// 东街饭店-2024年5月.png, to send to that customer's phone.
+void saveEachCustomersPicture(Runtime& rt) {
+    std::optional<Laid> laid = lay(rt);
+    if (!laid) return;
+    const std::optional<Path> folder = rt.host().chooseFolder("每户一张图片：选择保存到的文件夹");
+    if (!folder) {
+        rt.host().setText(w::标签2, "没有保存。");
+        return;
+    }
+    const std::size_t customers = laid->pages.size();
+    std::size_t saved = 0;
+    for (; saved < customers; ++saved) {
+        if (!rt.host().savePicture(customerPicturePath(*folder, laid->month.statements[saved]), laid->pages[saved])) {
+            break;  // the host has told why; the pictures saved so far stay
+        }
+        if (saved % 10 == 9 || saved + 1 == customers) {
+            rt.host().setText(w::标签2, "正在保存：" + count(saved + 1) + "/" + count(customers) + " 户");
+            rt.host().setProgress(w::进度条1, static_cast<int>(saved + 1), static_cast<int>(customers));
+        }
+    }
+    const std::u8string where = folder->u8string();
+    std::string done = "已保存 " + count(saved) + " 张图片";
+    if (saved < customers) done += "（共 " + count(customers) + " 户，其余没有保存）";
     rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
 }
 

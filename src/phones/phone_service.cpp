@@ -375,6 +375,7 @@ PhoneAnswer PhoneService::customer(const std::map<std::string, std::string>& que
             balance = owedLine(owed, owed).text;
         }
     }
+    const HeldAfterDelivery held = movementsAfterDelivery(rt_, files, *name, dateText(dateOf(now)));
     Text monthTotal = files.readIniItem(ledger, monthTotalSection(), yearMonth);
     if (monthTotal.empty()) monthTotal = "0";
     JsonObject answer;
@@ -384,6 +385,8 @@ PhoneAnswer PhoneService::customer(const std::map<std::string, std::string>& que
         .text("monthTotal", u8(monthTotal))
         .json("deliveries", jsonList(deliveries))
         .text("balance", u8(balance));
+    if (!held.containers.empty()) answer.text("containers", u8(held.containers));
+    if (!held.tickets.empty()) answer.text("tickets", u8(held.tickets));
     return ok(std::move(answer));
 }
 
@@ -536,21 +539,34 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
                                               stageBookedAnswer(files, folder, id, "", now);
                                               spoke(files, phone);
                                           }};
+    // What the counter books with a delivery whose box 收回 is left empty:
+    // as many empties back as it sends, the tickets it uses.
     OwedLine owed;
-    const bool recorded = recordDelivery(desk.rt, [&](StagedFiles& files) {
-        const Globals::Delivery& booked = *desk.rt.globals.lastDelivery;
-        owed = owedAfterDelivery(desk.rt, files, booked.customer, booked.date, booked.quantity);
-    });
+    HeldAfterDelivery held;
+    std::int64_t ticketsUsed = 0;
+    auto alongside = [&](StagedFiles& files, const LoggedDelivery& line, std::optional<InputRejection>& refusal) {
+        return bookDeliveryMoves(desk.rt, files, line, toInteger(line.quantity), refusal, ticketsUsed);
+    };
+    const bool recorded = recordDelivery(
+        desk.rt,
+        [&](StagedFiles& files) {
+            const Globals::Delivery& booked = *desk.rt.globals.lastDelivery;
+            owed = owedAfterDelivery(desk.rt, files, booked.customer, booked.date, booked.quantity, ticketsUsed);
+            held = movementsAfterDelivery(desk.rt, files, booked.customer, booked.date);
+        },
+        alongside);
     if (!recorded) {
         const std::string message = desk.desk.message() ? desk.desk.message()->text : std::string();
         std::string_view box = "customer";
         if (field(fields, "quantity").empty()) box = "quantity";
-        else if (desk.desk.focus() == m::编辑框13) box = "quantity";
+        else if (desk.desk.focus() == m::编辑框13 || desk.desk.focus() == m::编辑框18) box = "quantity";
         else if (desk.desk.focus() == m::编辑框15 || desk.desk.focus() == m::编辑框16) box = "stamp";
         return refused(message, box);
     }
     JsonObject kept;
     kept.flag("booked", true).text("message", u8(owed.text)).text("balance", u8(owed.text));
+    if (!held.containers.empty()) kept.text("containers", u8(held.containers));
+    if (!held.tickets.empty()) kept.text("tickets", u8(held.tickets));
     {
         StagedFiles files = rt_.stageFiles();
         if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();

@@ -33,6 +33,8 @@ QString windowName(WindowId id) {
         case WindowId::Price: return "PriceWindow";
         case WindowId::Import: return "ImportWindow";
         case WindowId::MonthStatements: return "MonthStatementsWindow";
+        case WindowId::Containers: return "ContainerWindow";
+        case WindowId::Tickets: return "TicketWindow";
         case WindowId::Phones: return "PhonesWindow";
     }
     return {};

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(PhonesWindowTest, TurnedOnItShowsThePairingCodeListsAPhoneAsItPairsAndApprovesIt) {
     const int port = freePort();
-    windows->inModalWindow("按钮15", kPhones, [&] {
+    windows->inModalWindow("按钮17", kPhones, [&] {
         EXPECT_EQ(shown("标签3"), "已关闭");
         EXPECT_EQ(shown("二维码1"), "");
         EXPECT_EQ(shown("编辑框1"), networkCardAddresses().front()) << "the first card's address";
@@ -118,7 +118,7 @@ TEST_F(PhonesWindowTest, TurnedOnItShowsThePairingCodeListsAPhoneAsItPairsAndApp
               encodeGbk("[服务]\r\n开启=1\r\n地址=127.0.0.1\r\n端口=" + std::to_string(port) + "\r\n").value());
     EXPECT_TRUE(windows->runtime().phones->running());
 
-    windows->inModalWindow("按钮15", kPhones, [&] {
+    windows->inModalWindow("按钮17", kPhones, [&] {
         EXPECT_EQ(shown("标签3"), "已开启：http://127.0.0.1:" + std::to_string(port) + "/");
         EXPECT_EQ(shown("编辑框1"), "127.0.0.1");
         retypeIn("编辑框4", "1");
@@ -137,7 +137,7 @@ TEST_F(PhonesWindowTest, DISABLED_TwoPhonesShownForThePicture) {
     const char* pictures = std::getenv("SONGHUO_PICTURES");
     ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
     const int port = freePort();
-    windows->inModalWindow("按钮15", kPhones, [&] {
+    windows->inModalWindow("按钮17", kPhones, [&] {
         retypeIn("编辑框1", "127.0.0.1");
         retypeIn("编辑框2", std::to_string(port));
         ASSERT_EQ(shown("编辑框1"), "127.0.0.1");

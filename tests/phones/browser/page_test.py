@@ -161,7 +161,7 @@ class Counter:
     LOGIN = {"编辑框1": (48 + 132, 40 + 16), "按钮1": (208 + 52, 80 + 20)}
     # The middles of the controls: 手机… under the group 账款 of the main window, and in 手机… its QR code, the
     # number of a phone in its list and the buttons that give that phone its role.
-    MAIN = {"按钮15": (355 + 48, 438 + 11)}
+    MAIN = {"按钮17": (355 + 48, 446 + 11)}
     PHONES = {"二维码1": (16, 80, 200, 200), "编辑框4": (64 + 28, 424 + 12), "送货员": (132 + 52, 424 + 12),
               "老板": (244 + 52, 424 + 12), "撤销": (356 + 52, 424 + 12)}
 
@@ -197,7 +197,7 @@ class Counter:
         """手机… opened from the main window, and the pairing address read from its QR code as a phone's camera
         reads it. The window stays open (it is modal): the phones are approved and revoked in it."""
         xdotool("windowfocus", "--sync", self.main)
-        click(self.main, self.MAIN["按钮15"])
+        click(self.main, self.MAIN["按钮17"])
         self.phones = x_window("手机", 30, self.process)
         time.sleep(1)
         x, y, width, height = self.PHONES["二维码1"]
