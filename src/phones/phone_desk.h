@@ -66,6 +66,8 @@ public:
                         const PagesDone&) override {
         return false;
     }
+    bool copyPicture(const std::vector<PageLayout>&) override { return false; }
+    bool savePicture(const std::filesystem::path&, const std::vector<PageLayout>&) override { return false; }
     int screenHeight() const override { return 768; }
     DateTime now() const override { return stamp_; }
     std::filesystem::path runDirectory() const override { return folder_; }
