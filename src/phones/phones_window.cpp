@@ -120,9 +120,10 @@ const std::array kPhonesControls{
     label(w::标签3, kTop, {16, 48, 492, 24}, "已关闭", kBlue),
     squares(w::二维码1, kTop, {16, 80, 200, 200}),
     label(w::标签5, kTop, {232, 80, 276, 24}, "手机扫码配对（五分钟内有效）："),
-    label(w::标签4, kTop, {232, 108, 276, 24}, ""),
-    button(w::按钮3, kTop, {232, 140, 104, 24}, "新配对码", 4, phonesNewCode),
-    with(edit(w::编辑框3, kTop, {16, 292, 492, 120}, 5, M::ReadOnly), [](ControlForm& c) {
+    button(w::按钮3, kTop, {232, 112, 104, 24}, "新配对码", 4, phonesNewCode),
+    // The address the QR code holds, to type where a phone cannot scan.
+    label(w::标签4, kTop, {16, 284, 492, 20}, ""),
+    with(edit(w::编辑框3, kTop, {16, 308, 492, 108}, 5, M::ReadOnly), [](ControlForm& c) {
         c.multiLine = true;
         c.verticalScrollBar = true;
     }),
