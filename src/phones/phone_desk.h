@@ -50,7 +50,7 @@ public:
     void showStatement(std::string_view, std::string_view) override {}
     void showMonthChart(std::string_view, std::string_view) override {}
     void showDeliveryNote(const PrintedPage&) override {}
-    void showReceivables(std::string_view) override {}
+    void showReceivables(std::string_view, ReportList) override {}
     std::optional<std::filesystem::path> chooseFileToOpen(std::string_view, std::string_view,
                                                          std::string_view) override {
         return std::nullopt;

@@ -463,7 +463,7 @@ PhoneAnswer PhoneService::receivables(const std::map<std::string, std::string>& 
     std::vector<std::vector<Text>> rows = receivablesRows(r);
     std::vector<std::string> cells;
     std::vector<std::string> texts;
-    for (const Text& c : receivablesColumns()) texts.push_back(u8(c));
+    for (const Text& c : receivablesColumns(r)) texts.push_back(u8(c));
     const std::string columns = jsonTexts(texts);
     const std::vector<Text> totalRow = rows.back();
     rows.pop_back();
