@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/account_book.h"
+#include "forms/host.h"
 #include "platform/page_layout.h"
 #include "statement/month_chart_view.h"
 #include "statement/statement.h"
@@ -75,15 +76,20 @@ private:
     Statement statement_;
 };
 
-// The receivables window: the date box, today's date when it opens.
+// The receivables window: the date box, today's date when it opens. It
+// lists what every customer owes, or where chosen, the containers they hold
+// (桶账) or their tickets (水票, accounts/holdings_view.h).
 class ReceivablesWindowState : public ReportWindowState {
 public:
+    // What the next look-ups list.
+    void choose(ReportList list) { list_ = list; }
     // False where the date is none: the host puts the focus back in it.
     bool lookUp(Runtime& rt, std::string_view dateUtf8);
     const Receivables& receivables() const { return receivables_; }
 
 private:
     Receivables receivables_;
+    ReportList list_ = ReportList::Receivables;
 };
 
 // The chart window's boxes: the customer may be left empty.

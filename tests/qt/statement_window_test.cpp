@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QFileDialog>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -230,6 +233,25 @@ TEST_F(StatementWindowTest, QtsOwnTextsAreChinese) {
         if (!action->isSeparator()) items << action->text().section('\t', 0, 0);
     }
     EXPECT_EQ(items, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+
+    // The file dialog's list: its heads and the kind of a folder, which
+    // Qt's own translation leaves English.
+    fs::create_directory(dir / "文件夹甲");
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(QString::fromStdString(dir.path().string()));
+    QModelIndex folder;
+    QElapsedTimer waited;  // the model lists the folder on a thread of its own
+    waited.start();
+    while (!folder.isValid() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+        for (int r = 0; r < model.rowCount(root); ++r) {
+            if (model.index(r, 0, root).data().toString() == "文件夹甲") folder = model.index(r, 2, root);
+        }
+    }
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(folder.data().toString(), "文件夹");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "类型");
 }
 
 // A home folder of the test's own, with its XDG settings, for as long as it
