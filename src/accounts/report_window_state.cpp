@@ -46,6 +46,16 @@ std::string ReportWindowState::offeredName(std::string_view suffix) const {
     return report_.fileStem + "." + std::string(suffix);
 }
 
+void ReportWindowState::copyPicture(Runtime& rt) const {
+    if (pictureAllowed()) rt.host().copyPicture(report_.pages);
+}
+
+void ReportWindowState::savePicture(Runtime& rt) const {
+    if (!pictureAllowed()) return;
+    const std::optional<Path> path = rt.host().chooseFileToSave("保存为图片", "PNG 图片", "png", offeredName("png"));
+    if (path) rt.host().savePicture(*path, report_.pages);
+}
+
 void ReportWindowState::show(ShownReport report) {
     report_ = std::move(report);
     shown_ = true;
