@@ -7,6 +7,8 @@
 #include "accounts/account_book.h"
 #include "accounts/delivery_note.h"
 #include "accounts/kept_accounts.h"
+#include "delivery/delivery_files.h"
+#include "platform/names.h"
 #include "statement/statement_view.h"
 
 namespace songhuo {
@@ -128,8 +130,10 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
     return pages;
 }
 
-Path customerPdfPath(const Path& folder, const Statement& s) {
-    return dataFilePath(folder, s.customer + "-"_gbk + s.yearMonth, ".pdf");
+std::optional<Path> customerPdfPath(const Path& folder, const Statement& s) {
+    const Text stem = s.customer + "-"_gbk + s.yearMonth;
+    if (customerNameProblem(s.customer) || fileNameProblem(stem, ".pdf")) return std::nullopt;
+    return dataFilePath(folder, stem, ".pdf");
 }
 
 }  // namespace songhuo

@@ -46,9 +46,10 @@ public:
         h.click(m::按钮3);
         return h.messages.size() == 1 ? h.messages.back() : MemoryHost::Message{};
     }
-    static MemoryHost::Message redeemOn(MemoryHost& h, const std::string& card) {
+    // Redeems 10 of the balance vip.ini holds for the card.
+    MemoryHost::Message redeemOn(MemoryHost& h, const std::string& card) const {
         h.type(m::编辑框1, card);
-        h.type(m::编辑框6, "100");
+        h.type(m::编辑框6, decodeGbk(readIniValue(readBytes(dir / "vip.ini"), card, "积分"_gbk)));
         h.type(m::编辑框7, "10");
         h.type(m::编辑框8, "毛巾");
         h.messages.clear();
@@ -160,7 +161,7 @@ const Change kChanges[] = {
     {"another copy registers a card not all ASCII",
      [](T& t) { EXPECT_EQ(T::registerOn(t.otherHost, "卡一"), kRegistered); }, {"卡一", "卡二"}},
     {"another copy redeems points (the file renamed over)",
-     [](T& t) { EXPECT_EQ(T::redeemOn(t.otherHost, "1001"), kRedeemed); },
+     [](T& t) { EXPECT_EQ(t.redeemOn(t.otherHost, "1001"), kRedeemed); },
      {"1001"}},
     {"a card renamed by hand, the size and modification time kept",
      [](T& t) { t.writeInPlace(t.edited("[2002]", "[2009]")); }, {"2009", "2002"}},
