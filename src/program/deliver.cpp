@@ -20,6 +20,10 @@ void deliverQuantity(Runtime& rt) {
         owed = owedAfterDelivery(rt, files, booked.customer, booked.date, booked.quantity);
     });
     if (!recorded) return;
+    showOwed(rt, owed);
+}
+
+void showOwed(Runtime& rt, const OwedLine& owed) {
     // A debt in red, as the label's form has it; a balance in the
     // customer's favour is no warning.
     rt.host().setTextColor(main_window::标签21, owed.inCredit ? kBlack : kRed);

@@ -100,6 +100,29 @@ TEST_F(EntryWindowsTest, TheWorkedExampleOwesFiftyTwoFiftyAfterTheDeliveriesThen
     EXPECT_EQ(shown(m::标签21), "应收：6.00");
 }
 
+// 查询 of a ledger shows what that customer owes today beside the totals,
+// never the figure of the delivery before, which was another customer's.
+TEST_F(EntryWindowsTest, AQueryShowsWhatTheCustomerWhoseLedgerShowsOwes) {
+    const auto query = [&](const std::string& customer) {
+        host.type(m::编辑框1, customer);
+        host.click(m::按钮5);
+        return shown(m::标签21);
+    };
+    deliver("西湖酒家", "3");
+    priceThroughWindow("东街饭店", "2024年5月1日", "3.50");
+    deliver("东街饭店", "10");
+    ASSERT_EQ(shown(m::标签21), "应收：35.00");
+    EXPECT_EQ(query("西湖酒家"), "") << "a customer without accounts";
+    EXPECT_EQ(query("东街饭店"), "应收：35.00");
+    EXPECT_EQ(host.control(m::标签21).textColor, kRed);
+    payThroughWindow("东街饭店", "50.00");
+    EXPECT_EQ(query("东街饭店"), "预存余额：15.00");
+    EXPECT_EQ(host.control(m::标签21).textColor, kBlack);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(query(""), "") << "a refused query";
+    EXPECT_EQ(query("东街/饭店"), "");
+}
+
 TEST_F(EntryWindowsTest, TheOwedLabelShowsOnlyForAPricedDeliveryJustRecorded) {
     deliver("东街饭店", "10");
     EXPECT_EQ(shown(m::标签21), "") << "no price on the booked date";
