@@ -35,14 +35,33 @@ const std::array kImportControls{
 // far larger is no such file.
 constexpr std::uintmax_t kLargestSheet = 64u << 20;
 
-std::optional<std::string> fileBytes(const std::filesystem::path& path) {
+struct SheetFile {
+    std::optional<std::string> bytes;  // nothing where it cannot be read or is too large
+    bool tooManyRows = false;
+};
+
+// The file's bytes, a piece at a time, its rows counted as they come: a
+// file of more rows than a sheet may hold is given up as soon as that shows,
+// so that millions of short rows cost no more than the first 100,001.
+SheetFile readSheet(const std::filesystem::path& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestSheet) return std::nullopt;
+    if (error || size > kLargestSheet) return {};
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(size, '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-    return bytes;
+    if (!in) return {};
+    constexpr std::size_t kPiece = 1u << 20;
+    std::string bytes;
+    SheetRowCount rows;
+    for (;;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kPiece);
+        in.read(bytes.data() + at, static_cast<std::streamsize>(kPiece));
+        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+        rows.take(std::string_view(bytes).substr(at));
+        if (rows.tooMany()) return {std::nullopt, true};
+        if (bytes.size() > kLargestSheet || in.bad()) return {};  // grown since, or failed
+        if (in.eof()) return {std::move(bytes)};
+    }
 }
 
 void tell(Runtime& rt, const std::string& utf8) {
@@ -60,7 +79,9 @@ void importFromSpreadsheet(Runtime& rt) {
     if (!path) return;
     const std::u8string utf8Name = path->filename().u8string();
     const std::string name(utf8Name.begin(), utf8Name.end());
-    const std::optional<std::string> bytes = fileBytes(*path);
+    const SheetFile sheet = readSheet(*path);
+    if (sheet.tooManyRows) return tell(rt, tooManyRowsProblem(name));
+    const std::optional<std::string>& bytes = sheet.bytes;
     if (!bytes) return tell(rt, "读取文件“" + name + "”失败：文件不存在、不能读取或大于 64 MB。");
     const SheetDecoding decoding = sheetEncodings(*bytes);
     if (decoding.possible.size() != 1) {

@@ -99,6 +99,37 @@ std::string sheetText(std::string_view bytes, SheetEncoding encoding) {
     return {};
 }
 
+void SheetRowCount::take(std::string_view bytes) {
+    if (!begun_ && bytes.starts_with(kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
+    begun_ = begun_ || !bytes.empty();
+    for (const char c : bytes) {
+        if (quoted_) {
+            // A doubled quote inside quotes ends them and begins them again.
+            quoted_ = c != '"';
+            continue;
+        }
+        // A CR is part of the line unless the line's LF follows it.
+        if (carriageReturn_ && c != '\n') lineEmpty_ = false;
+        carriageReturn_ = c == '\r';
+        if (c == '\r') continue;
+        if (c == '\n') {
+            records_ += lineEmpty_ ? 0 : 1;
+            lineEmpty_ = true;
+            continue;
+        }
+        lineEmpty_ = false;
+        quoted_ = c == '"';
+    }
+}
+
+std::string tooManyRowsProblem(std::string_view name) {
+    const std::string most = "100,000";
+    static_assert(kMostSheetRows == 100000);
+    return "文件" + (name.empty() ? std::string() : "“" + std::string(name) + "”") + "超过 " + most +
+           " 行：一次最多导入 " + most + " 行（第一行列名不算）。请把它分成几个文件，每个不超过 " + most +
+           " 行，再逐个导入。什么也没有写入。";
+}
+
 int ImportPreview::acceptedCount() const {
     return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const ImportRow& r) { return r.accepted(); }));
 }
@@ -106,6 +137,12 @@ int ImportPreview::acceptedCount() const {
 ImportPreview previewImport(StagedFiles& files, const Path& folder, KeptAccounts& kept, std::string_view utf8,
                             Date today) {
     ImportPreview preview;
+    SheetRowCount count;
+    count.take(utf8);
+    if (count.tooMany()) {
+        preview.problem = tooManyRowsProblem({});
+        return preview;
+    }
     preview.sheet = std::string(utf8);
     const std::vector<CsvRecord> records = parseCsv(utf8);
     if (records.empty()) {

@@ -37,6 +37,38 @@ SheetDecoding sheetEncodings(std::string_view bytes);
 // The file's text as UTF-8, read as the encoding given.
 std::string sheetText(std::string_view bytes, SheetEncoding encoding);
 
+// The most rows a sheet may hold below its header. A shop's customers are a
+// few thousand; the preview lists every row, so this bounds what it holds
+// in memory, whatever the file. A sheet with more is refused before its
+// rows are read (SheetRowCount), never cut short.
+inline constexpr std::size_t kMostSheetRows = 100000;
+
+// Counts a sheet's records as parseCsv would give them, a piece of its
+// bytes at a time, keeping none of them: a line break inside quotes belongs
+// to its field, and a line that holds nothing at all is no record. The
+// same count for GBK as for UTF-8, where no byte of a character of two or
+// more bytes is a quote or a line end. The first piece holds the file's
+// byte-order mark whole, where it has one.
+class SheetRowCount {
+public:
+    void take(std::string_view bytes);
+    // The records so far; one begun and not yet ended counts.
+    std::size_t records() const { return records_ + (!lineEmpty_ || carriageReturn_ ? 1 : 0); }
+    // Whether more than kMostSheetRows records stand below the header.
+    bool tooMany() const { return records() > kMostSheetRows + 1; }
+
+private:
+    bool begun_ = false;
+    bool quoted_ = false;
+    bool lineEmpty_ = true;
+    bool carriageReturn_ = false;  // the last byte, outside quotes, was a CR
+    std::size_t records_ = 0;      // ended
+};
+
+// Why a sheet with more rows than that is refused, UTF-8; name: the file's
+// name, or empty where it is not known.
+std::string tooManyRowsProblem(std::string_view name);
+
 // One row of the file, as the preview lists it.
 struct ImportRow {
     int number = 0;      // as the spreadsheet numbers it: the header is row 1

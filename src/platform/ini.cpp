@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,6 +51,51 @@ bool sameName(std::string_view a, std::string_view b, Scan scan) {
     }
     return true;
 }
+
+// Which names a growing list holds, and where each first stands (R6, R7):
+// looked for along the list while it is short, through a hash of the folded
+// names once it is long, so that each name of a section of a hundred
+// thousand keys costs what it costs in a section of a few. The views must
+// stay valid while they are in it.
+class FirstPlaces {
+public:
+    // Where the first name that matches this one was added; nothing if none.
+    std::optional<std::size_t> find(std::string_view name, Scan scan) const {
+        if (folded_.empty()) {
+            for (const auto& [n, at] : few_) {
+                if (sameName(n, name, scan)) return at;
+            }
+            return std::nullopt;
+        }
+        const auto it = folded_.find(foldedName(name, scan));
+        if (it == folded_.end()) return std::nullopt;
+        return it->second;
+    }
+    // Adds the name unless one that matches it is there: whether it was new.
+    bool add(std::string_view name, std::size_t at, Scan scan) {
+        if (!folded_.empty()) return folded_.emplace(foldedName(name, scan), at).second;
+        for (const auto& [n, first] : few_) {
+            if (sameName(n, name, scan)) return false;
+        }
+        few_.emplace_back(name, at);
+        if (few_.size() > kFew) {
+            for (const auto& [n, first] : few_) folded_.emplace(foldedName(n, scan), first);
+            few_.clear();
+        }
+        return true;
+    }
+    void clear() {
+        few_.clear();
+        // Only where there is something to clear: clearing a map costs the
+        // size of its buckets, which stays that of the largest section.
+        if (!folded_.empty()) folded_.clear();
+    }
+
+private:
+    static constexpr std::size_t kFew = 16;
+    std::vector<std::pair<std::string_view, std::size_t>> few_;
+    std::unordered_map<std::string, std::size_t> folded_;
+};
 
 // One line of the file: text [begin, end) without its line end; the next
 // line starts at next. terminated is false only for a last line without LF.
@@ -263,9 +309,8 @@ public:
     }
 
     // Lays the writes out into the file's own bytes (those the layout was
-    // made on), the last edit first, so that the places of the earlier ones
-    // hold and each moves only the bytes after it: a value replaced by one
-    // of its length moves nothing at all.
+    // made on): the edits in file order, the bytes between them copied once,
+    // so that the work is the file's size and the edits', however many.
     void applyTo(std::string& content) const {
         struct Edit {
             std::size_t at;
@@ -287,8 +332,23 @@ public:
             appendKeys(bytes, s);
             edits.push_back({s.insertAt, s.insertAt, std::move(bytes)});
         }
-        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at > b.at; });
-        for (const Edit& e : edits) content.replace(e.at, e.end - e.at, e.bytes);
+        // No two edits start at one place: a section's new keys go after its
+        // last non-blank line, where a blank line, a header or the end of
+        // the file stands, never a key line that could be replaced.
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+        if (!edits.empty()) {
+            std::string out;
+            std::size_t size = content.size();
+            for (const Edit& e : edits) size += e.bytes.size() - (e.end - e.at);
+            out.reserve(size);
+            std::size_t from = 0;
+            for (const Edit& e : edits) {
+                out.append(content, from, e.at - from).append(e.bytes);
+                from = e.end;
+            }
+            out.append(content, from, content.npos);
+            content = std::move(out);
+        }
         const std::string added = appended();
         if (!added.empty() && !content.empty() && content.back() != '\n') content.append("\r\n");
         content.append(added);
@@ -299,6 +359,10 @@ private:
         std::string key;
         std::string value;
     };
+    struct KeyLine {
+        std::string_view key;
+        Line line;
+    };
     struct Section {
         std::string name;                 // as first written, for a new one
         bool found = false;
@@ -306,7 +370,11 @@ private:
         std::size_t insertAt = 0;         // after its last non-blank line
         bool insertNeedsLineEnd = false;  // that line is a last line without LF
         std::size_t lastLine = std::string_view::npos;  // where that line begins, if a key line
-        std::vector<Key> added;
+        std::vector<KeyLine> lines;       // its key lines, in file order
+        FirstPlaces lineOf;               // of lines, once a write looks for one
+        bool linesPlaced = false;
+        std::deque<Key> added;            // a deque: lineOf's and addedAt's views stay put
+        FirstPlaces addedAt;
     };
     struct Replacement {
         std::size_t next;  // where the replaced line's successor begins
@@ -319,10 +387,8 @@ private:
     }
 
     Section* section(std::string_view name) {
-        for (Section& s : sections_) {
-            if (sameName(s.name, name, scan_)) return &s;
-        }
-        return nullptr;
+        const std::optional<std::size_t> at = sectionAt_.find(name, scan_);
+        return at ? &sections_[*at] : nullptr;
     }
 
     // Every section of the batch, with the first header of each that exists,
@@ -333,6 +399,7 @@ private:
             if (section(w.section)) continue;
             Section& s = sections_.emplace_back();
             s.name = w.section;
+            sectionAt_.add(s.name, sections_.size() - 1, scan_);
             // R4: the lines before the first header are the section with the empty name.
             s.found = s.name.empty();
             if (!s.found) ++missing;
@@ -370,45 +437,46 @@ private:
             if (parsed.kind == Kind::Header) break;  // R7: later sections of that name do not count
             at = line.next;
             if (parsed.kind == Kind::Blank) continue;
-            keyLines_.push_back({static_cast<std::size_t>(&s - sections_.data()), parsed.name, line});
+            s.lines.push_back({parsed.name, line});
             s.insertAt = line.next;
             s.insertNeedsLineEnd = !line.terminated;
             s.lastLine = line.begin;
         }
     }
 
+    // The first key line of the section that the key names (R7).
+    const KeyLine* lineOf(Section& s, std::string_view key) {
+        if (!s.linesPlaced) {
+            for (std::size_t i = 0; i < s.lines.size(); ++i) s.lineOf.add(s.lines[i].key, i, scan_);
+            s.linesPlaced = true;
+        }
+        const std::optional<std::size_t> at = s.lineOf.find(key, scan_);
+        return at ? &s.lines[*at] : nullptr;
+    }
+
     void placeOne(const Write& w) {
         Section* s = section(w.section);
         if (s->found) {
-            const std::size_t index = static_cast<std::size_t>(s - sections_.data());
-            for (const KeyLine& k : keyLines_) {
-                if (k.section != index || !sameName(k.key, w.key, scan_)) continue;
-                Replacement& r = replaced_[k.line.begin];
-                r.next = k.line.next;
-                r.storedKey = k.key;
+            if (const KeyLine* k = lineOf(*s, w.key)) {
+                Replacement& r = replaced_[k->line.begin];
+                r.next = k->line.next;
+                r.storedKey = k->key;
                 r.value = w.value;
                 return;
             }
         }
-        for (Key& k : s->added) {
-            if (sameName(k.key, w.key, scan_)) {
-                k.value = w.value;
-                return;
-            }
+        if (const std::optional<std::size_t> at = s->addedAt.find(w.key, scan_)) {
+            s->added[*at].value = w.value;
+            return;
         }
-        s->added.push_back({w.key, w.value});
+        const Key& k = s->added.emplace_back(Key{w.key, w.value});
+        s->addedAt.add(k.key, s->added.size() - 1, scan_);
     }
-
-    struct KeyLine {
-        std::size_t section;  // its index in sections_
-        std::string_view key;
-        Line line;
-    };
 
     std::string_view content_;
     Scan scan_;
-    std::vector<Section> sections_;
-    std::vector<KeyLine> keyLines_;  // in file order
+    std::deque<Section> sections_;  // a deque: sectionAt_'s views stay put
+    FirstPlaces sectionAt_;
     std::map<std::size_t, Replacement> replaced_;  // by the line's begin
 };
 
@@ -623,7 +691,7 @@ std::vector<std::pair<Text, Text>> readIniSection(std::string_view content, std:
     // a ledger's month totals are at its top, ten years of days below them.
     const std::optional<Header> header = findHeader(content, section, Scan::Gbk);
     if (!header) return entries;
-    std::unordered_set<std::string> folded;  // of a long section's keys, as forEachIniValue keeps them
+    FirstPlaces keys;
     for (std::size_t at = header->line.next; at < content.size();) {
         const Line line = lineAt(content, at);
         at = line.next;
@@ -631,17 +699,7 @@ std::vector<std::pair<Text, Text>> readIniSection(std::string_view content, std:
         if (parsed.kind == Kind::Header) break;
         if (parsed.kind == Kind::Blank) continue;
         // R7: a key that stands twice is read where it first stands.
-        if (entries.size() < 16) {
-            bool seen = false;
-            for (const auto& [key, value] : entries) seen = seen || sameName(key, parsed.name, Scan::Gbk);
-            if (seen) continue;
-            if (entries.size() == 15) {
-                for (const auto& [key, value] : entries) folded.insert(foldedName(key, Scan::Gbk));
-                folded.insert(foldedName(parsed.name, Scan::Gbk));
-            }
-        } else if (!folded.insert(foldedName(parsed.name, Scan::Gbk)).second) {
-            continue;
-        }
+        if (!keys.add(parsed.name, 0, Scan::Gbk)) continue;
         entries.emplace_back(parsed.name, unquote(parsed.value));
     }
     return entries;
@@ -661,7 +719,7 @@ void forEachIniValue(std::string_view content,
     sections.reserve(body.size() / 32);  // a registry's sections take some 50 bytes each
     std::string_view section;
     bool skipping = false;  // R7: a section that stood before
-    std::vector<std::string_view> keys;
+    FirstPlaces keys;  // of the section, R7
     // A Unicode file's section names in GBK, each where the views handed to
     // visit can rely on it until the end of the call, as on the file's bytes.
     std::deque<std::optional<Text>> gbkSections;
@@ -677,11 +735,7 @@ void forEachIniValue(std::string_view content,
             keys.clear();
             continue;
         }
-        if (skipping) continue;
-        bool seen = false;
-        for (std::string_view k : keys) seen = seen || sameName(k, parsed.name, scan);
-        if (seen) continue;
-        keys.push_back(parsed.name);
+        if (skipping || !keys.add(parsed.name, 0, scan)) continue;
         if (scan == Scan::Gbk) {
             visit(section, parsed.name, unquote(parsed.value));
             continue;

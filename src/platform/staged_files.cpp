@@ -462,6 +462,16 @@ Text StagedFiles::readAllText(std::int32_t fileNo) {
     return rest;
 }
 
+std::optional<char> StagedFiles::readLastByte(std::int32_t fileNo) {
+    Handle* h = handle(fileNo);
+    if (!h) return std::nullopt;
+    const std::string& content = settled(h->path).content;
+    const bool left = h->position < content.size();
+    h->position = content.size();
+    if (!left) return std::nullopt;
+    return content.back();
+}
+
 std::optional<FileError> StagedFiles::commit() {
     std::optional<FileError> result = commitKeepingLock();
     unlockFolder();

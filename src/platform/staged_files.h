@@ -120,6 +120,11 @@ public:
     void writeTextLine(std::int32_t fileNo, const Text& text);
     // The rest of the file from the file position.
     Text readAllText(std::int32_t fileNo);
+    // The last byte of what readAllText would give, without copying it:
+    // nothing where no byte is left. The position moves to the end, as
+    // readAllText leaves it. For whoever appends line after line to a file
+    // that grows with each.
+    std::optional<char> readLastByte(std::int32_t fileNo);
 
     // Writes every staged change, all or nothing, and releases the lock.
     // Nothing when all went to disk; otherwise the first failure, with every

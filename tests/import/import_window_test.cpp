@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "forms/controls.h"
+#include "import/spreadsheet_import.h"
 #include "lookup/name_index.h"
 #include "money/payment_log.h"
 #include "support/files.h"
@@ -146,6 +147,34 @@ TEST_F(ImportWindowTest, AFileThatCannotBeTakenIsNamedWithWhy) {
     host.click(m::按钮13);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(host.messages[0].text.starts_with("读取文件“gone.csv”失败")) << host.messages[0].text;
+}
+
+// A sheet of as many customers as a sheet may hold is previewed, each row
+// listed; with one more, or with millions of short rows in its 64 MB, it is
+// refused before its rows are read, with the limit in the message, and
+// nothing is written.
+TEST_F(ImportWindowTest, ASheetOfMoreRowsThanTheLimitIsRefusedBeforeItIsRead) {
+    const auto before = snapshot(dir.path());
+    std::string sheet = "客户,期初欠款\r\n";
+    for (std::size_t i = 1; i <= kMostSheetRows; ++i) sheet += "客户" + std::to_string(i) + ",1\r\n";
+    import(sheet, w::按钮2);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(summary, "可导入 100000 行，不导入 0 行");
+    EXPECT_TRUE(rows.ends_with("第100001行 客户100000：期初欠款 1.00\r\n")) << rows.substr(rows.size() - 100);
+
+    std::string shortRows(64u << 20, '\n');
+    for (std::size_t at = 0; at + 3 <= shortRows.size(); at += 3) shortRows.replace(at, 2, "a,");
+    for (const std::string& bytes : {sheet + "客户0,1\r\n", "客户,单价\r\n" + shortRows.substr(17)}) {
+        host.messages.clear();
+        rows.clear();
+        import(bytes, w::按钮1);
+        EXPECT_TRUE(rows.empty()) << "no preview";
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].title, "错误");
+        EXPECT_EQ(host.messages[0].text, "文件“客户表.csv”超过 100,000 行：一次最多导入 100,000 行（第一行列名不算）。"
+                                         "请把它分成几个文件，每个不超过 100,000 行，再逐个导入。什么也没有写入。");
+    }
+    EXPECT_EQ(snapshot(dir.path()), before);
 }
 
 }  // namespace

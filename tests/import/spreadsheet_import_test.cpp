@@ -9,6 +9,7 @@
 #include "accounts/kept_accounts.h"
 #include "money/payment_log.h"
 #include "money/price_book.h"
+#include "platform/csv.h"
 #include "support/failing_disk.h"
 #include "support/files.h"
 
@@ -206,6 +207,46 @@ TEST(SheetEncodings, TheHeaderSaysWhichAndTheWholeFileMustBeValidInIt) {
     EXPECT_TRUE(sheetEncodings(utf8 + "\xFF\r\n").possible.empty()) << "not UTF-8 below its header";
     EXPECT_TRUE(sheetEncodings(gbk + "\x81\r\n").possible.empty()) << "not GBK below its header";
     EXPECT_EQ(sheetEncodings("name,price\r\n").possible, std::vector<SheetEncoding>{SheetEncoding::Utf8});
+}
+
+// The rows of a sheet counted a piece at a time, split anywhere, are the
+// records parseCsv gives of the whole: quotes holding line ends and doubled
+// quotes, lines that hold nothing, a lone CR, a last line without its end,
+// the byte-order mark.
+TEST(SheetRowCount, CountsTheRecordsOfTheWholeWhereverItsPiecesSplitIt) {
+    const std::string cases[] = {
+        "", "\xEF\xBB\xBF", "\xEF\xBB\xBF\r\n", "a", "a\r\n", "\r\n\n\r\n", "\r", "a\rb\n\r\r\n", ",,,\r\n\r\n",
+        "\"x\r\ny\"\r\nz\n", "\"a\"\"\nb\"\n\n", "\"\"\n\n", "\"unclosed\n\n\n", "a\"b\nc\"\n", "\xEF\xBB\xBF客户\r\n东\r\n",
+        encodeGbk("客户,单价\r\n\"东街\r\n饭店\",3\r\n\r\n").value(),
+    };
+    for (const std::string& bytes : cases) {
+        const std::size_t whole = parseCsv(bytes).size();
+        for (std::size_t split = 0; split <= bytes.size(); ++split) {
+            if (split > 0 && split < 3 && bytes.starts_with(kUtf8Bom)) continue;  // the mark comes whole
+            SheetRowCount count;
+            count.take(std::string_view(bytes).substr(0, split));
+            count.take(std::string_view(bytes).substr(split));
+            EXPECT_EQ(count.records(), whole) << bytes << " split at " << split;
+        }
+    }
+}
+
+// Below its header a sheet takes as many rows as the limit, and the preview
+// lists each; one more and nothing of it is read, with the reason.
+TEST_F(SpreadsheetImportTest, ASheetOfMoreRowsThanTheLimitIsRefusedWhole) {
+    std::string sheet = "客户,期初欠款\r\n";
+    for (std::size_t i = 0; i < kMostSheetRows; ++i) sheet += ",\r\n";
+    const ImportPreview most = preview(sheet);
+    EXPECT_EQ(most.problem, "");
+    EXPECT_EQ(most.rows.size(), 0u);  // rows of nothing, as spreadsheets leave them
+    sheet += "\r\n\r\n";
+    EXPECT_EQ(preview(sheet).problem, "");  // lines that hold nothing are no rows
+    sheet += "东街饭店";
+    const ImportPreview over = preview(sheet);
+    EXPECT_EQ(over.problem, tooManyRowsProblem({}));
+    EXPECT_TRUE(over.rows.empty());
+    EXPECT_EQ(over.sheet, "");
+    EXPECT_TRUE(over.problem.starts_with("文件超过 100,000 行：一次最多导入 100,000 行")) << over.problem;
 }
 
 // The import cut short at each step of its commit, the program dying there:

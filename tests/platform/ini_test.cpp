@@ -8,7 +8,9 @@
 #include <map>
 
 #include <array>
+#include <cctype>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -141,6 +143,194 @@ TEST(Ini, WritesLaidOutTogetherGiveTheBytesOfOneAfterAnother) {
         std::string together = gbk(c.before);
         writeIniValues(together, batch);
         EXPECT_EQ(together, oneByOne) << c.name;
+    }
+}
+
+// The rules read and written a line at a time, one write after another,
+// without the engine's shortcuts: what the engine must give, however many
+// writes it lays out at once and however long the sections they land in.
+namespace by_lines {
+
+struct Line {
+    std::string text;  // without its LF
+    bool terminated;
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool lead(std::string_view s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    return b >= 0x81 && b <= 0xFE && i + 1 < s.size();
+}
+
+bool same(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lead(a, i)) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+        } else if (fold(a[i]) != fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string_view> header(std::string_view line) {
+    line = trimmed(line);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    std::size_t close = line.npos;
+    for (std::size_t i = 1; i < line.size(); i += lead(line, i) ? 2 : 1) {
+        if (line[i] == ']') close = i;
+    }
+    if (close == line.npos) return std::nullopt;
+    return trimmed(line.substr(1, close - 1));
+}
+
+std::string_view keyOf(std::string_view line) { return trimmed(trimmed(line).substr(0, trimmed(line).find('='))); }
+
+std::vector<Line> split(std::string_view content) {
+    std::vector<Line> lines;
+    while (!content.empty()) {
+        const std::size_t lf = content.find('\n');
+        lines.push_back({std::string(content.substr(0, lf)), lf != content.npos});
+        content.remove_prefix(lf == content.npos ? content.size() : lf + 1);
+    }
+    return lines;
+}
+
+std::string join(const std::vector<Line>& lines) {
+    std::string out;
+    for (const Line& l : lines) out += l.text + (l.terminated ? "\n" : "");
+    return out;
+}
+
+// [begin, end) of the lines of the section where it first stands.
+std::optional<std::pair<std::size_t, std::size_t>> region(const std::vector<Line>& lines, std::string_view section) {
+    std::size_t begin = 0;
+    if (!section.empty()) {
+        while (begin < lines.size() && !(header(lines[begin].text) && same(*header(lines[begin].text), section))) {
+            ++begin;
+        }
+        if (begin == lines.size()) return std::nullopt;
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < lines.size() && !header(lines[end].text)) ++end;
+    return std::pair{begin, end};
+}
+
+void write(std::vector<Line>& lines, std::string_view section, std::string_view key, std::string_view value) {
+    const auto terminateLast = [&] {
+        if (!lines.empty() && !lines.back().terminated) lines.back() = {lines.back().text + "\r", true};
+    };
+    const auto r = region(lines, section);
+    if (!r) {
+        terminateLast();
+        lines.push_back({"[" + std::string(section) + "]\r", true});
+        lines.push_back({std::string(key) + "=" + std::string(value) + "\r", true});
+        return;
+    }
+    std::size_t after = r->first;  // after the header, or the last non-blank line
+    for (std::size_t i = r->first; i < r->second; ++i) {
+        if (trimmed(lines[i].text).empty()) continue;
+        if (same(keyOf(lines[i].text), key)) {
+            lines[i] = {std::string(keyOf(lines[i].text)) + "=" + std::string(value) + "\r", true};
+            return;
+        }
+        after = i + 1;
+    }
+    if (after > 0 && !lines[after - 1].terminated) lines[after - 1] = {lines[after - 1].text + "\r", true};
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after),
+                 {std::string(key) + "=" + std::string(value) + "\r", true});
+}
+
+// The first value of each key of the section where it first stands.
+std::vector<std::pair<std::string, std::string>> section(const std::vector<Line>& lines, std::string_view name) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    const auto r = region(lines, name);
+    if (!r) return entries;
+    for (std::size_t i = r->first; i < r->second; ++i) {
+        const std::string_view line = trimmed(lines[i].text);
+        if (line.empty()) continue;
+        const std::string_view key = keyOf(line);
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return same(e.first, key); })) continue;
+        const std::size_t eq = line.find('=');
+        entries.emplace_back(key, eq == line.npos ? std::string_view() : trimmed(line.substr(eq + 1)));
+    }
+    return entries;
+}
+
+}  // namespace by_lines
+
+// Hundreds of writes at once into sections of many keys, and into many
+// sections: names in other letter case, keys that stand twice, names whose
+// second bytes are letters (丄 and 乤 differ only there), keys written twice,
+// blank lines closing a section, a section that stands twice, a last line
+// without line end; laid out together, they give the bytes of the writes
+// made one by one by the rules, and every section of the result reads as
+// the rules read it.
+TEST(Ini, ManyWritesIntoLongSectionsGiveTheBytesOfTheRulesWriteByWrite) {
+    const std::vector<std::string> sections = {"", gbk("价"), "Price", "price2", gbk("丄"), gbk("乤"), "S1", "s2"};
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i) keys.push_back("Key" + std::to_string(i));
+    for (const char* k : {"丄", "乤", "东街饭店", "客户A", "客户a"}) keys.push_back(gbk(k));
+    for (int i = 0; i < 20; ++i) keys.push_back("new" + std::to_string(i));
+    std::mt19937 random(11);
+    const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    const auto flip = [&](std::string name) {
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (by_lines::lead(name, i)) ++i;
+            else if (random() % 2 && std::isalpha(static_cast<unsigned char>(name[i]))) name[i] ^= 0x20;
+        }
+        return name;
+    };
+    for (int file = 0; file < 12; ++file) {
+        std::string before;
+        for (int line = 0; line < 300; ++line) {
+            const unsigned what = random() % 20;
+            if (what == 0) before += "[" + flip(pick(sections)) + "]";
+            else if (what == 1) before += "";
+            else if (what == 2) before += ";" + pick(keys);
+            else if (what == 3) before += " " + flip(pick(keys)) + " ";
+            else before += flip(pick(keys)) + "=" + std::to_string(random() % 1000);
+            before += random() % 4 ? "\r\n" : "\n";
+        }
+        if (file % 2) before += "Key0=last";  // no line end
+        if (file % 3 == 0) before = "[" + pick(sections) + "]\r\n" + before;
+        std::vector<by_lines::Line> lines = by_lines::split(before);
+        std::vector<IniWrite> batch;
+        for (int w = 0; w < 400; ++w) {
+            const std::string section = flip(w % 3 ? sections[1 + file % 3] : pick(sections));
+            const std::string key = flip(pick(keys));
+            const std::string value = std::string(random() % 6, 'v') + std::to_string(w);
+            by_lines::write(lines, section, key, value);
+            batch.push_back({section, key, value});
+        }
+        // Sections enough to be looked for by their folded names.
+        for (int n = 0; n < 30; ++n) {
+            const std::string section = flip("Many" + std::to_string(n % 20)), key = flip(pick(keys));
+            by_lines::write(lines, section, key, "m");
+            batch.push_back({section, key, "m"});
+        }
+        SCOPED_TRACE(file);
+        std::string together = before;
+        EXPECT_EQ(writeIniValues(together, batch), std::nullopt);
+        ASSERT_EQ(together, by_lines::join(lines));
+        for (const std::string& section : sections) {
+            std::vector<std::pair<std::string, std::string>> visited;
+            forEachIniValue(together, [&](std::string_view s, std::string_view k, std::string_view v) {
+                if (by_lines::same(s, section)) visited.emplace_back(k, v);
+            });
+            const auto expected = by_lines::section(lines, section);
+            EXPECT_EQ(visited, expected) << decodeGbk(section);
+            EXPECT_EQ(readIniSection(together, section), expected) << decodeGbk(section);
+        }
     }
 }
 
