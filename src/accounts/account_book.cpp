@@ -27,6 +27,7 @@ const std::vector<PaymentEntry> kNoEntries;
 
 AccountBook::AccountBook(StagedFiles& files, Path folder, std::optional<Text> onlyFor)
     : files_(&files), folder_(std::move(folder)), ownPrices_(readPriceBook(files, folder_)) {
+    ownMovements_.update(files, folder_);
     // Each entry's date read once: ten years of a large business are a
     // quarter of a million entries, sorted by it.
     std::unordered_map<Text, std::vector<std::pair<Date, PaymentEntry>>> dated;
@@ -50,6 +51,7 @@ AccountBook::AccountBook(StagedFiles& files, Path folder, KeptAccounts& kept)
     : files_(&files), folder_(std::move(folder)), kept_(&kept) {
     kept.update(files, folder_);
     prices_ = &kept.prices();
+    movements_ = &kept.movements();
 }
 
 AccountBook::~AccountBook() = default;
@@ -117,7 +119,8 @@ std::vector<PaymentEntry> AccountBook::entriesIn(const Text& customer, YearMonth
 
 bool AccountBook::hasAccounts(const Text& customer) const {
     return !prices_->defaults.empty() || prices_->customers.contains(customer) ||
-           (kept_ ? kept_->hasEntries(customer) : entries_.contains(customer));
+           (kept_ ? kept_->hasEntries(customer) : entries_.contains(customer)) ||
+           movements_->hasTicketLines(customer);
 }
 
 const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
@@ -288,8 +291,39 @@ Owed AccountBook::owed(const Text& customer, Date date, std::vector<DatedAmount>
             }
         }
     }
+    // The tickets: a sale owed from its day; the refunds and the tickets
+    // used settle as payments do, the oldest amounts first.
+    const TicketMoney tickets = movements_->ticketMoneyUpTo(customer, date);
+    for (const DatedAmount& sale : tickets.sales) {
+        result.owed += sale.amount;
+        if (amounts) amounts->push_back(sale);
+    }
+    Fen settled = 0;
+    for (const DatedAmount& refund : tickets.refunds) settled += refund.amount;
+    for (const auto& [on, count] : tickets.uses) {
+        if (const std::optional<Fen> price = prices_->priceOn(customer, on)) settled += count * *price;
+    }
+    result.owed -= settled;
+    paid += settled;
     if (amounts) result.byAge = ageOwed(std::move(*amounts), paid, lastCorrection, date);
     return result;
+}
+
+std::pair<Fen, Fen> AccountBook::ticketMoney(const Text& customer, std::optional<Date> from, Date to) const {
+    Fen sold = 0, used = 0;
+    const TicketMoney money = movements_->ticketMoneyUpTo(customer, to);
+    auto inSpan = [&](Date d) { return !from || d > *from; };
+    for (const DatedAmount& sale : money.sales) {
+        if (inSpan(sale.date)) sold += sale.amount;
+    }
+    for (const DatedAmount& refund : money.refunds) {
+        if (inSpan(refund.date)) sold -= refund.amount;
+    }
+    for (const auto& [on, count] : money.uses) {
+        const std::optional<Fen> price = prices_->priceOn(customer, on);
+        if (inSpan(on) && price) used += count * *price;
+    }
+    return {sold, used};
 }
 
 void AccountBook::addMoney(Statement& s) {
@@ -303,7 +337,10 @@ void AccountBook::addMoney(Statement& s) {
         (e.isOpening() ? s.openingInMonth : s.paidInMonth) += e.amount;
         s.payments.push_back(std::move(e));
     }
-    s.monthMoney = s.deliveredMoney + s.openingInMonth;
+    const auto [sold, used] = ticketMoney(s.customer, lastDay(previousMonth(*ym)), lastDay(*ym));
+    s.ticketMoneyInMonth = sold;
+    s.ticketsUsedMoney = used;
+    s.monthMoney = s.deliveredMoney + s.openingInMonth + s.ticketMoneyInMonth - s.ticketsUsedMoney;
     s.owedAtEnd = s.broughtForward + s.monthMoney - s.paidInMonth;
 }
 
@@ -328,6 +365,11 @@ OwedLine owedLine(Fen before, Fen after) {
 
 Statement withMoney(Statement s, AccountBook& book) {
     if (book.hasAccounts(s.customer)) book.addMoney(s);
+    const KeptMovements& moves = book.movements();
+    if (const std::optional<YearMonth> ym = parseYearMonth(s.yearMonth)) {
+        if (moves.hasContainerLines(s.customer)) s.containers = moves.containersIn(s.customer, *ym);
+        if (moves.hasTicketLines(s.customer)) s.tickets = moves.ticketsIn(s.customer, *ym);
+    }
     return s;
 }
 

@@ -14,6 +14,13 @@
 // the month's log is read only where the price changes inside a month or
 // the date falls inside it. The part of a month total that no day shows is
 // priced only where one price holds all month.
+//
+// Prepaid tickets (containers/movement_logs.h) count too: a sale of tickets
+// is owed as a delivery's amount is, from its date; each ticket a delivery
+// used leaves one of its units unpriced, which is the delivery's price on
+// its booked date taken off again; a refund's money lowers what is owed as
+// a payment does (its money paid out is a payment line with a minus sign).
+//   owed at a date += ticket sales - refunds - tickets used x their price
 #pragma once
 
 #include <map>
@@ -23,6 +30,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "containers/kept_movements.h"
 #include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
@@ -62,6 +70,8 @@ public:
     ~AccountBook();
 
     const PriceBook& prices() const { return *prices_; }
+    // The containers' and the tickets' figures, read with the rest.
+    const KeptMovements& movements() const { return *movements_; }
 
     // What the customer owes at the end of the date.
     Owed owedAt(const Text& customer, Date date);
@@ -118,6 +128,11 @@ private:
     KeptAccounts* kept_ = nullptr;
     PriceBook ownPrices_;
     const PriceBook* prices_ = &ownPrices_;
+    KeptMovements ownMovements_;
+    const KeptMovements* movements_ = &ownMovements_;
+    // The tickets' money between two dates (after from, up to to): sales
+    // less refunds, and the tickets used priced.
+    std::pair<Fen, Fen> ticketMoney(const Text& customer, std::optional<Date> from, Date to) const;
     // Every customer's, read at once; or, on kept accounts, each customer's
     // when first asked for, from the files that hold its lines.
     mutable std::unordered_map<Text, std::vector<PaymentEntry>> entries_;

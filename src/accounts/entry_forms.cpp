@@ -1,5 +1,6 @@
-// The form data of the accounts' two entry windows, 收款… (PaymentWindow)
-// and 单价… (PriceWindow), with the handlers they bind.
+// The form data of the accounts' entry windows, 收款… (PaymentWindow), 单价…
+// (PriceWindow), 回桶/押金… (ContainerWindow) and 水票… (TicketWindow), with
+// the handlers they bind.
 #include "accounts/entry_forms.h"
 
 #include <array>
@@ -70,6 +71,68 @@ const std::array kPriceControls{
     edit(r::编辑框7, kTop, {16, 332, 400, 24}, 8, M::ReadOnly),
 };
 
+namespace c = container_window;
+
+const std::array kContainerControls{
+    label(c::标签1, kTop, {16, 16, 64, 24}, "客户："),
+    with(edit(c::编辑框1, kTop, {88, 16, 200, 24}, 0), [](ControlForm& f) {
+        f.onKeyDown = containerCustomerKeyDown;
+        f.onChange = containerCustomerChanged;
+        f.onChoose = containerCustomerChosen;
+    }),
+    button(c::按钮4, kTop, {296, 16, 56, 24}, "用桶", 9, containersOnForCustomer),
+    button(c::按钮5, kTop, {360, 16, 56, 24}, "不用桶", 9, containersOffForCustomer),
+    label(c::标签2, kTop, {16, 48, 64, 24}, "日期："),
+    with(edit(c::编辑框2, kTop, {88, 48, 200, 24}, 1), [](ControlForm& f) { f.onKeyDown = containerDateKeyDown; }),
+    label(c::标签3, kTop, {16, 80, 64, 24}, "收回桶数："),
+    with(edit(c::编辑框3, kTop, {88, 80, 200, 24}, 2), [](ControlForm& f) { f.onKeyDown = containerCountKeyDown; }),
+    label(c::标签4, kTop, {16, 112, 64, 24}, "押金："),
+    with(edit(c::编辑框4, kTop, {88, 112, 200, 24}, 3), [](ControlForm& f) { f.onKeyDown = containerDepositKeyDown; }),
+    label(c::标签5, kTop, {16, 144, 64, 24}, "备注："),
+    with(edit(c::编辑框5, kTop, {88, 144, 200, 24}, 4), [](ControlForm& f) { f.onKeyDown = containerRemarkKeyDown; }),
+    button(c::按钮1, kTop, {88, 180, 96, 28}, "确定", 5, recordContainerMove),
+    button(c::按钮2, kTop, {192, 180, 96, 28}, "记为期初", 6, recordContainerOpening),
+    // What was recorded and what the customer now holds.
+    edit(c::编辑框6, kTop, {16, 220, 400, 24}, 10, M::ReadOnly),
+    label(c::标签6, kTop, {16, 260, 64, 24}, "桶的名称："),
+    edit(c::编辑框7, kTop, {88, 260, 80, 24}, 7),
+    label(c::标签7, kTop, {176, 260, 64, 24}, "每桶押金："),
+    with(edit(c::编辑框8, kTop, {248, 260, 80, 24}, 8), [](ControlForm& f) { f.onKeyDown = containerSettingsKeyDown; }),
+    button(c::按钮3, kTop, {336, 260, 80, 24}, "保存设置", 8, saveContainerSettings),
+};
+
+namespace t = ticket_window;
+
+const std::array kTicketControls{
+    label(t::标签1, kTop, {16, 16, 48, 24}, "客户："),
+    with(edit(t::编辑框1, kTop, {72, 16, 216, 24}, 0), [](ControlForm& f) {
+        f.onKeyDown = ticketCustomerKeyDown;
+        f.onChange = ticketCustomerChanged;
+        f.onChoose = ticketCustomerChosen;
+    }),
+    label(t::标签2, kTop, {16, 48, 48, 24}, "日期："),
+    with(edit(t::编辑框2, kTop, {72, 48, 216, 24}, 1), [](ControlForm& f) { f.onKeyDown = ticketDateKeyDown; }),
+    label(t::标签3, kTop, {16, 80, 48, 24}, "张数："),
+    with(edit(t::编辑框3, kTop, {72, 80, 80, 24}, 2), [](ControlForm& f) { f.onKeyDown = ticketCountKeyDown; }),
+    label(t::标签4, kTop, {160, 80, 48, 24}, "赠送："),
+    with(edit(t::编辑框4, kTop, {208, 80, 80, 24}, 3), [](ControlForm& f) { f.onKeyDown = ticketFreeKeyDown; }),
+    label(t::标签5, kTop, {16, 112, 48, 24}, "金额："),
+    with(edit(t::编辑框5, kTop, {72, 112, 216, 24}, 4), [](ControlForm& f) { f.onKeyDown = ticketAmountKeyDown; }),
+    label(t::标签6, kTop, {16, 144, 48, 24}, "方式："),
+    with(edit(t::编辑框6, kTop, {72, 144, 216, 24}, 5), [](ControlForm& f) {
+        f.onKeyDown = ticketWayKeyDown;
+        f.onChange = ticketWayChanged;
+        f.onChoose = ticketWayChosen;
+    }),
+    label(t::标签7, kTop, {16, 176, 48, 24}, "备注："),
+    with(edit(t::编辑框7, kTop, {72, 176, 216, 24}, 6), [](ControlForm& f) { f.onKeyDown = ticketRemarkKeyDown; }),
+    button(t::按钮1, kTop, {72, 212, 96, 28}, "售出水票", 7, sellTickets),
+    button(t::按钮2, kTop, {176, 212, 56, 28}, "退票", 8, refundTickets),
+    button(t::按钮3, kTop, {240, 212, 96, 28}, "记为期初", 9, recordOpeningTickets),
+    // What was recorded, the tickets left and what the customer now owes.
+    edit(t::编辑框8, kTop, {16, 252, 400, 24}, 10, M::ReadOnly),
+};
+
 }  // namespace
 
 const WindowForm PaymentWindow{WindowId::Payment, "收款", {120, 120, 380, 260}, true, onPaymentWindowCreated,
@@ -77,5 +140,11 @@ const WindowForm PaymentWindow{WindowId::Payment, "收款", {120, 120, 380, 260}
 
 const WindowForm PriceWindow{WindowId::Price, "单价", {120, 120, 432, 372}, true, onPriceWindowCreated, nullptr,
                              kPriceControls};
+
+const WindowForm ContainerWindow{WindowId::Containers, "回桶/押金", {120, 120, 432, 300}, true,
+                                 onContainerWindowCreated, nullptr, kContainerControls};
+
+const WindowForm TicketWindow{WindowId::Tickets, "水票", {120, 120, 432, 292}, true, onTicketWindowCreated, nullptr,
+                              kTicketControls};
 
 }  // namespace songhuo

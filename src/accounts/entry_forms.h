@@ -1,4 +1,5 @@
-// The form data of the accounts' modal windows: 收款… and 单价….
+// The form data of the accounts' modal windows: 收款…, 单价…, 回桶/押金… and
+// 水票….
 #pragma once
 
 #include "forms/form.h"
@@ -7,5 +8,7 @@ namespace songhuo {
 
 extern const WindowForm PaymentWindow;
 extern const WindowForm PriceWindow;
+extern const WindowForm ContainerWindow;
+extern const WindowForm TicketWindow;
 
 }  // namespace songhuo

@@ -38,4 +38,39 @@ void businessNameKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void businessPhoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void saveBusiness(Runtime& rt);
 
+// 回桶/押金…: 客户, 日期, 收回桶数, 押金, 备注, then recordContainerMove (or
+// recordContainerOpening); 桶的名称, 每桶押金, then saveContainerSettings.
+void onContainerWindowCreated(Runtime& rt);
+void containerCustomerChanged(Runtime& rt);
+void containerCustomerChosen(Runtime& rt, int row);
+void containerCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void containerDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void containerCountKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void containerDepositKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void containerRemarkKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void containerSettingsKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void recordContainerMove(Runtime& rt);
+void recordContainerOpening(Runtime& rt);
+void saveContainerSettings(Runtime& rt);
+void containersOnForCustomer(Runtime& rt);
+void containersOffForCustomer(Runtime& rt);
+
+// 水票…: 客户, 日期, 张数, 赠送, 金额, 方式, 备注, then sellTickets (or
+// refundTickets, recordOpeningTickets).
+void onTicketWindowCreated(Runtime& rt);
+void ticketCustomerChanged(Runtime& rt);
+void ticketCustomerChosen(Runtime& rt, int row);
+void ticketCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void ticketDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void ticketCountKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void ticketFreeKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void ticketAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void ticketWayChanged(Runtime& rt);
+void ticketWayChosen(Runtime& rt, int row);
+void ticketWayKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void ticketRemarkKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
+void sellTickets(Runtime& rt);
+void refundTickets(Runtime& rt);
+void recordOpeningTickets(Runtime& rt);
+
 }  // namespace songhuo

@@ -50,12 +50,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "containers/kept_movements.h"
 #include "delivery/delivery_log.h"
 #include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
 #include "money/price_book.h"
 #include "platform/file_system.h"
+#include "platform/grown_file.h"
 #include "platform/staged_files.h"
 #include "statement/statement.h"
 
@@ -72,46 +74,6 @@ struct DeliveredMoney {
     std::vector<DatedAmount> amounts;
 };
 
-// A 64-bit hash of bytes given in pieces, the same however they are cut:
-// for telling bytes read before from others. Four lanes of eight bytes a
-// step, each step of a lane waiting on its last alone, so that a month's
-// log of 0.4 MB, which a delivery has just grown, hashes in a few tens of
-// microseconds; and the bytes already hashed are carried on with the new
-// ones, never hashed again.
-class BytesHash {
-public:
-    void add(std::string_view bytes);
-    std::uint64_t value() const;
-
-private:
-    void step(const char* block);
-    std::uint64_t lanes_[4] = {0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
-                               0x27D4EB2F165667C5ULL};
-    std::uint64_t length_ = 0;
-    char pending_[32] = {};  // the bytes of a step not yet whole
-};
-
-// A file that only grows, as last read.
-struct GrownFile {
-    bool read = false;     // whether the rest tells what was read
-    bool settled = false;  // whether the stamp alone tells that nothing changed (stampSettled)
-    FileStamp stamp;
-    std::uint64_t wholeLength = 0;  // the bytes of whole records (platform/csv.h)
-    BytesHash whole;                // their hash
-};
-
-// What a look at such a file found.
-struct GrownFileReading {
-    enum Kind { Unchanged, Grown, Afresh, Gone } kind = Gone;
-    std::string bytes;      // the file, where it was read
-    std::size_t from = 0;   // the records to add: bytes[from, to), whole
-    std::size_t to = 0;     // bytes[to, end): a last record not ended yet
-};
-
-// Looks at the file and brings f up to what it now holds; the reading
-// tells what to parse. A stamp counts as settled past coarsestStep.
-GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep);
-
 class KeptAccounts {
 public:
     // coarsestStep: the coarsest time step of the file system the folder
@@ -126,6 +88,8 @@ public:
     void update(StagedFiles& files, const Path& folder);
 
     const PriceBook& prices() const { return prices_; }
+    // The containers' and the tickets' figures, checked with the rest.
+    const KeptMovements& movements() const { return movements_; }
 
     struct Payments {
         Fen net = 0;                      // opening balances less payments
@@ -236,6 +200,7 @@ private:
 
     std::chrono::nanoseconds coarsestStep_;
     Path folder_;
+    KeptMovements movements_{coarsestStep_};
     // A count of what was read and found changed, for telling one reading
     // from another: the prices, a ledger, a customer's lines of a log.
     std::uint64_t changes_ = 0;

@@ -10,7 +10,7 @@
 namespace songhuo {
 
 OwedLine owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer, const Text& bookedDate,
-                           const Text& quantity) {
+                           const Text& quantity, std::int64_t ticketsUsed) {
     const std::optional<Date> booked = parseDate(bookedDate);
     if (!booked) return {};
     // From what earlier operations read of the payment files, checked
@@ -20,8 +20,9 @@ OwedLine owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer
     if (!price) return {};
     const Fen after = book.owedAt(customer, std::max(dateOf(rt.now()), *booked)).owed;
     // The delivery is in the figure (its booked date is not after the
-    // date asked about), priced as the ledger adds its quantity up.
-    return owedLine(after - toInteger(quantity) * *price, after);
+    // date asked about), priced as the ledger adds its quantity up, but for
+    // the units its tickets paid for.
+    return owedLine(after - (toInteger(quantity) - ticketsUsed) * *price, after);
 }
 
 OwedLine owedToday(Runtime& rt, const Text& customer) {

@@ -76,14 +76,20 @@ void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in) {
 // The folder is free again when this returns. Where a file it would write
 // holds the other kind's data, nothing is written and refused says why.
 std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optional<InputRejection>& refused,
-                              const std::function<void(StagedFiles&)>& afterSave) {
+                              const std::function<void(StagedFiles&)>& afterSave,
+                              const DeliveryAlongside& alongside, bool& shown) {
     StagedFiles files = rt.stageFiles();
     refused = bookedFilesCheck(files, rt.runDirectory(), in);
     if (refused) return std::nullopt;
     book(rt, files, in);
+    shown = true;
     const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
     // A log that cannot be read: nothing is committed at all.
     if (auto problem = stageDeliveryLogLine(files, rt.runDirectory(), in.yearMonth, line)) return problem;
+    if (alongside) {
+        std::optional<FileError> problem = alongside(files, line, refused);
+        if (problem || refused) return problem;
+    }
     std::optional<FileError> error = afterSave ? files.commitKeepingLock() : files.commit();
     if (error) return error;
     rt.globals.lastDelivery = {line.date, line.time, line.customer, line.quantity};
@@ -122,7 +128,8 @@ void rejectEmptyBox(Runtime& rt, const Text& message) {
 
 }  // namespace
 
-bool recordDelivery(Runtime& rt, const std::function<void(StagedFiles&)>& afterSave) {
+bool recordDelivery(Runtime& rt, const std::function<void(StagedFiles&)>& afterSave,
+                    const DeliveryAlongside& alongside) {
     if (isEmptyBox(rt, m::编辑框13)) {
         rejectEmptyBox(rt, "貌似你什么也没填写哦~"_gbk);
         return false;
@@ -143,8 +150,10 @@ bool recordDelivery(Runtime& rt, const std::function<void(StagedFiles&)>& afterS
     const DeliveryTexts& in = std::get<DeliveryTexts>(checked);
 
     std::optional<InputRejection> refused;
-    const std::optional<FileError> error = save(rt, in, refused, afterSave);
+    bool shown = false;  // whether the displays show the figures of the delivery
+    const std::optional<FileError> error = save(rt, in, refused, afterSave, alongside, shown);
     if (refused) {
+        if (shown) showStoredFigures(rt, in);
         showRejection(rt, *refused);
         rt.setFocus(refused->box);
         return false;

@@ -66,6 +66,14 @@ inline constexpr ControlId 按钮11{WindowId::Main, "按钮11"};
 inline constexpr ControlId 按钮12{WindowId::Main, "按钮12"};
 inline constexpr ControlId 按钮13{WindowId::Main, "按钮13"};
 inline constexpr ControlId 按钮14{WindowId::Main, "按钮14"};
+inline constexpr ControlId 按钮15{WindowId::Main, "按钮15"};
+inline constexpr ControlId 按钮16{WindowId::Main, "按钮16"};
+// 收回: the empties taken back with a delivery; empty, as many as it sends.
+inline constexpr ControlId 标签22{WindowId::Main, "标签22"};
+inline constexpr ControlId 编辑框18{WindowId::Main, "编辑框18"};
+// After a delivery: the customer's containers, and its tickets.
+inline constexpr ControlId 标签23{WindowId::Main, "标签23"};
+inline constexpr ControlId 标签24{WindowId::Main, "标签24"};
 }  // namespace main_window
 
 namespace login_window {
@@ -111,6 +119,58 @@ inline constexpr ControlId 编辑框6{WindowId::Price, "编辑框6"};
 inline constexpr ControlId 按钮2{WindowId::Price, "按钮2"};
 inline constexpr ControlId 编辑框7{WindowId::Price, "编辑框7"};
 }  // namespace price_window
+
+// 回桶/押金…: 编辑框1 客户, 编辑框2 日期, 编辑框3 桶数 (the empties back; for
+// 按钮2, those held before the program kept them), 编辑框4 押金 (received;
+// a minus sign: refunded), 编辑框5 备注, 按钮1 确定, 按钮2 记为期初, 编辑框6 the
+// result; 编辑框7 the container's name and 编辑框8 the deposit for each, 按钮3
+// 保存设置; 按钮4 用桶 and 按钮5 不用桶 for the customer of 编辑框1.
+namespace container_window {
+inline constexpr ControlId 标签1{WindowId::Containers, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Containers, "编辑框1"};
+inline constexpr ControlId 标签2{WindowId::Containers, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Containers, "编辑框2"};
+inline constexpr ControlId 标签3{WindowId::Containers, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Containers, "编辑框3"};
+inline constexpr ControlId 标签4{WindowId::Containers, "标签4"};
+inline constexpr ControlId 编辑框4{WindowId::Containers, "编辑框4"};
+inline constexpr ControlId 标签5{WindowId::Containers, "标签5"};
+inline constexpr ControlId 编辑框5{WindowId::Containers, "编辑框5"};
+inline constexpr ControlId 按钮1{WindowId::Containers, "按钮1"};
+inline constexpr ControlId 按钮2{WindowId::Containers, "按钮2"};
+inline constexpr ControlId 编辑框6{WindowId::Containers, "编辑框6"};
+inline constexpr ControlId 标签6{WindowId::Containers, "标签6"};
+inline constexpr ControlId 编辑框7{WindowId::Containers, "编辑框7"};
+inline constexpr ControlId 标签7{WindowId::Containers, "标签7"};
+inline constexpr ControlId 编辑框8{WindowId::Containers, "编辑框8"};
+inline constexpr ControlId 按钮3{WindowId::Containers, "按钮3"};
+inline constexpr ControlId 按钮4{WindowId::Containers, "按钮4"};
+inline constexpr ControlId 按钮5{WindowId::Containers, "按钮5"};
+}  // namespace container_window
+
+// 水票…: 编辑框1 客户, 编辑框2 日期, 编辑框3 张数, 编辑框4 赠送, 编辑框5 金额,
+// 编辑框6 方式, 编辑框7 备注, 按钮1 售出水票, 按钮2 退票, 按钮3 记为期初,
+// 编辑框8 the result.
+namespace ticket_window {
+inline constexpr ControlId 标签1{WindowId::Tickets, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Tickets, "编辑框1"};
+inline constexpr ControlId 标签2{WindowId::Tickets, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Tickets, "编辑框2"};
+inline constexpr ControlId 标签3{WindowId::Tickets, "标签3"};
+inline constexpr ControlId 编辑框3{WindowId::Tickets, "编辑框3"};
+inline constexpr ControlId 标签4{WindowId::Tickets, "标签4"};
+inline constexpr ControlId 编辑框4{WindowId::Tickets, "编辑框4"};
+inline constexpr ControlId 标签5{WindowId::Tickets, "标签5"};
+inline constexpr ControlId 编辑框5{WindowId::Tickets, "编辑框5"};
+inline constexpr ControlId 标签6{WindowId::Tickets, "标签6"};
+inline constexpr ControlId 编辑框6{WindowId::Tickets, "编辑框6"};
+inline constexpr ControlId 标签7{WindowId::Tickets, "标签7"};
+inline constexpr ControlId 编辑框7{WindowId::Tickets, "编辑框7"};
+inline constexpr ControlId 按钮1{WindowId::Tickets, "按钮1"};
+inline constexpr ControlId 按钮2{WindowId::Tickets, "按钮2"};
+inline constexpr ControlId 按钮3{WindowId::Tickets, "按钮3"};
+inline constexpr ControlId 编辑框8{WindowId::Tickets, "编辑框8"};
+}  // namespace ticket_window
 
 // 导入…'s preview: 标签1 the file, 编辑框1 each row with what it will do or
 // why it is refused, 标签2 the count and the columns passed over, 按钮1 导入,

@@ -16,7 +16,7 @@ namespace songhuo {
 
 class Runtime;
 
-enum class WindowId { Main, Login, Payment, Price, Import, MonthStatements };
+enum class WindowId { Main, Login, Payment, Price, Import, MonthStatements, Containers, Tickets };
 
 // A control by its window and form name, for example MainWindow's 编辑框1.
 struct ControlId {

@@ -89,6 +89,7 @@ protected:
     // Where no window of the program is active, a message box belongs to
     // the first of these that is shown: the window the operator works in.
     static constexpr WindowId kMessageOwners[] = {WindowId::MonthStatements, WindowId::Import, WindowId::Payment, WindowId::Price,
+                                                  WindowId::Containers, WindowId::Tickets,
                                                   WindowId::Login, WindowId::Main};
 
     Runtime* runtime_ = nullptr;

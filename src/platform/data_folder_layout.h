@@ -9,6 +9,8 @@
 //   送货流水/           the delivery log, <年月>.csv
 //   账款/               单价.ini, 送货单.ini, 送货单号.csv
 //   账款/收款流水/       the payments, <年月>.csv
+//   账款/桶流水/         the containers' movements and deposits, <年月>.csv
+//   账款/水票流水/       the prepaid tickets sold, used and refunded, <年月>.csv
 //   备份/               the backups' archives: no data of its own
 //
 // Dot files (the lock, the journal, temporaries) are the program's own and
@@ -22,7 +24,7 @@
 
 namespace songhuo {
 
-enum class DataFolder { Top, DeliveryLog, Accounts, Payments };
+enum class DataFolder { Top, DeliveryLog, Accounts, Payments, Containers, Tickets };
 
 struct DataFolderEntry {
     DataFolder which;
@@ -30,11 +32,13 @@ struct DataFolderEntry {
     std::array<std::string_view, 2> endings;  // of its data files, lower case; an unused one is empty
 };
 
-inline constexpr std::array<DataFolderEntry, 4> kDataFolders{{
+inline constexpr std::array<DataFolderEntry, 6> kDataFolders{{
     {DataFolder::Top, "", {".ini", ".txt"}},
     {DataFolder::DeliveryLog, "送货流水", {".csv", ""}},
     {DataFolder::Accounts, "账款", {".ini", ".csv"}},
     {DataFolder::Payments, "账款/收款流水", {".csv", ""}},
+    {DataFolder::Containers, "账款/桶流水", {".csv", ""}},
+    {DataFolder::Tickets, "账款/水票流水", {".csv", ""}},
 }};
 
 // The folder of the backups' archives, inside the data folder.

@@ -55,6 +55,16 @@ const std::array kMainControls{
         c.onChange = quantityChanged;
     }),
     button(m::按钮4, kTop, {240, 65, 96, 24}, "数量增加", 4, deliverQuantity),
+    // The empties a delivery takes back, where they are not as many as it
+    // sends (a swap leaves the box empty), right of the quantity's button;
+    // below it what the customer then holds. Tab reaches the box last, so
+    // that the way from box to box stays as it always was.
+    label(m::标签22, kTop, {344, 66, 40, 20}, "收回："),
+    with(edit(m::编辑框18, kTop, {384, 64, 56, 24}, 1113, M::Integer), [](ControlForm& c) {
+        c.onKeyDown = quantityKeyDown;
+    }),
+    label(m::标签23, kTop, {340, 100, 128, 20}, ""),
+    label(m::标签24, kTop, {340, 120, 128, 16}, ""),
     label(m::标签10, kTop, {21, 96, 35, 24}, "时间："),
     edit(m::编辑框15, kTop, {64, 96, 80, 24}, 2),
     edit(m::编辑框16, kTop, {152, 96, 80, 24}, 3),
@@ -126,13 +136,15 @@ const std::array kMainControls{
     // totals 编辑框3 and 编辑框4; below it the group of the accounts'
     // windows and the delivery note. Tab reaches them last.
     label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
-    groupBox(m::分组框5, {344, 264, 118, 168}, "账款"),
-    button(m::按钮9, kAccounts, {11, 18, 96, 22}, "收款…", 1112, openPaymentWindow),
-    button(m::按钮10, kAccounts, {11, 42, 96, 22}, "单价…", 1112, openPriceWindow),
-    button(m::按钮11, kAccounts, {11, 66, 96, 22}, "应收款", 1112, openReceivables),
-    button(m::按钮14, kAccounts, {11, 90, 96, 22}, "全部对账单…", 1112, openMonthStatements),
-    button(m::按钮12, kAccounts, {11, 114, 96, 22}, "送货单…", 1112, printDeliveryNote),
-    button(m::按钮13, kAccounts, {11, 138, 96, 22}, "导入…", 1112, importFromSpreadsheet),
+    groupBox(m::分组框5, {344, 252, 118, 188}, "账款"),
+    button(m::按钮9, kAccounts, {11, 16, 96, 20}, "收款…", 1112, openPaymentWindow),
+    button(m::按钮10, kAccounts, {11, 37, 96, 20}, "单价…", 1112, openPriceWindow),
+    button(m::按钮11, kAccounts, {11, 58, 96, 20}, "应收款", 1112, openReceivables),
+    button(m::按钮14, kAccounts, {11, 79, 96, 20}, "全部对账单…", 1112, openMonthStatements),
+    button(m::按钮12, kAccounts, {11, 100, 96, 20}, "送货单…", 1112, printDeliveryNote),
+    button(m::按钮13, kAccounts, {11, 121, 96, 20}, "导入…", 1112, importFromSpreadsheet),
+    button(m::按钮15, kAccounts, {11, 142, 96, 20}, "回桶/押金…", 1112, openContainerWindow),
+    button(m::按钮16, kAccounts, {11, 163, 96, 20}, "水票…", 1112, openTicketWindow),
 };
 
 namespace l = login_window;

@@ -32,6 +32,8 @@ QString windowName(WindowId id) {
         case WindowId::Price: return "PriceWindow";
         case WindowId::Import: return "ImportWindow";
         case WindowId::MonthStatements: return "MonthStatementsWindow";
+        case WindowId::Containers: return "ContainerWindow";
+        case WindowId::Tickets: return "TicketWindow";
     }
     return {};
 }

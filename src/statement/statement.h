@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "containers/kept_movements.h"
 #include "delivery/delivery_log.h"
 #include "money/calendar.h"
 #include "money/money.h"
@@ -76,8 +77,19 @@ struct Statement {
     Fen broughtForward = 0;  // owed at the end of the month before; below zero: in credit
     Fen openingInMonth = 0;  // opening balances dated in the month
     Fen paidInMonth = 0;
-    Fen monthMoney = 0;      // deliveredMoney + openingInMonth
+    // Prepaid tickets (containers/kept_movements.h): the month's sales of
+    // tickets less its refunds, and the money of the tickets its deliveries
+    // used, which those deliveries' amounts do not come to after all.
+    Fen ticketMoneyInMonth = 0;
+    Fen ticketsUsedMoney = 0;
+    // deliveredMoney + openingInMonth + ticketMoneyInMonth - ticketsUsedMoney
+    Fen monthMoney = 0;
     Fen owedAtEnd = 0;       // broughtForward + monthMoney - paidInMonth; below zero: in credit
+
+    // The month's containers and tickets, where the customer has any line
+    // of their logs.
+    std::optional<ContainerMonth> containers;
+    std::optional<TicketMonth> tickets;
 };
 
 // A month of a customer's ledger: the month total and the day entries in

@@ -254,7 +254,8 @@ private:
         // the active one (the login, at start).
         QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                             : QApplication::activeWindow();
-        for (WindowId id : {WindowId::Main, WindowId::Login, WindowId::Payment, WindowId::Price, WindowId::Import}) {
+        for (WindowId id : {WindowId::Main, WindowId::Login, WindowId::Payment, WindowId::Price, WindowId::Import,
+                            WindowId::Containers, WindowId::Tickets}) {
             if (host_.window(id) && host_.window(id) == active) return Operator(host_, id);
         }
         return Operator(host_, WindowId::Main);

@@ -1,0 +1,243 @@
+#include "containers/kept_movements.h"
+
+#include <algorithm>
+
+#include "delivery/delivery_files.h"
+#include "platform/file_system.h"
+
+namespace songhuo {
+namespace {
+
+bool inFolder(const Path& file, const Path& folder) { return file.parent_path() == folder; }
+
+}  // namespace
+
+template <class Line, class Parse>
+void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse, bool everything) {
+    if (log.folder != logFolder) log = {};
+    log.folder = logFolder;
+    // Stamped before it is listed: a name made meanwhile moves the stamp
+    // past the one kept.
+    const FileStamp stamp = fileStamp(logFolder);
+    if (everything || !log.listed || !stamp.exists || stamp != *log.listed) {
+        log.months = stamp.exists ? logMonths(logFolder) : std::vector<YearMonth>{};
+        log.listed.reset();
+        if (stamp.exists && stampSettled(stamp, coarsestStep_)) log.listed = stamp;
+    }
+    auto dropAll = [&](YearMonth ym) {
+        for (auto& [customer, lines] : log.byCustomer) {
+            std::erase_if(lines, [ym](const Kept<Line>& k) { return k.file == ym; });
+        }
+    };
+    for (auto it = log.files.begin(); it != log.files.end();) {
+        if (std::binary_search(log.months.begin(), log.months.end(), it->first)) {
+            ++it;
+            continue;
+        }
+        dropAll(it->first);
+        it = log.files.erase(it);
+    }
+    std::string scratch;
+    for (const YearMonth& ym : log.months) {
+        const bool known = log.files.contains(ym);
+        auto& f = log.files[ym];
+        if (f.path.empty()) f.path = dataFilePath(logFolder, yearMonthText(ym), ".csv");
+        GrownFileReading r = lookAgain(f.file, f.path, coarsestStep_);
+        if (r.kind == GrownFileReading::Unchanged) continue;
+        if (known) {
+            for (const Text& customer : f.lastOf) {
+                std::erase_if(log.byCustomer[customer],
+                              [ym](const Kept<Line>& k) { return k.file == ym && k.last; });
+            }
+            f.lastOf.clear();
+            if (r.kind != GrownFileReading::Grown) dropAll(ym);
+        }
+        auto add = [&](std::string_view bytes, bool last) {
+            parse(bytes, [&](const Text& customer, const Line& line) {
+                log.byCustomer[customer].push_back({line, ym, last});
+                if (last) f.lastOf.push_back(customer);
+            });
+        };
+        add(grownRecords(r.bytes, r.from, r.to, scratch), false);
+        add(grownRecords(r.bytes, r.to, r.bytes.size(), scratch), true);
+    }
+}
+
+void KeptMovements::update(StagedFiles& files, const Path& folder) {
+    const bool another = folder != folder_;
+    if (another) *this = KeptMovements(coarsestStep_);
+    folder_ = folder;
+    // The lock first, which finishes a commit cut short before anything is
+    // read.
+    files.holdLock();
+    const std::uint64_t hold = files.lockHold();
+    const std::vector<Path>& written = files.writtenInHold();
+    const Path containerFolder = containerLogFolder(folder), ticketFolder = ticketLogFolder(folder);
+    const Path settingsPath = containerSettingsPath(folder);
+    if (!another && hold != 0 && hold == hold_) {
+        // Within one hold of the lock only this operation's own commits
+        // changed anything: where they wrote none of these files, what was
+        // checked at the hold's first look still stands.
+        const bool touched = std::any_of(written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_), written.end(),
+                                         [&](const Path& p) {
+                                             return p == settingsPath || inFolder(p, containerFolder) ||
+                                                    inFolder(p, ticketFolder);
+                                         });
+        writtenSeen_ = written.size();
+        if (!touched) return;
+    }
+    hold_ = hold;
+    writtenSeen_ = written.size();
+
+    const Text bytes = wholeFileText(files, settingsPath);
+    if (!settingsRead_ || bytes != settingsBytes_) {
+        settings_ = containerSettingsOf(bytes);
+        settingsBytes_ = bytes;
+        settingsRead_ = true;
+    }
+    update(containers_, containerFolder,
+           [](std::string_view records, auto&& take) {
+               for (ContainerMove& m : containerMovesIn(records)) {
+                   take(m.customer, ContainerLine{*parseDate(m.date), m.item, m.out, m.back, m.deposit});
+               }
+           },
+           false);
+    update(tickets_, ticketFolder,
+           [](std::string_view records, auto&& take) {
+               for (TicketMove& m : ticketMovesIn(records)) {
+                   take(m.customer, TicketLine{*parseDate(m.date), m.item, m.count, m.free, m.amount});
+               }
+           },
+           false);
+}
+
+template <class Fn>
+void KeptMovements::forContainers(const Text& customer, Fn&& fn) const {
+    auto it = containers_.byCustomer.find(customer);
+    if (it == containers_.byCustomer.end()) return;
+    for (const auto& k : it->second) fn(k.line);
+}
+
+template <class Fn>
+void KeptMovements::forTickets(const Text& customer, Fn&& fn) const {
+    auto it = tickets_.byCustomer.find(customer);
+    if (it == tickets_.byCustomer.end()) return;
+    for (const auto& k : it->second) fn(k.line);
+}
+
+ContainerFigures KeptMovements::containersAt(const Text& customer, Date date) const {
+    ContainerFigures f;
+    forContainers(customer, [&](const ContainerLine& l) {
+        if (l.date > date) return;
+        f.held += l.out - l.back;
+        f.deposit += l.deposit;
+    });
+    if (settings_.depositEach > 0) {
+        const std::int64_t covered = f.deposit > 0 ? f.deposit / settings_.depositEach : 0;
+        f.beyondDeposit = std::max<std::int64_t>(0, f.held - covered);
+    }
+    return f;
+}
+
+ContainerMonth KeptMovements::containersIn(const Text& customer, YearMonth month) const {
+    ContainerMonth m;
+    const Date first = firstDay(month), last = lastDay(month);
+    forContainers(customer, [&](const ContainerLine& l) {
+        if (l.date > last) return;
+        m.depositAtEnd += l.deposit;
+        if (l.date < first || l.item == ContainerItem::Opening) {
+            m.atStart += l.out - l.back;
+        } else {
+            m.out += l.out;
+            m.back += l.back;
+        }
+    });
+    m.atEnd = m.atStart + m.out - m.back;
+    return m;
+}
+
+namespace {
+
+// A line's tickets: what it adds to those left (sold, given free and held
+// at the start), what it takes (used, given back).
+std::int64_t ticketsAdded(TicketItem item, std::int64_t count, std::int64_t free) {
+    switch (item) {
+        case TicketItem::Sale: return count + free;
+        case TicketItem::Opening: return count;
+        case TicketItem::Use:
+        case TicketItem::Refund: return -count;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TicketFigures KeptMovements::ticketsAt(const Text& customer, Date date) const {
+    TicketFigures f;
+    forTickets(customer, [&](const TicketLine& l) {
+        if (l.date > date) return;
+        if (l.item == TicketItem::Use) f.used += l.count;
+        else if (l.item == TicketItem::Refund) f.refunded += l.count;
+        else f.bought += ticketsAdded(l.item, l.count, l.free);
+    });
+    f.left = f.bought - f.used - f.refunded;
+    return f;
+}
+
+TicketMonth KeptMovements::ticketsIn(const Text& customer, YearMonth month) const {
+    TicketMonth m;
+    const Date first = firstDay(month), last = lastDay(month);
+    forTickets(customer, [&](const TicketLine& l) {
+        if (l.date > last) return;
+        if (l.date < first || l.item == TicketItem::Opening) {
+            m.atStart += ticketsAdded(l.item, l.count, l.free);
+        } else if (l.item == TicketItem::Use) {
+            m.used += l.count;
+        } else if (l.item == TicketItem::Refund) {
+            m.refunded += l.count;
+        } else {
+            m.bought += ticketsAdded(l.item, l.count, l.free);
+        }
+    });
+    m.left = m.atStart + m.bought - m.used - m.refunded;
+    return m;
+}
+
+TicketMoney KeptMovements::ticketMoneyUpTo(const Text& customer, Date date) const {
+    TicketMoney money;
+    forTickets(customer, [&](const TicketLine& l) {
+        if (l.date > date) return;
+        if (l.item == TicketItem::Sale && l.amount != 0) money.sales.push_back({l.date, l.amount});
+        if (l.item == TicketItem::Refund && l.amount != 0) money.refunds.push_back({l.date, l.amount});
+        if (l.item == TicketItem::Use && l.count != 0) money.uses.emplace_back(l.date, l.count);
+    });
+    return money;
+}
+
+bool KeptMovements::hasContainerLines(const Text& customer) const {
+    auto it = containers_.byCustomer.find(customer);
+    return it != containers_.byCustomer.end() && !it->second.empty();
+}
+
+bool KeptMovements::hasTicketLines(const Text& customer) const {
+    auto it = tickets_.byCustomer.find(customer);
+    return it != tickets_.byCustomer.end() && !it->second.empty();
+}
+
+std::vector<Text> KeptMovements::containerCustomers() const {
+    std::vector<Text> all;
+    for (const auto& [customer, lines] : containers_.byCustomer) {
+        if (!lines.empty()) all.push_back(customer);
+    }
+    return all;
+}
+
+std::vector<Text> KeptMovements::ticketCustomers() const {
+    std::vector<Text> all;
+    for (const auto& [customer, lines] : tickets_.byCustomer) {
+        if (!lines.empty()) all.push_back(customer);
+    }
+    return all;
+}
+
+}  // namespace songhuo

@@ -1,0 +1,271 @@
+// Containers and their deposits, and prepaid tickets: their files byte for
+// byte, and every figure to the unit and the fen, on deliveries recorded
+// through the main window.
+#include <gtest/gtest.h>
+
+#include "accounts/account_book.h"
+#include "accounts/accounts_test.h"
+#include "containers/bookings.h"
+#include "containers/kept_movements.h"
+
+namespace songhuo {
+namespace {
+
+using namespace songhuo::testing;
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+const std::string kContainerHeader = std::string(kBom) + "日期,录入时间,客户,项目,送出,收回,押金,备注\r\n";
+const std::string kTicketHeader = std::string(kBom) + "日期,录入时间,客户,项目,张数,赠送,金额,方式,备注\r\n";
+
+class ContainersTest : public AccountsFolderTest {
+protected:
+    // Containers for the customers, at the deposit each.
+    void useContainers(const std::vector<std::string>& customers, const char* depositEach = "30.00") {
+        StagedFiles files = rt.stageFiles();
+        stageContainerSettings(files, dir.path(), defaultContainerName(), fen(depositEach));
+        for (const std::string& c : customers) stageContainersFor(files, dir.path(), gbk(c), true);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    KeptMovements kept() {
+        StagedFiles files = rt.stageFiles();
+        KeptMovements k;
+        k.update(files, dir.path());
+        return k;
+    }
+    // A line booked as the windows book it: refused where the figures say
+    // so, with the refusal given back.
+    std::optional<std::string> book(const ContainerMove& m) {
+        StagedFiles files = rt.stageFiles();
+        KeptMovements k;
+        k.update(files, dir.path());
+        if (auto why = containerMoveRefusal(k, m)) return decodeGbk(*why);
+        EXPECT_EQ(stageContainerMove(files, dir.path(), m), std::nullopt);
+        EXPECT_EQ(files.commit(), std::nullopt);
+        return std::nullopt;
+    }
+    std::optional<std::string> book(const TicketMove& m) {
+        StagedFiles files = rt.stageFiles();
+        KeptMovements k;
+        k.update(files, dir.path());
+        if (auto why = ticketMoveRefusal(k, m)) return decodeGbk(*why);
+        EXPECT_EQ(stageTicketBooking(files, dir.path(), m), std::nullopt);
+        EXPECT_EQ(files.commit(), std::nullopt);
+        return std::nullopt;
+    }
+    static ContainerMove back(const std::string& on, const std::string& customer, int count, const char* deposit = "0") {
+        return {gbk(on), "2024-05-20 17:02:11", gbk(customer), ContainerItem::Return, 0, count, fen(deposit), {}};
+    }
+    static ContainerMove deposit(const std::string& on, const std::string& customer, const char* yuan) {
+        return {gbk(on), "2024-05-20 17:02:11", gbk(customer), ContainerItem::Deposit, 0, 0, fen(yuan), {}};
+    }
+    static TicketMove sale(const std::string& on, const std::string& customer, int count, int free, const char* yuan,
+                           const std::string& way = "现金") {
+        return {gbk(on), "2024-05-20 17:02:11", gbk(customer), TicketItem::Sale, count, free, fen(yuan), gbk(way), {}};
+    }
+    static TicketMove refund(const std::string& on, const std::string& customer, int count, const char* yuan,
+                             const std::string& way = "现金") {
+        return {gbk(on), "2024-05-20 17:02:11", gbk(customer), TicketItem::Refund, count, 0, fen(yuan), gbk(way), {}};
+    }
+    Owed owed(const std::string& customer, const std::string& on) {
+        StagedFiles files = rt.stageFiles();
+        AccountBook book(files, dir.path());
+        return book.owedAt(gbk(customer), date(on));
+    }
+    void deliverOn(const std::string& yearMonth, const std::string& day, const std::string& customer,
+                   const std::string& quantity, const std::string& returned = "") {
+        setDate(yearMonth, day);
+        host.type(m::编辑框18, returned);
+        deliver(customer, quantity);
+    }
+};
+
+TEST_F(ContainersTest, TheWorkedExampleOfTicketsToTheFen) {
+    price("东街饭店", "2024年5月1日", "3.50");
+    ASSERT_EQ(book(sale("2024年5月7日", "东街饭店", 20, 2, "70.00")), std::nullopt);
+    EXPECT_EQ(owed("东街饭店", "2024年5月7日").owed, 0);
+    EXPECT_EQ(kept().ticketsAt(gbk("东街饭店"), date("2024年5月7日")).left, 22);
+
+    deliver("东街饭店", "5");
+    EXPECT_EQ(shown(m::标签21), "应收：0.00");
+    EXPECT_EQ(shown(m::标签23), "水票余 17 张");
+    EXPECT_EQ(owed("东街饭店", "2024年5月7日").owed, 0);
+
+    deliver("东街饭店", "18");
+    EXPECT_EQ(shown(m::标签21), "应收：3.50");
+    EXPECT_EQ(shown(m::标签23), "水票余 0 张");
+    EXPECT_EQ(owed("东街饭店", "2024年5月7日").owed, fen("3.50"));
+    const TicketFigures t = kept().ticketsAt(gbk("东街饭店"), date("2024年5月7日"));
+    EXPECT_EQ(t, (TicketFigures{22, 22, 0, 0}));
+
+    // The sale's line, its payment, and a line per delivery that used
+    // tickets: the second used the 17 left, its 18th unit is priced.
+    const Files files = folder();
+    EXPECT_EQ(files.at("账款/水票流水/2024年5月.csv"),
+              kTicketHeader + "2024年5月7日,2024-05-20 17:02:11,东街饭店,购买,20,2,70.00,现金,\r\n"
+                              "2024年5月7日,2024-03-05 09:30:00,东街饭店,使用,5,0,0.00,,\r\n"
+                              "2024年5月7日,2024-03-05 09:30:00,东街饭店,使用,17,0,0.00,,\r\n");
+    EXPECT_EQ(files.at("账款/收款流水/2024年5月.csv"),
+              std::string(kBom) + "日期,录入时间,客户,金额,方式,备注\r\n"
+                                  "2024年5月7日,2024-05-20 17:02:11,东街饭店,70.00,现金,水票\r\n");
+    EXPECT_FALSE(files.contains("账款/桶流水/2024年5月.csv"));
+
+    // The month's statement: the tickets' money, and the units they paid for.
+    StagedFiles session = rt.stageFiles();
+    const Statement s = buildAccountStatement(session, dir.path(), gbk("东街饭店"), gbk("2024年5月"));
+    EXPECT_EQ(s.deliveredMoney, fen("80.50"));  // 23 x 3.50
+    EXPECT_EQ(s.ticketMoneyInMonth, fen("70.00"));
+    EXPECT_EQ(s.ticketsUsedMoney, fen("77.00"));  // 22 x 3.50
+    EXPECT_EQ(s.paidInMonth, fen("70.00"));
+    EXPECT_EQ(s.owedAtEnd, fen("3.50"));
+    ASSERT_TRUE(s.tickets);
+    EXPECT_EQ(*s.tickets, (TicketMonth{0, 22, 22, 0, 0}));
+}
+
+TEST_F(ContainersTest, ContainersGoOutWithTheDeliveriesAndComeBackAsTyped) {
+    useContainers({"东街饭店"});
+    // A swap leaves 收回 empty: as many back as went out, but for the first
+    // delivery, to a customer holding none yet.
+    deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
+    EXPECT_EQ(shown(m::标签23), "在外 3 桶，押金 0.00，欠桶 3");
+    EXPECT_EQ(shown(m::标签24), "");
+    ASSERT_EQ(book(deposit("2024年5月7日", "东街饭店", "90.00")), std::nullopt);
+    deliverOn("2024年5月", "8日", "东街饭店", "3");  // a swap
+    EXPECT_EQ(shown(m::标签23), "在外 3 桶，押金 90.00");
+    deliverOn("2024年5月", "9日", "东街饭店", "4", "2");  // two more stay
+    EXPECT_EQ(shown(m::标签23), "在外 5 桶，押金 90.00，欠桶 2");
+    // Empties back without a delivery, then a correction of that return.
+    ASSERT_EQ(book(back("2024年5月10日", "东街饭店", 3)), std::nullopt);
+    ASSERT_EQ(book(back("2024年5月10日", "东街饭店", -1)), std::nullopt);
+    // The deposit refunded for the containers back.
+    ASSERT_EQ(book(deposit("2024年5月10日", "东街饭店", "-30.00")), std::nullopt);
+    // A customer without containers: its deliveries book none, and its
+    // labels stay empty.
+    deliverOn("2024年5月", "10日", "西街面馆", "6");
+    EXPECT_EQ(shown(m::标签23), "");
+    EXPECT_EQ(shown(m::标签24), "");
+
+    const KeptMovements k = kept();
+    EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月9日")), (ContainerFigures{5, fen("90.00"), 2}));
+    EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月10日")), (ContainerFigures{3, fen("60.00"), 1}));
+    EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月6日")), (ContainerFigures{}));
+    EXPECT_FALSE(k.hasContainerLines(gbk("西街面馆")));
+    EXPECT_EQ(k.containersIn(gbk("东街饭店"), {2024, 5}), (ContainerMonth{0, 10, 7, 3, fen("60.00")}));
+    // Neither a deposit nor its refund is any of what the customer owes.
+    EXPECT_EQ(owed("东街饭店", "2024年5月31日").owed, 0);
+
+    EXPECT_EQ(folder().at("账款/桶流水/2024年5月.csv"),
+              kContainerHeader + "2024年5月7日,2024-03-05 09:30:00,东街饭店,送货,3,0,0.00,\r\n"
+                                 "2024年5月7日,2024-05-20 17:02:11,东街饭店,押金,0,0,90.00,\r\n"
+                                 "2024年5月8日,2024-03-05 09:30:00,东街饭店,送货,3,3,0.00,\r\n"
+                                 "2024年5月9日,2024-03-05 09:30:00,东街饭店,送货,4,2,0.00,\r\n"
+                                 "2024年5月10日,2024-05-20 17:02:11,东街饭店,回桶,0,3,0.00,\r\n"
+                                 "2024年5月10日,2024-05-20 17:02:11,东街饭店,回桶,0,-1,0.00,\r\n"
+                                 "2024年5月10日,2024-05-20 17:02:11,东街饭店,押金,0,0,-30.00,\r\n");
+    EXPECT_EQ(folder().at("账款/桶.ini"), gbk("[桶]\r\n名称=桶\r\n每桶押金=30.00\r\n[用桶客户]\r\n东街饭店=是\r\n"));
+}
+
+TEST_F(ContainersTest, MoreBackThanHeldOrADepositBeyondTheOneHeldIsRefusedAndNothingWritten) {
+    useContainers({"东街饭店"});
+    deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
+    ASSERT_EQ(book(deposit("2024年5月7日", "东街饭店", "60.00")), std::nullopt);
+    const Files before = folder();
+    EXPECT_EQ(book(back("2024年5月8日", "东街饭店", 4)), "东街饭店现有 3 桶，收回不能多于 3 桶。");
+    // Held at the line's date counts, and after every line too.
+    EXPECT_EQ(book(back("2024年5月6日", "东街饭店", 1)), "东街饭店现有 0 桶，收回不能多于 0 桶。");
+    EXPECT_EQ(book(deposit("2024年5月8日", "东街饭店", "-90.00")), "东街饭店的押金只有 60.00，不能退 90.00。");
+
+    // Through the main window: the box 收回 named, nothing written.
+    deliverOn("2024年5月", "8日", "东街饭店", "2", "6");
+    EXPECT_EQ(host.messages.back(), error("东街饭店现有 3 桶，收回不能多于 5 桶。"));
+    EXPECT_EQ(host.focus(), m::编辑框18);
+    deliverOn("2024年5月", "8日", "东街饭店", "2", "1.5");
+    EXPECT_EQ(host.messages.back(), error("收回的数量必须是整数。"));
+    EXPECT_EQ(host.focus(), m::编辑框18);
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(shown(m::编辑框3), "3");  // the month total as stored
+}
+
+TEST_F(ContainersTest, TicketsUsedAcrossAMonthsEndAndRefunded) {
+    price("东街饭店", "2024年5月1日", "3.00");
+    ASSERT_EQ(book(sale("2024年5月30日", "东街饭店", 10, 0, "30.00", "记账")), std::nullopt);
+    EXPECT_EQ(owed("东街饭店", "2024年5月30日").owed, fen("30.00"));  // sold, not paid
+    deliverOn("2024年5月", "31日", "东街饭店", "4");
+    deliverOn("2024年6月", "1日", "东街饭店", "3");
+    EXPECT_EQ(shown(m::标签23), "水票余 3 张");
+    EXPECT_EQ(book(refund("2024年6月2日", "东街饭店", 4, "12.00")), "东街饭店只有 3 张水票，不能退 4 张。");
+    ASSERT_EQ(book(refund("2024年6月2日", "东街饭店", 2, "6.00")), std::nullopt);
+    deliverOn("2024年6月", "3日", "东街饭店", "2");  // one ticket, one unit priced
+
+    const KeptMovements k = kept();
+    EXPECT_EQ(k.ticketsIn(gbk("东街饭店"), {2024, 5}), (TicketMonth{0, 10, 4, 0, 6}));
+    EXPECT_EQ(k.ticketsIn(gbk("东街饭店"), {2024, 6}), (TicketMonth{6, 0, 4, 2, 0}));
+    // 30.00 owed for the tickets; the refund's 6.00 paid out in cash is a
+    // payment with a minus sign, which the refund's own 6.00 offsets; the
+    // one unit priced.
+    EXPECT_EQ(owed("东街饭店", "2024年5月31日").owed, fen("30.00"));
+    EXPECT_EQ(owed("东街饭店", "2024年6月3日").owed, fen("33.00"));
+    StagedFiles session = rt.stageFiles();
+    const Statement june = buildAccountStatement(session, dir.path(), gbk("东街饭店"), gbk("2024年6月"));
+    EXPECT_EQ(june.broughtForward, fen("30.00"));
+    EXPECT_EQ(june.ticketMoneyInMonth, fen("-6.00"));
+    EXPECT_EQ(june.ticketsUsedMoney, fen("12.00"));
+    EXPECT_EQ(june.paidInMonth, fen("-6.00"));
+    EXPECT_EQ(june.owedAtEnd, fen("33.00"));
+    EXPECT_EQ(folder().at("账款/水票流水/2024年6月.csv"),
+              kTicketHeader + "2024年6月1日,2024-03-05 09:30:00,东街饭店,使用,3,0,0.00,,\r\n"
+                              "2024年6月2日,2024-05-20 17:02:11,东街饭店,退票,2,0,6.00,现金,\r\n"
+                              "2024年6月3日,2024-03-05 09:30:00,东街饭店,使用,1,0,0.00,,\r\n");
+}
+
+TEST_F(ContainersTest, ABusinessWithNeitherKeepsItsFilesAsTheyWere) {
+    host.type(m::编辑框18, "");
+    deliver("东街饭店", "10");
+    deliver("东街饭店", "05");
+    Files expected = toGbk(kExample);
+    expected[logPath("2024年5月")] =
+        newLog({{{"2024年5月7日", "东街饭店", "10"}}, {{"2024年5月7日", "东街饭店", "05"}}});
+    EXPECT_EQ(folder(), expected);
+    EXPECT_EQ(shown(m::标签23), "");
+    EXPECT_EQ(shown(m::标签24), "");
+}
+
+// What is kept between operations is checked against the files each time:
+// stamps taken for settled at once, so that nothing but the check can tell
+// a change.
+TEST_F(ContainersTest, KeptFiguresFollowEveryChangeOfTheFiles) {
+    useContainers({"东街饭店"});
+    deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
+    ASSERT_EQ(book(sale("2024年5月7日", "东街饭店", 10, 0, "30.00")), std::nullopt);
+    KeptMovements k(std::chrono::nanoseconds(0));
+    auto look = [&] {
+        StagedFiles files = rt.stageFiles();
+        k.update(files, dir.path());
+        return std::pair(k.containersAt(gbk("东街饭店"), date("2024年5月31日")).held,
+                         k.ticketsAt(gbk("东街饭店"), date("2024年5月31日")).left);
+    };
+    EXPECT_EQ(look(), (std::pair<std::int64_t, std::int64_t>(3, 10)));
+    const fs::path containers = dir / u8"账款" / u8"桶流水" / u8"2024年5月.csv";
+    const fs::path tickets = dir / u8"账款" / u8"水票流水" / u8"2024年5月.csv";
+    const std::string containerBytes = readBytes(containers);
+    // Another copy's line; a last line not ended yet; the file edited
+    // inside to the same size; cut back; a month added; a file removed.
+    writeBytes(containers, containerBytes + "2024年5月8日,2024-05-08 10:00:00,东街饭店,回桶,0,1,0.00,\r\n");
+    EXPECT_EQ(look().first, 2);
+    writeBytes(containers, readBytes(containers) + "2024年5月8日,2024-05-08 10:00:00,东街饭店,回桶,0,1,0.00,");
+    EXPECT_EQ(look().first, 1);
+    std::string edited = readBytes(containers);
+    edited.replace(edited.find(",送货,3,"), std::string(",送货,3,").size(), ",送货,5,");
+    writeBytes(containers, edited);
+    EXPECT_EQ(look().first, 3);
+    writeBytes(containers, containerBytes);
+    EXPECT_EQ(look().first, 3);
+    writeBytes(dir / u8"账款" / u8"桶流水" / u8"2024年4月.csv",
+               kContainerHeader + "2024年4月1日,2024-04-01 10:00:00,东街饭店,期初,4,0,120.00,\r\n");
+    EXPECT_EQ(look().first, 7);
+    fs::remove(tickets);
+    EXPECT_EQ(look(), (std::pair<std::int64_t, std::int64_t>(7, 0)));
+    EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月31日")).deposit, fen("120.00"));
+}
+
+}  // namespace
+}  // namespace songhuo
