@@ -300,6 +300,24 @@ TEST_F(KeptRegistryTest, AnotherCopysCommitCutShortAtAnyStepIsSeenOnceRecovered)
     }
 }
 
+// On a file system or clock of coarse steps, another copy's registration
+// appended within the step of this copy's look leaves the registry's times
+// as they were: its size alone tells it, and this copy's next registration
+// appends after it, not over it.
+TEST_F(KeptRegistryTest, ARegistryGrownWithinOneStepOfItsTimesIsToldByItsSize) {
+    rt.registry = std::make_shared<KeptRegistry>(StampTrust{std::chrono::nanoseconds(0), true});
+    const StampTimesStandStill still;
+    expectAsFullReading("2001");
+    const FileStamp before = fileStamp(registry());
+    EXPECT_EQ(registerOn(otherHost, "3001"), kRegistered);
+    const FileStamp after = fileStamp(registry());
+    ASSERT_EQ(std::pair(after.modified, after.changed), std::pair(before.modified, before.changed))
+        << "the times stood still";
+    ASSERT_NE(after.size, before.size);
+    expectAsFullReading("2002");
+    EXPECT_NE(registryBytes().find("[3001]"), std::string::npos);
+}
+
 // Two copies of the program registering in turn, each with what it keeps
 // as the program keeps it: neither registers a card the other has, and each
 // appends after the other's sections.
