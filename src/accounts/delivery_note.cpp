@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "delivery/delivery_files.h"
+#include "forms/runtime.h"
 #include "platform/csv.h"
 #include "platform/csv_log.h"
 #include "platform/numbers.h"
@@ -325,6 +326,31 @@ void DeliveryNoteWindowState::tick(bool ticked) const {
 const PageLayout& DeliveryNoteWindowState::chosen() const {
     static const PageLayout none;
     return chosen_ < page_.papers.size() ? page_.papers[chosen_] : none;
+}
+
+const PageLayout& DeliveryNoteWindowState::picturePage() const {
+    const PageLayout& page = chosen();
+    if (page.paper != Paper::A4Portrait) return page;
+    for (const PageLayout& paper : page_.papers) {
+        if (paper.paper == Paper::A5Landscape) return paper;
+    }
+    return page;
+}
+
+std::string DeliveryNoteWindowState::offeredPictureName() const {
+    const std::string& pdf = page_.fileName;
+    const std::size_t dot = pdf.rfind('.');
+    return (dot == std::string::npos ? pdf : pdf.substr(0, dot)) + ".png";
+}
+
+void DeliveryNoteWindowState::copyPicture(Runtime& rt) const {
+    if (pictureAllowed()) rt.host().copyPicture({picturePage()});
+}
+
+void DeliveryNoteWindowState::savePicture(Runtime& rt) const {
+    if (!pictureAllowed()) return;
+    const std::optional<Path> path = rt.host().chooseFileToSave("保存为图片", "PNG 图片", "png", offeredPictureName());
+    if (path) rt.host().savePicture(*path, {picturePage()});
 }
 
 }  // namespace songhuo

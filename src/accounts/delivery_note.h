@@ -120,6 +120,17 @@ public:
     const PrintedPage& page() const { return page_; }
     // The name the PDF's save dialog offers, "送货单-000001.pdf".
     const std::string& offeredName() const { return page_.fileName; }
+    // 复制为图片 and 保存为图片…, enabled once a page is shown: the note as
+    // a picture for the customer's phone (the host's copyPicture and
+    // savePicture). It is the note on the paper chosen, but for A4, whose
+    // lower half is left blank for the next note: the A5 note it holds.
+    bool pictureAllowed() const { return !page_.papers.empty(); }
+    const PageLayout& picturePage() const;
+    // The name the picture's save dialog offers, "送货单-000001.png".
+    std::string offeredPictureName() const;
+    void copyPicture(Runtime& rt) const;
+    // The system's save dialog, then the PNG file.
+    void savePicture(Runtime& rt) const;
 
 private:
     PrintedPage page_;

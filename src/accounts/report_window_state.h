@@ -53,6 +53,10 @@ public:
     // True where a statement was looked up and is now report().
     bool lookUp(Runtime& rt, std::string_view customerUtf8, std::string_view yearMonthUtf8);
     const Statement& statement() const { return statement_; }
+    // 复制为图片 and 保存为图片…, enabled once a statement is shown: the
+    // statement as a picture for the customer's phone, on the pages of the
+    // month's statements (month_end/statement_pictures.h).
+    bool pictureAllowed() const { return shown(); }
     // 送货单… is enabled on a row that is a delivery of the delivery log.
     bool deliveryNoteAllowed(std::optional<std::size_t> row) const;
     // 送货单… with the row chosen: the delivery note of that delivery, or

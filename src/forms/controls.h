@@ -192,6 +192,7 @@ inline constexpr ControlId 按钮1{WindowId::MonthStatements, "按钮1"};
 inline constexpr ControlId 按钮2{WindowId::MonthStatements, "按钮2"};
 inline constexpr ControlId 按钮3{WindowId::MonthStatements, "按钮3"};
 inline constexpr ControlId 按钮4{WindowId::MonthStatements, "按钮4"};
+inline constexpr ControlId 按钮5{WindowId::MonthStatements, "按钮5"};
 inline constexpr ControlId 进度条1{WindowId::MonthStatements, "进度条1"};
 inline constexpr ControlId 标签2{WindowId::MonthStatements, "标签2"};
 }  // namespace month_statements_window

@@ -119,6 +119,12 @@ public:
                             const PagesDone& pageDone) = 0;
     virtual bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
                                 const std::vector<PageLayout>& pages, const PagesDone& pageDone) = 0;
+    // Pages as one picture (platform/page_picture.h's plan): put on the
+    // system's clipboard, for the operator to paste into a chat, or saved as
+    // a PNG file at path, written whole or not at all. False where it
+    // failed, and then the host has told the operator why.
+    virtual bool copyPicture(const std::vector<PageLayout>& pages) = 0;
+    virtual bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) = 0;
 
     virtual int screenHeight() const = 0;
     virtual DateTime now() const = 0;

@@ -197,6 +197,21 @@ bool MemoryHost::savePagesAsPdf(const std::filesystem::path& path, std::string_v
     return true;
 }
 
+bool MemoryHost::copyPicture(const std::vector<PageLayout>& pages) {
+    pictures.push_back({{}, {}, pages});
+    return true;
+}
+
+bool MemoryHost::savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) {
+    if (pictureFails) {
+        const std::u8string name = path.filename().u8string();
+        showMessage("保存文件“" + std::string(name.begin(), name.end()) + "”失败：没有读写权限。", 0, "错误");
+        return false;
+    }
+    pictures.push_back({{}, path, pages});
+    return true;
+}
+
 void MemoryHost::runInBackground(std::function<void()> work, std::function<void()> done) {
     if (!holdBackgroundWork) return Host::runInBackground(std::move(work), std::move(done));
     heldWork_.emplace_back(std::move(work), std::move(done));

@@ -82,6 +82,10 @@ public:
     // host tells it, and nothing is kept.
     bool cancelPrinting = false;
     bool pdfFails = false;
+    // The pictures copied to the clipboard (an empty path) and saved, in
+    // turn; where pictureFails is set, saving one fails as pdfFails does.
+    std::vector<Document> pictures;
+    bool pictureFails = false;
     struct Progress {
         int value = 0, maximum = 0;
         int updates = 0;
@@ -172,6 +176,8 @@ public:
     bool printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
     bool savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
                         const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool copyPicture(const std::vector<PageLayout>& pages) override;
+    bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) override;
     int screenHeight() const override { return screen; }
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }

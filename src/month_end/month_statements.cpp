@@ -130,10 +130,22 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
     return pages;
 }
 
-std::optional<Path> customerPdfPath(const Path& folder, const Statement& s) {
+namespace {
+
+std::optional<Path> customerFilePath(const Path& folder, const Statement& s, std::string_view extension) {
     const Text stem = s.customer + "-"_gbk + s.yearMonth;
-    if (customerNameProblem(s.customer) || fileNameProblem(stem, ".pdf")) return std::nullopt;
-    return dataFilePath(folder, stem, ".pdf");
+    if (customerNameProblem(s.customer) || fileNameProblem(stem, extension)) return std::nullopt;
+    return dataFilePath(folder, stem, extension);
+}
+
+}  // namespace
+
+std::optional<Path> customerPdfPath(const Path& folder, const Statement& s) {
+    return customerFilePath(folder, s, ".pdf");
+}
+
+std::optional<Path> customerPicturePath(const Path& folder, const Statement& s) {
+    return customerFilePath(folder, s, ".png");
 }
 
 }  // namespace songhuo

@@ -50,8 +50,10 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
 // the data files name the customer. The name comes from the files, where a
 // hand edit may have put anything: nothing where it is no name the customer
 // box would take (../逃逸, a/b, a control character, a character a Windows
-// folder refuses) or too long with its month, so that no PDF is ever written
-// outside the folder or under another name.
+// folder refuses) or too long with its month, so that no file is ever
+// written outside the folder or under another name.
 std::optional<Path> customerPdfPath(const Path& folder, const Statement& s);
+// And of its picture, by the same rule: 东街饭店-2024年5月.png.
+std::optional<Path> customerPicturePath(const Path& folder, const Statement& s);
 
 }  // namespace songhuo

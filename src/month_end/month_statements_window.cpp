@@ -26,9 +26,10 @@ const std::array kControls{
     button(w::按钮1, kTop, {16, 52, 120, 28}, "打印…", 1, printMonthStatements),
     button(w::按钮2, kTop, {144, 52, 120, 28}, "保存为PDF…", 2, saveMonthStatementsPdf),
     button(w::按钮3, kTop, {272, 52, 132, 28}, "每户一个PDF…", 3, saveEachCustomersPdf),
-    progressBar(w::进度条1, kTop, {16, 92, 388, 20}),
-    label(w::标签2, kTop, {16, 120, 388, 24}, ""),
-    button(w::按钮4, kTop, {304, 152, 100, 28}, "关闭", 4, closeMonthStatements),
+    button(w::按钮5, kTop, {412, 52, 136, 28}, "每户一张图片…", 4, saveEachCustomersPicture),
+    progressBar(w::进度条1, kTop, {16, 92, 532, 20}),
+    label(w::标签2, kTop, {16, 120, 532, 24}, ""),
+    button(w::按钮4, kTop, {448, 152, 100, 28}, "关闭", 5, closeMonthStatements),
 };
 
 std::string count(std::size_t n) { return std::to_string(n); }
@@ -119,14 +120,15 @@ Text shownName(const Text& name) {
 }
 
 // The customers left without a PDF of their own, the first few by name.
-Text unnamedCustomersMessage(const std::vector<Text>& customers) {
+Text unnamedCustomersMessage(const std::vector<Text>& customers, std::string_view kind) {
     constexpr std::size_t kNamed = 10;
     Text names;
     for (std::size_t i = 0; i < customers.size() && i < kNamed; ++i) {
         names += (i == 0 ? "“"_gbk : "、“"_gbk) + shownName(customers[i]) + "”"_gbk;
     }
     if (customers.size() > kNamed) names += "等 "_gbk + Text(count(customers.size())) + " 户"_gbk;
-    return names + "的名字不能作为文件名，没有单独保存PDF；他们的对账单在“打印…”和“保存为PDF…”里都有。"_gbk;
+    return names + "的名字不能作为文件名，没有单独保存"_gbk + Text(kind) +
+           "；他们的对账单在“打印…”和“保存为PDF…”里都有。"_gbk;
 }
 
 std::string documentTitle(const Laid& laid) { return "对账单-" + decodeGbk(laid.month.yearMonth); }
@@ -137,7 +139,7 @@ std::string made(const Laid& laid) {
 
 }  // namespace
 
-const WindowForm MonthStatementsWindow{WindowId::MonthStatements, "全部对账单", {150, 120, 424, 196}, true,
+const WindowForm MonthStatementsWindow{WindowId::MonthStatements, "全部对账单", {150, 120, 568, 196}, true,
                                        onMonthStatementsCreated, nullptr, kControls};
 
 void openMonthStatements(Runtime& rt) { rt.host().loadWindow(MonthStatementsWindow, true); }
@@ -204,7 +206,43 @@ void saveEachCustomersPdf(Runtime& rt) {
     std::string done = "已保存 " + count(saved) + " 个PDF文件，" + count(savedPages) + " 页";
     if (stopped) done += "（共 " + made(*laid) + "，其余没有保存）";
     rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
-    if (!unnamed.empty()) rt.showMessage(unnamedCustomersMessage(unnamed), 0, "提示"_gbk);
+    if (!unnamed.empty()) rt.showMessage(unnamedCustomersMessage(unnamed, "PDF"), 0, "提示"_gbk);
+}
+
+// As 每户一个PDF…, a PNG of each customer's pages one under the other,
+// 东街饭店-2024年5月.png, to send to that customer's phone.
+void saveEachCustomersPicture(Runtime& rt) {
+    std::optional<Laid> laid = lay(rt);
+    if (!laid) return;
+    const std::optional<Path> folder = rt.host().chooseFolder("每户一张图片：选择保存到的文件夹");
+    if (!folder) {
+        rt.host().setText(w::标签2, "没有保存。");
+        return;
+    }
+    const std::size_t customers = laid->pages.size();
+    std::size_t saved = 0;
+    bool stopped = false;
+    std::vector<Text> unnamed;  // customers whose names cannot be a file
+    for (std::size_t i = 0; i < customers; ++i) {
+        const std::optional<Path> path = customerPicturePath(*folder, laid->month.statements[i]);
+        if (!path) {
+            unnamed.push_back(laid->month.statements[i].customer);
+        } else if (!rt.host().savePicture(*path, laid->pages[i])) {
+            stopped = true;
+            break;  // the host has told why; the pictures saved so far stay
+        } else {
+            ++saved;
+        }
+        if (i % 10 == 9 || i + 1 == customers) {
+            rt.host().setText(w::标签2, "正在保存：" + count(i + 1) + "/" + count(customers) + " 户");
+            rt.host().setProgress(w::进度条1, static_cast<int>(i + 1), static_cast<int>(customers));
+        }
+    }
+    const std::u8string where = folder->u8string();
+    std::string done = "已保存 " + count(saved) + " 张图片";
+    if (stopped) done += "（共 " + count(customers) + " 户，其余没有保存）";
+    rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
+    if (!unnamed.empty()) rt.showMessage(unnamedCustomersMessage(unnamed, "PNG"), 0, "提示"_gbk);
 }
 
 void closeMonthStatements(Runtime& rt) { rt.host().destroyWindow(WindowId::MonthStatements); }

@@ -1,7 +1,7 @@
 // 全部对账单…: the window that makes every customer's statement of a month
-// at once, as one print job, one PDF, or one PDF per customer into a
-// folder, with a progress bar while it works and, at the end, how many
-// customers and pages it made.
+// at once, as one print job, one PDF, or one PDF or one picture per
+// customer into a folder, with a progress bar while it works and, at the
+// end, how many customers and pages it made.
 #pragma once
 
 #include "forms/form.h"
@@ -20,6 +20,7 @@ void onMonthStatementsCreated(Runtime& rt);
 void printMonthStatements(Runtime& rt);
 void saveMonthStatementsPdf(Runtime& rt);
 void saveEachCustomersPdf(Runtime& rt);
+void saveEachCustomersPicture(Runtime& rt);
 void closeMonthStatements(Runtime& rt);
 
 }  // namespace songhuo

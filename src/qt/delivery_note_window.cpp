@@ -133,6 +133,10 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
     print_->setObjectName("print");
     pdf_ = new QPushButton("保存为PDF…");
     pdf_->setObjectName("savePdf");
+    copyPicture_ = new QPushButton("复制为图片");
+    copyPicture_->setObjectName("copyPicture");
+    savePicture_ = new QPushButton("保存为图片…");
+    savePicture_->setObjectName("savePicture");
     auto* close = new QPushButton("关闭");
     close->setObjectName("close");
 
@@ -147,6 +151,11 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(preview_, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addStretch(1);
+    foot->addWidget(copyPicture_);
+    foot->addWidget(savePicture_);
+    layout->addLayout(foot);
 
     connect(paper_, &QComboBox::currentIndexChanged, this, [this](int index) {
         state_.choosePaper(index);
@@ -155,6 +164,8 @@ DeliveryNoteWindow::DeliveryNoteWindow(Runtime& runtime, QWidget* parent)
     connect(choice_, &QCheckBox::toggled, this, [this](bool ticked) { state_.tick(ticked); });
     connect(print_, &QPushButton::clicked, this, &DeliveryNoteWindow::print);
     connect(pdf_, &QPushButton::clicked, this, &DeliveryNoteWindow::askAndSavePdf);
+    connect(copyPicture_, &QPushButton::clicked, this, [this] { state_.copyPicture(runtime_); });
+    connect(savePicture_, &QPushButton::clicked, this, [this] { state_.savePicture(runtime_); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -174,6 +185,7 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     }
     choice_->setVisible(offered.has_value());
     setWindowTitle(qs(state_.page().title));
+    for (QPushButton* b : {copyPicture_, savePicture_}) b->setEnabled(state_.pictureAllowed());
     preview_->update();
 }
 

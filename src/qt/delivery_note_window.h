@@ -1,8 +1,8 @@
 // The preview of a delivery note (送货单): the page drawn as it will be
 // printed, a choice of paper (241×140 mm, A5, A4), the box 显示单价和金额,
 // and from there the note
-// printed (the print dialog, its paper set to the one chosen) or saved as
-// PDF. Every paper's items come laid out in millimetres
+// printed (the print dialog, its paper set to the one chosen), saved as
+// PDF, or copied or saved as a picture for the customer's phone. Every paper's items come laid out in millimetres
 // (platform/page_layout.h); this window only scales them to its devices.
 #pragma once
 
@@ -58,6 +58,8 @@ private:
     Preview* preview_;
     QPushButton* print_;
     QPushButton* pdf_;
+    QPushButton* copyPicture_;
+    QPushButton* savePicture_;
     QPrinter* printer_;
 };
 

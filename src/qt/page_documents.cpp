@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include "forms/runtime.h"
+#include "platform/page_picture.h"
+#include "platform/png_image.h"
 #include "qt/delivery_note_window.h"
 #include "qt/save_files.h"
 
@@ -61,6 +65,47 @@ bool savePagesAsPdfFile(Runtime& runtime, const QString& path, std::string_view 
         drawPages(writer, pages, pageDone);
     }
     return saveWholeFile(runtime, path, pdf.data());
+}
+
+QImage drawPicture(const std::vector<PageLayout>& pages) {
+    const PicturePlan plan = picturePlan(pages);
+    if (plan.width == 0) return {};
+    // Black on white and its greys: one byte a pixel, drawn as such.
+    QImage picture(plan.width, plan.height, QImage::Format_Grayscale8);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            painter.save();
+            painter.translate(0, plan.tops[i]);
+            drawPage(painter, pages[i], plan.pixelsPerMm);
+            painter.restore();
+        }
+    }
+    return picture;
+}
+
+bool copyPictureToClipboard(Runtime& runtime, const std::vector<PageLayout>& pages) {
+    const QImage picture = drawPicture(pages);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (picture.isNull() || !clipboard) {
+        runtime.host().showMessage("无法复制图片。", 0, "错误");
+        return false;
+    }
+    clipboard->setImage(picture);
+    return true;
+}
+
+bool savePictureAsPngFile(Runtime& runtime, const QString& path, const std::vector<PageLayout>& pages) {
+    const QImage picture = drawPicture(pages);
+    const std::string png = picture.isNull() ? std::string()
+                                             : greyPng(picture.constBits(), picture.width(), picture.height(),
+                                                       static_cast<std::size_t>(picture.bytesPerLine()));
+    if (png.empty()) {
+        runtime.host().showMessage("无法生成图片。", 0, "错误");
+        return false;
+    }
+    return saveWholeFile(runtime, path, QByteArray::fromStdString(png));
 }
 
 }  // namespace songhuo

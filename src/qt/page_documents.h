@@ -1,7 +1,9 @@
 // Documents of several pages, each laid out below the windows
-// (platform/page_layout.h): printed as one job or saved as one PDF.
+// (platform/page_layout.h): printed as one job, saved as one PDF, or drawn
+// as one picture for the clipboard or a PNG file.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <string_view>
@@ -28,5 +30,14 @@ bool printPagesThroughDialog(Runtime& runtime, std::string_view title, const std
 // One PDF file, written whole or not at all; false where it failed (told).
 bool savePagesAsPdfFile(Runtime& runtime, const QString& path, std::string_view title,
                         const std::vector<PageLayout>& pages, const Host::PagesDone& pageDone);
+
+// The pages as one picture (platform/page_picture.h), black on white; a
+// null image where there is nothing to draw.
+QImage drawPicture(const std::vector<PageLayout>& pages);
+// The picture on the system's clipboard, to be pasted into a chat.
+bool copyPictureToClipboard(Runtime& runtime, const std::vector<PageLayout>& pages);
+// The picture as one PNG file, written whole or not at all; false where it
+// failed (told).
+bool savePictureAsPngFile(Runtime& runtime, const QString& path, const std::vector<PageLayout>& pages);
 
 }  // namespace songhuo

@@ -285,6 +285,15 @@ bool QtHost::savePagesAsPdf(const std::filesystem::path& path, std::string_view 
                               title, pages, pageDone);
 }
 
+bool QtHost::copyPicture(const std::vector<PageLayout>& pages) { return copyPictureToClipboard(*runtime_, pages); }
+
+bool QtHost::savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) {
+    const std::u8string utf8 = path.u8string();
+    return savePictureAsPngFile(
+        *runtime_, QString::fromUtf8(reinterpret_cast<const char*>(utf8.data()), static_cast<qsizetype>(utf8.size())),
+        pages);
+}
+
 int QtHost::screenHeight() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;

@@ -65,6 +65,8 @@ public:
                     const PagesDone& pageDone) override;
     bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
                         const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool copyPicture(const std::vector<PageLayout>& pages) override;
+    bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) override;
     std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8, std::string_view kindUtf8,
                                                          std::string_view patternUtf8) override;
     // The receivables window, once opened; nullptr after closing.

@@ -8,6 +8,7 @@
 
 #include "accounts/report_window_state.h"
 #include "forms/runtime.h"
+#include "month_end/statement_pictures.h"
 
 namespace songhuo {
 namespace {
@@ -47,6 +48,18 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
             });
     connect(deliveryNote_, &QPushButton::clicked, this, [this] { state_.deliveryNote(runtime_, selectedRow()); });
 
+    // At the left of the bottom row, 复制为图片 first (each goes in first).
+    savePicture_ = new QPushButton("保存为图片…");
+    savePicture_->setObjectName("savePicture");
+    copyPicture_ = new QPushButton("复制为图片");
+    copyPicture_->setObjectName("copyPicture");
+    for (QPushButton* b : {savePicture_, copyPicture_}) {
+        b->setEnabled(false);
+        addAction(b);
+    }
+    connect(copyPicture_, &QPushButton::clicked, this, [this] { copyStatementPicture(runtime_, state_); });
+    connect(savePicture_, &QPushButton::clicked, this, [this] { saveStatementPicture(runtime_, state_); });
+
     connect(lookUpButton, &QPushButton::clicked, this, &StatementWindow::refresh);
     connect(customer_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);
     connect(month_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);
@@ -61,7 +74,9 @@ void StatementWindow::lookUp(const QString& customer, const QString& yearMonth) 
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    if (state_.lookUp(runtime_, customer_->text().toStdString(), month_->text().toStdString())) showReport();
+    if (!state_.lookUp(runtime_, customer_->text().toStdString(), month_->text().toStdString())) return;
+    showReport();
+    for (QPushButton* b : {copyPicture_, savePicture_}) b->setEnabled(state_.pictureAllowed());
 }
 
 std::optional<std::size_t> StatementWindow::selectedRow() const {

@@ -2,7 +2,8 @@
 // and the month to look up, the statement as a table with its heading and
 // its notes in red (the log and the ledger disagreeing, deliveries without
 // a price), printed, saved as PDF and saved as CSV as every report window
-// (report_window.h). With money where the customer has accounts.
+// (report_window.h), and copied or saved as a picture for the customer's
+// phone. With money where the customer has accounts.
 #pragma once
 
 #include <QString>
@@ -36,6 +37,8 @@ private:
     QLineEdit* customer_;
     QLineEdit* month_;
     QPushButton* deliveryNote_;
+    QPushButton* copyPicture_;
+    QPushButton* savePicture_;
 };
 
 }  // namespace songhuo

@@ -153,6 +153,10 @@ void DeliveryNoteWindow::create() {
     createControl(window_, L"BUTTON", pdfPrinter_.empty() ? kNoPdfPrinter : kSavePdfCaption,
                   BS_PUSHBUTTON | WS_TABSTOP | (pdfPrinter_.empty() ? WS_DISABLED : 0), kSavePdf, font_.get());
     createControl(window_, L"BUTTON", "关闭", BS_PUSHBUTTON | WS_TABSTOP, kClose, font_.get());
+    createControl(window_, L"BUTTON", "复制为图片", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kCopyPicture,
+                  font_.get());
+    createControl(window_, L"BUTTON", "保存为图片…", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSavePicture,
+                  font_.get());
     HWND preview = CreateWindowExW(WS_EX_CLIENTEDGE, kPreviewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreview)), GetModuleHandleW(nullptr),
                                    nullptr);
@@ -182,8 +186,16 @@ void DeliveryNoteWindow::layOut() {
         place(control(id), right - w, gap - scaled(1, d), w, row + scaled(2, d));
         right -= w + gap;
     }
+    // The pictures' buttons at the foot, right.
+    const int foot = client.bottom - gap - row - scaled(2, d);
+    right = client.right - gap;
+    for (const Control id : {kSavePicture, kCopyPicture}) {
+        const int w = scaled(110, d);
+        place(control(id), right - w, foot, w, row + scaled(2, d));
+        right -= w + gap;
+    }
     const int top = gap + row + gap;
-    place(control(kPreview), gap, top, client.right - 2 * gap, client.bottom - top - gap);
+    place(control(kPreview), gap, top, client.right - 2 * gap, foot - gap - top);
     InvalidateRect(control(kPreview), nullptr, TRUE);
 }
 
@@ -201,6 +213,7 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     SendMessageW(choice, BM_SETCHECK, offered && offered->ticked ? BST_CHECKED : BST_UNCHECKED, 0);
     ShowWindow(choice, offered ? SW_SHOW : SW_HIDE);
     setControlText(window_, state_.page().title);
+    for (const Control id : {kCopyPicture, kSavePicture}) EnableWindow(control(id), state_.pictureAllowed());
     InvalidateRect(control(kPreview), nullptr, TRUE);
 }
 
@@ -289,6 +302,8 @@ LRESULT DeliveryNoteWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 case kPrint: print(); return 0;
                 case kSavePdf: if (!pdfPrinter_.empty()) askAndSavePdf(); return 0;
                 case kClose: DestroyWindow(window_); return 0;
+                case kCopyPicture: state_.copyPicture(runtime_); return 0;
+                case kSavePicture: state_.savePicture(runtime_); return 0;
                 case kChoice: state_.tick(IsDlgButtonChecked(window_, kChoice) == BST_CHECKED); return 0;
                 default: break;
             }

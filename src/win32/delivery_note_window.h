@@ -2,7 +2,8 @@
 // choice (241×140 mm, A5, A4), the box 显示单价和金额, the page drawn with GDI as it will be
 // printed, 打印… (the system's print dialog, its paper set to the one
 // chosen) and 保存为PDF… (the system's PDF printer, where it has one; else
-// the button says there is none). The items come laid out in millimetres
+// the button says there is none); under the preview 复制为图片 and
+// 保存为图片…, the note as a picture for the customer's phone. The items come laid out in millimetres
 // (platform/page_layout.h), the same as the Qt window's.
 #pragma once
 
@@ -33,7 +34,7 @@ std::vector<BYTE> printerSettingsFor(const std::wstring& printer, const PageLayo
 class DeliveryNoteWindow : public OneOpen<DeliveryNoteWindow> {
 public:
     // kChoice: the page's box to tick (显示单价和金额), where it has one.
-    enum Control : int { kPaper = 201, kPreview, kPrint, kSavePdf, kClose, kChoice };
+    enum Control : int { kPaper = 201, kPreview, kPrint, kSavePdf, kClose, kChoice, kCopyPicture, kSavePicture };
 
     // The open window, created where there is none, shown and in front.
     static DeliveryNoteWindow& show(Runtime& runtime);

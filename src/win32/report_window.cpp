@@ -98,7 +98,13 @@ void ReportWindow::layOut() {
     place(control(kList), gap, y, width - 2 * gap, buttonsTop - gap - y);
     setColumns();
 
-    if (HWND own = control(kOwnAction)) place(own, gap, buttonsTop, scaled(110, d), scaled(28, d));
+    int left = gap;
+    for (const Control id : {kOwnAction, kSecondOwnAction, kThirdOwnAction}) {
+        HWND own = control(id);
+        if (!own) continue;
+        place(own, left, buttonsTop, scaled(110, d), scaled(28, d));
+        left += scaled(110, d) + gap;
+    }
     int right = width - gap;
     for (const Control id : {kSaveCsv, kSavePdf, kPrint}) {
         const int w = scaled(id == kSavePdf && pdfPrinter_.empty() ? 230 : 110, d);
@@ -260,7 +266,9 @@ LRESULT ReportWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 case kPrint: if (state().shown()) print(); return 0;
                 case kSavePdf: if (state().shown()) askAndSave(true); return 0;
                 case kSaveCsv: if (state().shown()) askAndSave(false); return 0;
-                case kOwnAction: ownAction(); return 0;
+                case kOwnAction:
+                case kSecondOwnAction:
+                case kThirdOwnAction: ownAction(LOWORD(w)); return 0;
                 default: break;
             }
             break;

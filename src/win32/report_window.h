@@ -33,7 +33,9 @@ public:
         kPrint,
         kSavePdf,
         kSaveCsv,
-        kOwnAction,  // a button of the report's own, at the bottom left
+        kOwnAction,  // buttons of the report's own, at the bottom left in this order
+        kSecondOwnAction,
+        kThirdOwnAction,
     };
 
     HWND handle() const { return window_; }
@@ -66,9 +68,9 @@ protected:
     virtual void layOutBoxes(int y, int row, int width) = 0;
     // 查看, or Enter in a box.
     virtual void refresh() = 0;
-    // The report's own button (kOwnAction), where createBoxes made one:
-    // clicked, and the list's selection changed.
-    virtual void ownAction() {}
+    // The report's own buttons (kOwnAction...), where createBoxes made them:
+    // one clicked, and the list's selection changed.
+    virtual void ownAction(int /*id*/) {}
     virtual void selectionChanged() {}
     // What the window holds (accounts/report_window_state.h), each report its own.
     virtual const ReportWindowState& state() const = 0;

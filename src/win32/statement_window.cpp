@@ -4,6 +4,7 @@
 
 #include "accounts/report_window_state.h"
 #include "forms/runtime.h"
+#include "month_end/statement_pictures.h"
 #include "statement/statement_view.h"
 #include "win32/dpi.h"
 #include "win32/report_controls.h"
@@ -19,8 +20,9 @@ namespace c = statement_captions;
 StatementWindow& StatementWindow::show(Runtime& runtime) {
     return showOne([&] {
         auto* w = new StatementWindow(runtime);
-        // Wide enough for the seven columns of a statement with money.
-        w->create(760, 560);
+        // Wide enough for the seven columns of a statement with money, and
+        // for the buttons at its foot where the PDF printer's is the wide one.
+        w->create(860, 560);
         return w;
     });
 }
@@ -39,6 +41,10 @@ void StatementWindow::createBoxes() {
                  kLookUp);
     createControl(window_, L"BUTTON", c::kLookUp, BS_PUSHBUTTON | WS_TABSTOP, kLookUp, font_.get());
     createControl(window_, L"BUTTON", "送货单…", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kDeliveryNote,
+                  font_.get());
+    createControl(window_, L"BUTTON", "复制为图片", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kCopyPicture,
+                  font_.get());
+    createControl(window_, L"BUTTON", "保存为图片…", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kSavePicture,
                   font_.get());
 }
 
@@ -73,7 +79,9 @@ void StatementWindow::lookUp(std::string_view customerUtf8, std::string_view yea
 // The boxes are checked as the main window's are; a statement that cannot
 // be looked up leaves the one shown before as it was.
 void StatementWindow::refresh() {
-    if (state_.lookUp(runtime_, controlText(control(kCustomer)), controlText(control(kYearMonth)))) showReport();
+    if (!state_.lookUp(runtime_, controlText(control(kCustomer)), controlText(control(kYearMonth)))) return;
+    showReport();
+    for (const int id : {kCopyPicture, kSavePicture}) EnableWindow(control(id), state_.pictureAllowed());
 }
 
 std::optional<std::size_t> StatementWindow::selectedRow() const {
@@ -87,7 +95,14 @@ void StatementWindow::selectionChanged() {
     EnableWindow(control(kDeliveryNote), state_.deliveryNoteAllowed(selectedRow()));
 }
 
-void StatementWindow::ownAction() { state_.deliveryNote(runtime_, selectedRow()); }
+void StatementWindow::ownAction(int id) {
+    switch (id) {
+        case kDeliveryNote: state_.deliveryNote(runtime_, selectedRow()); break;
+        case kCopyPicture: copyStatementPicture(runtime_, state_); break;
+        case kSavePicture: saveStatementPicture(runtime_, state_); break;
+        default: break;
+    }
+}
 
 void showStatementWindow(Runtime& runtime, std::string_view customerUtf8, std::string_view yearMonthUtf8) {
     StatementWindow::show(runtime).lookUp(customerUtf8, yearMonthUtf8);

@@ -17,6 +17,8 @@ public:
     static constexpr int kCustomer = kFirstBox;
     static constexpr int kYearMonth = kSecondBox;
     static constexpr int kDeliveryNote = kOwnAction;  // 送货单…
+    static constexpr int kCopyPicture = kSecondOwnAction;  // 复制为图片
+    static constexpr int kSavePicture = kThirdOwnAction;   // 保存为图片…
 
     // The open window, created where there is none, shown and in front.
     static StatementWindow& show(Runtime& runtime);
@@ -33,8 +35,9 @@ private:
     void layOutBoxes(int y, int row, int width) override;
     void refresh() override;
     // 送货单…: the note of the delivery in the selected row
-    // (statement/statement_delivery.h); disabled on any other row.
-    void ownAction() override;
+    // (statement/statement_delivery.h); disabled on any other row. And the
+    // statement as a picture, copied or saved (month_end/statement_pictures.h).
+    void ownAction(int id) override;
     void selectionChanged() override;
     // The row chosen in the list, once a statement is shown.
     std::optional<std::size_t> selectedRow() const;

@@ -6,6 +6,7 @@
 #include "forms/runtime.h"
 #include "win32/delivery_note_window.h"
 #include "win32/dpi.h"
+#include "win32/page_picture.h"
 #include "win32/print_and_save.h"
 #include "win32/printed_pages.h"
 #include "win32/report_windows.h"
@@ -310,6 +311,24 @@ bool Win32Host::savePagesAsPdf(const std::filesystem::path& path, std::string_vi
     const DWORD error =
         printToPdf(pdfPrinter, printerSettingsFor(pdfPrinter, paperOf(pages)), path.wstring(),
                    [&](HDC dc, const std::wstring& output) { return printPagesOn(dc, output, name, pages, pageDone); });
+    if (error != 0) tellSaveFailed(*runtime_, path.wstring(), error);
+    return error == 0;
+}
+
+bool Win32Host::copyPicture(const std::vector<PageLayout>& pages) {
+    if (putPictureOnClipboard(messageOwner(), drawPicture(pages))) return true;
+    showMessage("无法复制图片：剪贴板正被其他程序使用，请稍后再试。", 0, "错误");
+    return false;
+}
+
+bool Win32Host::savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) {
+    if (!runtime_) return false;
+    const std::string png = pngOf(drawPicture(pages));
+    if (png.empty()) {
+        showMessage("保存文件“" + fileNameOf(path) + "”失败：无法生成图片。", 0, "错误");
+        return false;
+    }
+    const DWORD error = saveWholeFile(path.wstring(), png);
     if (error != 0) tellSaveFailed(*runtime_, path.wstring(), error);
     return error == 0;
 }

@@ -57,6 +57,8 @@ public:
                     const PagesDone& pageDone) override;
     bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
                         const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool copyPicture(const std::vector<PageLayout>& pages) override;
+    bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) override;
 
     int screenHeight() const override;
     DateTime now() const override;

@@ -173,6 +173,17 @@ TEST_F(MonthStatementsTest, ANameThatCannotBeAFileGetsNoPdfOfItsOwnAndIsTold) {
               std::string::npos)
         << host.messages[0].text;
 
+    // The same for a picture each.
+    host.messages.clear();
+    host.foldersToChoose = {folder};
+    inWindow(w::按钮5);
+    ASSERT_EQ(host.pictures.size(), 1u);
+    EXPECT_EQ(host.pictures[0].path, folder / pathFromUtf8("东街饭店-2024年5月.png"));
+    EXPECT_EQ(result, "已保存 1 张图片：" + folder.string() + "。");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("户的名字不能作为文件名，没有单独保存PNG"), std::string::npos)
+        << host.messages[0].text;
+
     // Every statement is in the one PDF and in the print.
     host.documents.clear();
     host.messages.clear();

@@ -1,7 +1,10 @@
 // The Qt windows as window_cases/ drives them, on the offscreen platform.
 #include "window_cases/windows_under_test.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -218,6 +221,24 @@ public:
     bool saveReportCsv(Report report, const std::filesystem::path& path) override {
         return open(report)->saveCsv(QString::fromStdString(path.string()));
     }
+    bool deliveryNoteEnabled(std::string_view button) const override { return noteControl(button)->isEnabled(); }
+    void clickInDeliveryNote(std::string_view button) override {
+        QTest::mouseClick(noteControl(button), Qt::LeftButton);
+    }
+    std::string saveNoteThroughDialog(std::string_view button, const std::filesystem::path& path) override {
+        std::string offered;
+        testing::DialogAnswerer<QFileDialog> answer([&](QFileDialog& dialog) {
+            offered = dialog.findChild<QLineEdit*>("fileNameEdit")->text().toStdString();
+            testing::typeFileName(dialog, path);
+        });
+        clickInDeliveryNote(button);
+        return answer.answered() ? offered : "(no dialog)";
+    }
+    std::vector<PictureSize> clipboardPictures() const override {
+        const QImage image = QGuiApplication::clipboard()->image();
+        if (image.isNull()) return {};
+        return {{image.width(), image.height()}};
+    }
 
     bool waitFor(const std::function<bool()>& condition) override { return QTest::qWaitFor(condition, 10000); }
 
@@ -239,6 +260,12 @@ private:
         if (report == Report::Statement) w = host_.statementWindow();
         if (report == Report::Receivables) w = host_.receivablesWindow();
         return w && w->isVisible() ? w : nullptr;
+    }
+    QWidget* noteControl(std::string_view name) const {
+        DeliveryNoteWindow* w = host_.deliveryNoteWindow();
+        QWidget* c = w && w->isVisible() ? w->findChild<QWidget*>(testing::qs(name)) : nullptr;
+        if (!c) throw std::runtime_error("no control " + std::string(name) + " in the delivery note's preview");
+        return c;
     }
     QWidget* control(Report report, std::string_view name) const {
         ReportWindow* w = open(report);

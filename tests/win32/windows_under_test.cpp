@@ -1,6 +1,8 @@
 // The Win32 windows as window_cases/ drives them, under Wine.
 #include "window_cases/windows_under_test.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "forms/runtime.h"
@@ -260,6 +262,43 @@ public:
     bool saveReportCsv(Report report, const std::filesystem::path& path) override {
         return window(report).saveCsv(path.wstring());
     }
+    bool deliveryNoteEnabled(std::string_view button) const override {
+        return IsWindowEnabled(noteControl(button));
+    }
+    void clickInDeliveryNote(std::string_view button) override { testing::click(noteControl(button)); }
+    std::string saveNoteThroughDialog(std::string_view button, const std::filesystem::path& path) override {
+        std::string offered;
+        testing::DialogAnswerer answer([&](HWND dialog) {
+            offered = testing::textOf(testing::saveDialogNameBox(dialog));
+            testing::typeFileName(dialog, path);
+        });
+        clickInDeliveryNote(button);
+        return answer.answered() ? offered : "(no dialog)";
+    }
+    // The bitmap (CF_DIB) and the PNG (the format registered so) the
+    // clipboard holds, each as its own header gives its size.
+    std::vector<PictureSize> clipboardPictures() const override {
+        std::vector<PictureSize> sizes;
+        if (!OpenClipboard(nullptr)) return sizes;
+        if (HANDLE dib = GetClipboardData(CF_DIB)) {
+            if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib))) {
+                sizes.push_back({header->biWidth, std::abs(header->biHeight)});
+                GlobalUnlock(dib);
+            }
+        }
+        if (HANDLE png = GetClipboardData(RegisterClipboardFormatW(L"PNG"))) {
+            const auto* bytes = static_cast<const unsigned char*>(GlobalLock(png));
+            if (bytes && GlobalSize(png) >= 24 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) {
+                auto big = [&](int at) {
+                    return static_cast<int>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+                };
+                sizes.push_back({big(16), big(20)});
+            }
+            if (bytes) GlobalUnlock(png);
+        }
+        CloseClipboard();
+        return sizes;
+    }
 
     // The screen's pixels under the window's frame, as a 24-bit BMP file.
     void savePicture(WindowId window, const std::filesystem::path& path) override {
@@ -309,6 +348,21 @@ private:
         if (!w) throw std::runtime_error("the report window is not open");
         return *w;
     }
+    static HWND noteControl(std::string_view name) {
+        static const std::pair<std::string_view, DeliveryNoteWindow::Control> ids[] = {
+            {"print", DeliveryNoteWindow::kPrint},
+            {"savePdf", DeliveryNoteWindow::kSavePdf},
+            {"copyPicture", DeliveryNoteWindow::kCopyPicture},
+            {"savePicture", DeliveryNoteWindow::kSavePicture},
+        };
+        DeliveryNoteWindow* w = DeliveryNoteWindow::open();
+        for (const auto& [n, id] : ids) {
+            if (n == name && w) {
+                if (HWND h = w->control(id)) return h;
+            }
+        }
+        throw std::runtime_error("no control " + std::string(name) + " in the delivery note's preview");
+    }
     static HWND control(Report report, std::string_view name) {
         static const std::pair<std::string_view, int> ids[] = {
             {"customer", StatementWindow::kCustomer}, {"yearMonth", StatementWindow::kYearMonth},
@@ -316,6 +370,7 @@ private:
             {"heading", ReportWindow::kHeading},      {"note", ReportWindow::kNote},
             {"print", ReportWindow::kPrint},          {"savePdf", ReportWindow::kSavePdf},
             {"saveCsv", ReportWindow::kSaveCsv},      {"deliveryNote", StatementWindow::kDeliveryNote},
+            {"copyPicture", StatementWindow::kCopyPicture}, {"savePicture", StatementWindow::kSavePicture},
         };
         for (const auto& [n, id] : ids) {
             if (n == name) {

@@ -152,6 +152,21 @@ public:
     virtual std::string saveThroughDialog(Report report, std::string_view button, const std::filesystem::path& path) = 0;
     // The title of the delivery note's preview; "" where none is open.
     virtual std::string deliveryNoteTitle() const = 0;
+    // The delivery note's preview's buttons by name ("print", "savePdf",
+    // "copyPicture", "savePicture"): whether one takes clicks, a click, and
+    // a click on a save button answered in the save dialog as above.
+    virtual bool deliveryNoteEnabled(std::string_view button) const = 0;
+    virtual void clickInDeliveryNote(std::string_view button) = 0;
+    virtual std::string saveNoteThroughDialog(std::string_view button, const std::filesystem::path& path) = 0;
+    // The pictures the system's clipboard holds, as the programs pasting
+    // them get them: the width and height of each format that holds one (a
+    // bitmap; PNG too where the system keeps it beside).
+    struct PictureSize {
+        int width = 0, height = 0;
+        bool operator==(const PictureSize&) const = default;
+        friend void PrintTo(const PictureSize& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+    };
+    virtual std::vector<PictureSize> clipboardPictures() const = 0;
     // What the save dialog's choice of a CSV file then does, on any path.
     virtual bool saveReportCsv(Report report, const std::filesystem::path& path) = 0;
 
