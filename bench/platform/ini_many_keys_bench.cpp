@@ -1,7 +1,8 @@
 // The INI engine on one section of many keys, as the price file holds one
 // date's prices of every customer after an import: the keys laid out into
 // it at once (all new, then all replaced), and every value of the file read
-// in one pass. Each at three sizes, which should grow in step with the keys.
+// in one pass; and as many new sections laid out at once as the file holds.
+// Each at three sizes, which should grow in step with them.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -63,6 +64,29 @@ void IniEveryValueOfOneSection(benchmark::State& state) {
     }
 }
 BENCHMARK(IniEveryValueOfOneSection)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// As many new sections as the file holds already, each named by a date,
+// as prices of as many dates go into a price file of as many.
+void IniNewSectionsIntoAFileOfAsMany(benchmark::State& state) {
+    const int sections = static_cast<int>(state.range(0));
+    const auto dated = [](int n) {
+        return numberToText(std::int64_t{2000 + n / 400}) + "年"_gbk + numberToText(std::int64_t{n % 400}) + "日"_gbk;
+    };
+    std::vector<IniWrite> old, writes;
+    for (int i = 0; i < sections; ++i) {
+        old.push_back({dated(2 * i), "客户1"_gbk, "4.00"});
+        writes.push_back({dated(2 * i + 1), "客户1"_gbk, "4.50"});
+    }
+    std::string before = "[默认单价]\r\n2024年5月1日=3.50\r\n"_gbk;
+    writeIniValues(before, old);
+    before += "  ";  // not after a line end: laid out, not appended
+    for (auto _ : state) {
+        std::string content = before;
+        writeIniValues(content, writes);
+        benchmark::DoNotOptimize(content);
+    }
+}
+BENCHMARK(IniNewSectionsIntoAFileOfAsMany)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace songhuo

@@ -358,9 +358,9 @@ std::vector<Text> AccountBook::customers() {
 }
 
 OwedLine owedLine(Fen before, Fen after) {
-    if (after < 0) return {"预存余额："_gbk + yuanText(-after), true};
-    if (before < 0 && after > 0) return {"预存已用完，欠："_gbk + yuanText(after), false};
-    return {"应收："_gbk + yuanText(after), false};
+    if (after < 0) return {"预存余额："_gbk + yuanGroupedText(-after), true};
+    if (before < 0 && after > 0) return {"预存已用完，欠："_gbk + yuanGroupedText(after), false};
+    return {"应收："_gbk + yuanGroupedText(after), false};
 }
 
 Statement withMoney(Statement s, AccountBook& book) {

@@ -16,7 +16,10 @@
 namespace songhuo {
 namespace {
 
-const CsvRecord kRecordHeader{"单号", "日期", "录入时间", "客户", "数量"};
+// A new record's header. Lines before the figures were kept have the first
+// five fields only, under a header of five, and are read as they are.
+const CsvRecord kRecordHeader{"单号", "日期", "录入时间", "客户", "数量", "单价", "金额", "欠款", "未定价笔数"};
+constexpr std::size_t kDeliveryFields = 5, kFiguresFields = 9;
 
 const Text& counterSection() {
     static const Text s = "送货单"_gbk;
@@ -71,6 +74,55 @@ void addFigures(DeliveryNote& note, AccountBook& book) {
     note.unpriced = owed.unpriced;
 }
 
+// The figures the note showed when it was first printed, kept at the end
+// of its line: a reprint is the same document, whatever was paid or priced
+// since. Amounts as the files keep them, empty for 未定价.
+void appendFigures(CsvRecord& line, const DeliveryNote& n) {
+    auto amount = [](const std::optional<Fen>& fen) { return fen ? decodeGbk(yuanText(*fen)) : std::string(); };
+    line.push_back(amount(n.unitPrice));
+    line.push_back(amount(n.amount));
+    line.push_back(amount(n.owed));
+    line.push_back(std::to_string(n.unpriced));
+}
+
+// An amount as appendFigures writes it (yuanText: an optional minus sign,
+// digits, a point and two decimals), of any size a balance can reach.
+std::optional<Fen> writtenAmount(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == 0 || point == std::string_view::npos || point > 16 || text.size() != point + 3) return std::nullopt;
+    Fen fen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == point) continue;
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        fen = fen * 10 + (text[i] - '0');
+    }
+    return negative ? -fen : fen;
+}
+
+// The figures of a record line into the note; false, the note untouched,
+// where the line has none (written before they were kept) or they are not
+// what the program writes (a hand edit): the note keeps today's figures.
+bool readFigures(const CsvRecord& r, DeliveryNote& note) {
+    if (r.size() < kFiguresFields) return false;
+    std::optional<Fen> figures[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& field = r[kDeliveryFields + i];
+        if (field.empty()) continue;
+        figures[i] = writtenAmount(field);
+        if (!figures[i]) return false;
+    }
+    const std::int64_t unpriced = numberValue(r[kDeliveryFields + 3]);
+    if (unpriced == 0 && r[kDeliveryFields + 3] != "0") return false;
+    if (unpriced > 1'000'000'000) return false;
+    note.unitPrice = figures[0];
+    note.amount = figures[1];
+    note.owed = figures[2];
+    note.unpriced = static_cast<int>(unpriced);
+    return true;
+}
+
 }  // namespace
 
 Path deliveryNoteCounterPath(const Path& folder) { return accountsFolder(folder) / dataFilePath({}, "送货单"_gbk, ".ini"); }
@@ -93,13 +145,17 @@ std::variant<DeliveryNote, Text> makeNote(StagedFiles& files, const Path& folder
     note.delivery = delivery;
     const CsvRecord wanted = recordOf(delivery);
     std::int64_t greatest = numberValue(files.readIniItem(counter, counterSection(), counterKey()));
-    for (const CsvRecord& r : parseCsv(wholeFileText(files, record))) {
-        if (r.size() != 5) continue;
+    CsvRecord first;  // the line of the delivery's number, where it has one
+    for (CsvRecord& r : parseCsv(wholeFileText(files, record))) {
+        // A line of five fields, or of five and the figures.
+        if (r.size() != kDeliveryFields && r.size() != kFiguresFields) continue;
         const std::int64_t n = numberValue(r[0]);
         greatest = std::max(greatest, n);
-        if (n != 0 && note.number.empty() && std::equal(wanted.begin(), wanted.end(), r.begin() + 1)) {
+        if (n != 0 && note.number.empty() &&
+            std::equal(wanted.begin(), wanted.end(), r.begin() + 1, r.begin() + kDeliveryFields)) {
             note.number = r[0];
             note.reprint = true;
+            first = std::move(r);
         }
     }
     {
@@ -111,12 +167,16 @@ std::variant<DeliveryNote, Text> makeNote(StagedFiles& files, const Path& folder
         addFigures(note, *book);
     }
     note.showPrices = notesShowPrices(files, folder, delivery.customer);
-    if (note.reprint) return note;
+    if (note.reprint) {
+        readFigures(first, note);
+        return note;
+    }
 
     note.number = numberText(greatest + 1);
     files.writeIniItem(counter, counterSection(), counterKey(), note.number);
     CsvRecord line = wanted;
     line.insert(line.begin(), note.number);
+    appendFigures(line, note);
     // Read back by the program, as the delivery log is: the fields as they are.
     // (Its readProblem was asked above: this stages the line.)
     (void)stageCsvLogLine(files, record, kRecordHeader, line);
@@ -174,7 +234,7 @@ private:
     std::vector<PageItem> items_;
 };
 
-std::string yuan(std::optional<Fen> fen) { return fen ? decodeGbk(yuanText(*fen)) : "未定价"; }
+std::string yuan(std::optional<Fen> fen) { return fen ? decodeGbk(yuanGroupedText(*fen)) : "未定价"; }
 
 // The note within its area. Margins of 12 mm left and right, 8 mm at the
 // top and 10 mm at the bottom: dot-matrix printers cannot print the edge of
@@ -220,7 +280,7 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
     const double owedTop = bottom + 4;
     const bool inCredit = n.owed && *n.owed < 0;
     std::string owed = inCredit ? "本次送货后预存余额：" : "本次送货后欠款合计：";
-    owed += n.owed ? decodeGbk(yuanText(inCredit ? -*n.owed : *n.owed)) + " 元" : "未定价";
+    owed += n.owed ? decodeGbk(yuanGroupedText(inCredit ? -*n.owed : *n.owed)) + " 元" : "未定价";
     if (n.showPrices) it.text(m, owedTop, w, 7, owed, 12, Align::Left, true);
     if (n.showPrices && n.owed && n.unpriced > 0) {
         it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的" +
@@ -292,6 +352,12 @@ PageLayout deliveryNoteLayout(const DeliveryNote& note, Paper paper) {
             for (double x = 5; x + 3 <= 205; x += 6) {
                 page.items.push_back(lineItem(x, 148.5, 3, 0, 0.2));
             }
+            break;
+        case Paper::A4Landscape:  // not offered for a note: the whole sheet, as A5's
+            page.paperName = "A4（横向）";
+            page.width = 297;
+            page.height = 210;
+            page.items = noteItems(note, {0, 0, 297, 210});
             break;
     }
     return page;

@@ -10,7 +10,12 @@
 //   账款/送货单.ini      GBK INI:  [送货单]  最后单号=<the last number given>
 //   账款/送货单号.csv    UTF-8 CSV with a byte-order mark, like the other
 //                        logs:  单号,日期,录入时间,客户,数量  one line for
-//                        each delivery that was given a number
+//                        each delivery that was given a number, then the
+//                        figures the note showed: 单价,金额,欠款 (as the
+//                        files keep amounts; empty for 未定价),未定价笔数
+// A reprint (补打) is the same document: its figures are those of its line,
+// not what the accounts say since; a line written before the figures were
+// kept (five fields) gives today's.
 // Whether a customer's notes show the unit price, the amount and what is
 // owed (most customers billed at the month's end get notes without them:
 // the note is signed at the door, the money is on the statement) is kept,

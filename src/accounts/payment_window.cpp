@@ -123,7 +123,7 @@ std::optional<InputRejection> accountsCheck(StagedFiles& files, KeptAccounts& ke
     }
     if (e.isOpening() && e.amount > 0) {
         if (const Fen opening = kept.openingSum(e.customer); opening != 0) {
-            return InputRejection{kAmount.control, e.customer + "已有期初欠款 "_gbk + yuanText(opening) +
+            return InputRejection{kAmount.control, e.customer + "已有期初欠款 "_gbk + yuanGroupedText(opening) +
                                                        "；更正请输入负数金额。"_gbk};
         }
     }
@@ -227,7 +227,7 @@ void recordPayment(Runtime& rt) {
         rt.setFocus(p::编辑框1);
         return;
     }
-    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanText(e.amount) + "。"_gbk + owed);
+    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanGroupedText(e.amount) + "。"_gbk + owed);
     rt.setText(p::编辑框3, {});
     rt.setText(p::编辑框5, {});
     // The next payment is most often another customer's: the name is

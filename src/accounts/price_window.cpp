@@ -33,7 +33,7 @@ constexpr CustomerBox kCustomerBox{r::编辑框1, leaveCustomerBox};
 
 void listPrices(Text& text, const PriceList& prices) {
     if (prices.empty()) text += "  （无）\r\n"_gbk;
-    for (const auto& [from, price] : prices) text += "  "_gbk + dateText(from) + "起 "_gbk + yuanText(price) + "\r\n";
+    for (const auto& [from, price] : prices) text += "  "_gbk + dateText(from) + "起 "_gbk + yuanGroupedText(price) + "\r\n";
 }
 
 // The customer's prices, then the default ones, as the file stands.
@@ -137,7 +137,7 @@ void savePrice(Runtime& rt) {
     }
     if (failure) return showSaveFailure(rt, *failure);
     const Text who = e.customer.empty() ? "默认单价"_gbk : e.customer + "的单价"_gbk;
-    rt.setText(r::编辑框7, "已保存："_gbk + who + "自"_gbk + dateText(e.from) + "起为 "_gbk + yuanText(e.price) + "。"_gbk);
+    rt.setText(r::编辑框7, "已保存："_gbk + who + "自"_gbk + dateText(e.from) + "起为 "_gbk + yuanGroupedText(e.price) + "。"_gbk);
     showPrices(rt);
     rt.setFocus(r::编辑框1);
 }

@@ -5,6 +5,8 @@
 #include "accounts/delivery_note.h"
 #include "accounts/operations.h"
 #include "accounts/receivables_view.h"
+#include "accounts/report_pages.h"
+#include "money/price_book.h"
 #include "forms/runtime.h"
 #include "statement/operations.h"
 #include "statement/statement_delivery.h"
@@ -30,6 +32,12 @@ std::optional<LookUp> lookUpBoxes(Runtime& rt, std::string_view customerUtf8, st
     return std::get<LookUp>(std::move(texts));
 }
 
+// The business as the pages name it: 单价.ini's [商家].
+PriceBook businessOf(Runtime& rt) {
+    StagedFiles files = rt.stageFiles();
+    return readPriceBook(files, rt.runDirectory());
+}
+
 }  // namespace
 
 std::string ReportWindowState::offeredName(std::string_view suffix) const {
@@ -45,7 +53,11 @@ bool StatementWindowState::lookUp(Runtime& rt, std::string_view customerUtf8, st
     const std::optional<LookUp> chosen = lookUpBoxes(rt, customerUtf8, yearMonthUtf8, true);
     if (!chosen) return false;
     statement_ = loadStatement(rt, chosen->customer, chosen->yearMonth);
-    show({statementView(statement_), statementCsv(statement_), stemOf(statement_, statementFileName)});
+    const PriceBook business = businessOf(rt);
+    ReportView view = statementView(statement_);
+    std::vector<PageLayout> pages =
+        reportPages(view, statementFrame(statement_, business.businessName, business.businessPhone));
+    show({std::move(view), statementCsv(statement_), stemOf(statement_, statementFileName), std::move(pages)});
     return true;
 }
 
@@ -69,7 +81,11 @@ bool ReceivablesWindowState::lookUp(Runtime& rt, std::string_view dateUtf8) {
         return false;
     }
     receivables_ = loadReceivables(rt, std::get<Date>(date));
-    show({receivablesView(receivables_), receivablesCsv(receivables_), stemOf(receivables_, receivablesFileName)});
+    const PriceBook business = businessOf(rt);
+    ReportView view = receivablesView(receivables_);
+    std::vector<PageLayout> pages =
+        reportPages(view, receivablesFrame(receivables_, business.businessName, business.businessPhone));
+    show({std::move(view), receivablesCsv(receivables_), stemOf(receivables_, receivablesFileName), std::move(pages)});
     return true;
 }
 

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "accounts/account_book.h"
+#include "platform/page_layout.h"
 #include "statement/month_chart_view.h"
 #include "statement/statement.h"
 #include "statement/statement_view.h"
@@ -26,6 +28,9 @@ struct ShownReport {
     ReportView view;
     std::string csv;
     std::string fileStem;
+    // The report on paper, as 打印… prints it and 保存为PDF… saves it
+    // (accounts/report_pages.h), under the business's name and telephone.
+    std::vector<PageLayout> pages;
 };
 
 // What every report window holds between the operator's clicks.

@@ -64,7 +64,7 @@ std::optional<Date> cellDate(const std::string& cell) {
     return parseDate(dateText(Date{y, m, d}));  // only a day the calendar has
 }
 
-std::string yuan(Fen fen) { return decodeGbk(yuanText(fen)); }
+std::string yuan(Fen fen) { return decodeGbk(yuanGroupedText(fen)); }
 
 const std::string_view kColumns[] = {"客户", "期初欠款", "单价", "起始日期"};
 

@@ -1,7 +1,7 @@
 // Money as the accounts keep it: whole fen (分) in 64-bit integers, never
 // floating point, so that a quantity times a price is exact and a sum never
-// rounds. Shown and typed as yuan with two decimals: 3.50, -2.50; reports
-// group the thousands: 1,234.00.
+// rounds. Typed and stored as yuan with two decimals: 3.50, -2.50; shown
+// and printed, everywhere alike, with the thousands grouped: 1,234.00.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +29,12 @@ inline constexpr Fen kMostPrice = 1'000'000'00;  // 1,000,000.00 yuan, exclusive
 // "1e3", "¥3", "--1") or for an amount of kMostFen or more either way.
 std::optional<Fen> parseYuan(std::string_view text);
 
-// "3.50", "-2.50", "0.00": as typed and as stored in the files.
+// "1234.00", "-2.50", "0.00": as stored in the files, which keep their
+// format; never shown.
 Text yuanText(Fen fen);
-// "1,234.00", "-52.50": as reports show them.
+// "1,234.00", "-52.50": every amount a window shows or a page prints (the
+// labels, the lines under the boxes, the notes, the previews, the reports),
+// so that one figure reads alike wherever it stands.
 Text yuanGroupedText(Fen fen);
 
 }  // namespace songhuo

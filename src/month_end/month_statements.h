@@ -40,11 +40,15 @@ bool hasMonthBusiness(const Statement& s);
 MonthStatements buildMonthStatements(StagedFiles& files, const Path& folder, KeptAccounts& kept,
                                      const Text& yearMonth);
 
-// A customer's statement on A4 pages, upright: on each, the business's
-// name and telephone, the statement's heading and its notes, the table's
-// column heads and as many of its rows as the page holds, and at the foot
-// 第1页/共2页, counted for this customer alone.
+// A customer's statement on A4 pages, as the statement window prints it
+// (accounts/report_pages.h): upright, or lying wide where its columns need
+// it; on each, the business's name and telephone, the statement's heading
+// and its notes, the table's column heads and as many of its rows as the
+// page holds, and at the foot 第1页/共2页, counted for this customer alone.
 std::vector<PageLayout> statementPages(const Statement& s, const Text& businessName, const Text& businessPhone);
+// The same on the paper given, so that one print job's sheets are alike.
+std::vector<PageLayout> statementPages(const Statement& s, const Text& businessName, const Text& businessPhone,
+                                       Paper paper);
 
 // The name of a customer's own PDF in the folder: 东街饭店-2024年5月.pdf, as
 // the data files name the customer. The name comes from the files, where a

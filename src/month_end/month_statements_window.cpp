@@ -1,5 +1,6 @@
 #include "month_end/month_statements_window.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -80,6 +81,20 @@ std::optional<Laid> lay(Runtime& rt) {
         if (i % 20 == 19 || i + 1 == customers) {
             host.setText(w::标签2, "正在排版：" + count(i + 1) + "/" + count(customers) + " 户");
             host.setProgress(w::进度条1, static_cast<int>(i + 1), static_cast<int>(customers));
+        }
+    }
+    // One paper for the whole job: lying wide for every customer where one
+    // customer's columns need it.
+    const auto wide = [](const std::vector<PageLayout>& pages) {
+        return !pages.empty() && pages.front().paper == Paper::A4Landscape;
+    };
+    if (std::any_of(laid.pages.begin(), laid.pages.end(), wide)) {
+        for (std::size_t i = 0; i < customers; ++i) {
+            if (wide(laid.pages[i])) continue;
+            laid.pageCount -= laid.pages[i].size();
+            laid.pages[i] = statementPages(laid.month.statements[i], laid.month.businessName,
+                                           laid.month.businessPhone, Paper::A4Landscape);
+            laid.pageCount += laid.pages[i].size();
         }
     }
     return laid;

@@ -277,7 +277,8 @@ struct Write {
 //   - A section that does not exist is added at the end (W4), the new
 //     sections in the order first written.
 // A later write of a key already placed changes the value only: the key
-// stays as the file, or the first write, spells it.
+// stays as the file, or the first write, spells it. The layout keeps views
+// of the content and of the writes' names and values: both outlive it.
 class Layout {
 public:
     Layout(std::string_view content, Scan scan) : content_(content), scan_(scan) {}
@@ -356,15 +357,15 @@ public:
 
 private:
     struct Key {
-        std::string key;
-        std::string value;
+        std::string_view key;
+        std::string_view value;
     };
     struct KeyLine {
         std::string_view key;
         Line line;
     };
     struct Section {
-        std::string name;                 // as first written, for a new one
+        std::string_view name;            // as first written, for a new one
         bool found = false;
         std::size_t begin = 0;            // its first line, after the header
         std::size_t insertAt = 0;         // after its last non-blank line
@@ -373,13 +374,13 @@ private:
         std::vector<KeyLine> lines;       // its key lines, in file order
         FirstPlaces lineOf;               // of lines, once a write looks for one
         bool linesPlaced = false;
-        std::deque<Key> added;            // a deque: lineOf's and addedAt's views stay put
+        std::vector<Key> added;
         FirstPlaces addedAt;
     };
     struct Replacement {
         std::size_t next;  // where the replaced line's successor begins
         std::string_view storedKey;
-        std::string value;
+        std::string_view value;
     };
 
     void appendKeys(std::string& out, const Section& s) const {
@@ -410,10 +411,13 @@ private:
             s.insertNeedsLineEnd = !header.line.terminated;
             --missing;
         };
-        // One pass over the headers finds them all; a name that matches only
-        // its own bytes is found faster on its own.
-        const bool exactly = std::all_of(sections_.begin(), sections_.end(),
-                                         [&](const Section& s) { return matchesExactly(s.name, scan_); });
+        // One pass over the headers finds them all; a few names that match
+        // only their own bytes are found faster on their own (a card's
+        // section in a registry of a hundred thousand), but many would each
+        // cross the file once.
+        const bool exactly =
+            sections_.size() <= 16 && std::all_of(sections_.begin(), sections_.end(),
+                                                   [&](const Section& s) { return matchesExactly(s.name, scan_); });
         for (std::optional<Header> header = exactly ? std::nullopt : nextHeader(content_, 0, scan_);
              header && missing > 0; header = nextHeader(content_, header->line.next, scan_)) {
             Section* s = section(header->name);
@@ -469,13 +473,13 @@ private:
             s->added[*at].value = w.value;
             return;
         }
-        const Key& k = s->added.emplace_back(Key{w.key, w.value});
-        s->addedAt.add(k.key, s->added.size() - 1, scan_);
+        s->added.push_back({w.key, w.value});
+        s->addedAt.add(w.key, s->added.size() - 1, scan_);
     }
 
     std::string_view content_;
     Scan scan_;
-    std::deque<Section> sections_;  // a deque: sectionAt_'s views stay put
+    std::vector<Section> sections_;
     FirstPlaces sectionAt_;
     std::map<std::size_t, Replacement> replaced_;  // by the line's begin
 };

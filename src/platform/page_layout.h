@@ -16,6 +16,7 @@ enum class Paper {
     Form241x140,  // 241 x 140 mm: half of the 241 x 280 mm continuous form of dot-matrix printers
     A5Landscape,  // 210 x 148 mm
     A4Portrait,   // 210 x 297 mm
+    A4Landscape,  // 297 x 210 mm: a report whose columns need the width
 };
 
 enum class Align { Left, Center, Right };

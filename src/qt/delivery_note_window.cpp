@@ -78,6 +78,10 @@ void setPaper(QPagedPaintDevice& device, const PageLayout& page) {
             device.setPageSize(QPageSize(QPageSize::A4));
             device.setPageOrientation(QPageLayout::Portrait);
             break;
+        case Paper::A4Landscape:
+            device.setPageSize(QPageSize(QPageSize::A4));
+            device.setPageOrientation(QPageLayout::Landscape);
+            break;
     }
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }

@@ -14,23 +14,15 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "forms/runtime.h"
+#include "qt/delivery_note_window.h"
+#include "qt/page_documents.h"
 #include "qt/save_files.h"
 
 namespace songhuo {
 namespace {
-
-QString rowHtml(const std::vector<std::string>& cells, const std::vector<bool>& rightAligned, const char* tag) {
-    QString html = "<tr>";
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const char* align = rightAligned[i] ? " align=\"right\"" : "";
-        html += QString("<%1%2>%3</%1>").arg(tag, align, QString::fromStdString(cells[i]).toHtmlEscaped());
-    }
-    return html + "</tr>";
-}
 
 QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -153,42 +145,22 @@ void ReportWindow::resizeEvent(QResizeEvent* event) {
     if (state().shown()) fitColumns();
 }
 
-// The report as a document: the heading lines, the notes in red, the table
-// with a frame. Paper and PDF get the same.
-void ReportWindow::showDocument(QTextDocument& document) const {
-    const ReportView& view_ = view();
-    QString html;
-    const std::size_t notesFrom = view_.headingLines.size() - view_.noteLines;
-    for (std::size_t i = 0; i < view_.headingLines.size(); ++i) {
-        const QString line = QString::fromStdString(view_.headingLines[i]).toHtmlEscaped();
-        if (i == 0) {
-            html += "<h2>" + line + "</h2>";
-        } else {
-            html += QString("<p%1>%2</p>").arg(i >= notesFrom ? " style=\"color:#c00000\"" : "", line);
-        }
-    }
-    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">";
-    html += rowHtml(view_.columns, view_.rightAligned, "th");
-    for (const std::vector<std::string>& row : view_.rows) html += rowHtml(row, view_.rightAligned, "td");
-    html += "</table>";
-    QFont font = QApplication::font();
-    // Seven columns of money fit A4's width at a smaller size.
-    font.setPointSize(view_.columns.size() > 5 ? 9 : 11);
-    document.setDefaultFont(font);
-    document.setHtml(html);
-}
-
+// Paper and PDF get the same pages, laid out below the windows.
 void ReportWindow::printOn(QPrinter& printer) const {
-    QTextDocument document;
-    showDocument(document);
-    document.print(&printer);
+    const std::vector<PageLayout>& pages = state().report().pages;
+    if (!pages.empty()) setPaper(printer, pages.front());
+    printer.setFullPage(true);
+    drawPages(printer, pages, [](std::size_t) {});
 }
 
 void ReportWindow::print() {
     if (!state().shown()) return;
+    const std::vector<PageLayout>& pages = state().report().pages;
+    if (!pages.empty()) setPaper(*printer_, pages.front());
+    printer_->setFullPage(true);
     QPrintDialog dialog(printer_, this);
     dialog.setWindowTitle(qs(printDialogTitle_));
-    if (dialog.exec() == QDialog::Accepted) printOn(*printer_);
+    if (dialog.exec() == QDialog::Accepted) drawPages(*printer_, pages, [](std::size_t) {});
 }
 
 bool ReportWindow::savePdf(const QString& path) {
@@ -198,11 +170,10 @@ bool ReportWindow::savePdf(const QString& path) {
         QPdfWriter writer(&pdf);
         writer.setTitle(windowTitle());
         writer.setCreator("送货明细");
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        const std::vector<PageLayout>& pages = state().report().pages;
+        if (!pages.empty()) setPaper(writer, pages.front());
         writer.setResolution(300);
-        QTextDocument document;
-        showDocument(document);
-        document.print(&writer);
+        drawPages(writer, pages, [](std::size_t) {});
     }
     return saveFile(path, pdf.data());
 }

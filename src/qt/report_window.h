@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "accounts/report_window_state.h"
 
@@ -18,7 +19,6 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QTableWidget;
-class QTextDocument;
 
 namespace songhuo {
 
@@ -34,6 +34,9 @@ public:
     // over it. False, with the reason told the operator, where it failed.
     bool savePdf(const QString& path);
     bool saveCsv(const QString& path);
+
+    // The report's pages as printed and saved (accounts/report_pages.h).
+    const std::vector<PageLayout>& pages() const { return state().report().pages; }
 
     // The printer that the print button hands to the print dialog.
     QPrinter& printer() { return *printer_; }
@@ -61,7 +64,6 @@ private:
     void print();
     void askAndSave(const QString& filter, const QString& suffix, bool (ReportWindow::*save)(const QString&));
     bool saveFile(const QString& path, const QByteArray& bytes);
-    void showDocument(QTextDocument& document) const;
 
     const ReportView& view() const { return state().report().view; }
 

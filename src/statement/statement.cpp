@@ -117,13 +117,29 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
                          const std::vector<LoggedDelivery>& logged) {
     const Text ledger = wholeFileText(files, customerLedgerPath(folder, customer));
     Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(ledger, yearMonth), logged);
-    s.runningTotal = readIniValue(ledger, runningTotalSection(), totalKey());
+    s.runningTotal = runningTotalAtMonthEnd(ledger, yearMonth);
     return s;
 }
 
+Text runningTotalAtMonthEnd(const Text& ledgerText, const Text& yearMonth) {
+    const Text now = readIniValue(ledgerText, runningTotalSection(), totalKey());
+    const std::optional<YearMonth> month = parseYearMonth(yearMonth);
+    if (!month) return now;
+    std::int64_t later = 0;
+    bool any = false;
+    for (const LedgerMonthTotal& t : ledgerMonthTotals(ledgerText)) {
+        if (t.month && *t.month > *month) {
+            later += t.total;
+            any = true;
+        }
+    }
+    // Without a later month the total stands as the ledger stores it.
+    return any ? number(wholeNumber(now) - later) : now;
+}
+
 StatementRow statementColumns(const Statement& s) {
-    if (!s.hasMoney) return {"日期"_gbk, "时间"_gbk, "数量"_gbk, "日合计"_gbk};
-    return {"日期"_gbk, "时间"_gbk, "数量"_gbk, "单价"_gbk, "金额"_gbk, "日合计"_gbk, "日金额"_gbk};
+    if (!s.hasMoney) return {"日期"_gbk, "录入时间"_gbk, "数量"_gbk, "日合计"_gbk};
+    return {"日期"_gbk, "录入时间"_gbk, "数量"_gbk, "单价"_gbk, "金额"_gbk, "日合计"_gbk, "日金额"_gbk, "收款"_gbk};
 }
 
 namespace {
@@ -153,7 +169,7 @@ std::vector<StatementRow> quantityRows(const Statement& s) {
 }
 
 // A line of the balance: its label and the amount under 日金额.
-StatementRow balanceRow(const Text& label, Fen fen) { return {label, {}, {}, {}, {}, {}, yuanGroupedText(fen)}; }
+StatementRow balanceRow(const Text& label, Fen fen) { return {label, {}, {}, {}, {}, {}, yuanGroupedText(fen), {}}; }
 
 }  // namespace
 
@@ -169,19 +185,24 @@ std::vector<StatementRow> statementRows(const Statement& s) {
             rows.push_back({day.date, day.fromLedger ? "账本记录"_gbk : d.time, d.quantity,
                             d.unitPrice ? yuanGroupedText(*d.unitPrice) : unpricedText(),
                             d.money ? yuanGroupedText(*d.money) : Text{}, last ? number(day.sum) : Text{},
-                            !last ? Text{} : day.allPriced ? yuanGroupedText(day.money) : unpricedText()});
+                            !last ? Text{} : day.allPriced ? yuanGroupedText(day.money) : unpricedText(), {}});
         }
     }
     if (s.unlisted != 0) {
-        rows.push_back({"账本月合计中未逐日列出的部分"_gbk, {}, {}, {}, {}, number(s.unlisted), money(s.unlistedMoney)});
+        rows.push_back(
+            {"账本月合计中未逐日列出的部分"_gbk, {}, {}, {}, {}, number(s.unlisted), money(s.unlistedMoney), {}});
     }
-    rows.push_back({"本月合计"_gbk, {}, {}, {}, {}, number(s.monthTotal), yuanGroupedText(s.deliveredMoney)});
-    rows.push_back({"累计总数"_gbk, {}, {}, {}, {}, s.runningTotal.empty() ? "0" : s.runningTotal, {}});
-    // The month's payments and opening entries, by date: the way (期初欠款
-    // for an opening entry) and the remark under 时间.
+    rows.push_back({"本月合计"_gbk, {}, {}, {}, {}, number(s.monthTotal), yuanGroupedText(s.deliveredMoney), {}});
+    rows.push_back({"累计总数"_gbk, {}, {}, {}, {}, s.runningTotal.empty() ? "0" : s.runningTotal, {}, {}});
+    // The month's payments and opening entries, by date, the way (期初欠款
+    // for an opening entry) and the remark beside the date: a payment's
+    // amount under 收款, an opening entry's, which is owed as a delivery's
+    // amount is, under 日金额.
     for (const PaymentEntry& e : s.payments) {
         const Text what = e.remark.empty() ? e.way : e.way + "："_gbk + e.remark;
-        rows.push_back({e.date, what, {}, {}, {}, {}, yuanGroupedText(e.amount)});
+        const Text amount = yuanGroupedText(e.amount);
+        rows.push_back(e.isOpening() ? StatementRow{e.date, what, {}, {}, {}, {}, amount, {}}
+                                     : StatementRow{e.date, what, {}, {}, {}, {}, {}, amount});
     }
     // A balance in the customer's favour reads as such, never as a debt
     // with a minus sign.

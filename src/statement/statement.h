@@ -1,6 +1,6 @@
 // The statement (对账单) of one customer for one month: every delivery of
 // the month from the delivery log, with its date, time and quantity, the
-// daily sums, the month total and the running total from the ledger.
+// daily sums, the month total and the running total at the month's end.
 //
 // The log and the ledger usually agree: the log's quantities for the month
 // add up to the ledger's month total. Where they do not (months recorded
@@ -62,7 +62,7 @@ struct Statement {
     // where the log and the ledger disagree.
     std::int64_t unlisted = 0;
     std::int64_t monthTotal = 0;
-    Text runningTotal;       // the ledger's, as stored
+    Text runningTotal;       // the ledger's at the month's end (runningTotalAtMonthEnd)
     Text discrepancyNote;    // one line; empty where the log and ledger agree
 
     // Money, added by the accounts (accounts/account_book.h). Where the
@@ -117,6 +117,12 @@ std::vector<LedgerMonthTotal> ledgerMonthTotals(std::string_view ledgerText);
 Statement reconcileStatement(const Text& customer, const Text& yearMonth, const LedgerMonth& ledger,
                              const std::vector<LoggedDelivery>& logged);
 
+// The running total as it stood at the end of the month: the ledger's,
+// which counts every delivery up to now, less the month totals of the
+// months after it. The ledger's as stored for the latest month and for a
+// month typed by hand, which has no place among the others.
+Text runningTotalAtMonthEnd(const Text& ledgerText, const Text& yearMonth);
+
 // Reads the month's delivery log and the customer's ledger.
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth);
 // The same from the customer's lines of the month's log, read already.
@@ -124,19 +130,20 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
                          const std::vector<LoggedDelivery>& logged);
 
 // The statement as a table of rows, GBK. Without money (a customer the
-// accounts know nothing of: no price, no payment), four cells (日期, 时间,
-// 数量, 日合计): the column heads, a row per delivery with the day's sum on
-// the day's last row, the unlisted part, the month total and the running
-// total. With money, seven (日期, 时间, 数量, 单价, 金额, 日合计, 日金额):
-// the same rows with each delivery's price and amount ("未定价" where no
-// price holds, never 0.00) and the day's amount beside its sum, the month
-// total with the month's amount; then the month's payments and opening
-// entries (the way and the remark under 时间, the amount under 日金额), and
-// the balance: 上月结欠, 本月送货金额, where opening entries fall in the
-// month 本月期初欠款 and 本月应收, 本月已收, 月末结欠. Where the customer
-// is in credit (has paid ahead), 上月预存余额 and 月末预存余额 stand for
-// 上月结欠 and 月末结欠, with the balance in its favour. The window, the
-// print-out and the CSV all show these same rows.
+// accounts know nothing of: no price, no payment), four cells (日期, 录入时间,
+// 数量, 日合计; 录入时间 the clock when the delivery was typed): the column
+// heads, a row per delivery with the day's sum on the day's last row, the
+// unlisted part, the month total and the running total. With money, eight
+// (日期, 录入时间, 数量, 单价, 金额, 日合计, 日金额, 收款): the same rows with
+// each delivery's price and amount ("未定价" where no price holds, never
+// 0.00) and the day's amount beside its sum, the month total with the
+// month's amount; then the month's payments and opening entries (the way
+// and the remark beside the date, a payment's amount under 收款, an opening
+// entry's under 日金额), and the balance under 日金额: 上月结欠, 本月送货金额,
+// where opening entries fall in the month 本月期初欠款 and 本月应收, 本月已收,
+// 月末结欠. Where the customer is in credit (has paid ahead), 上月预存余额 and
+// 月末预存余额 stand for 上月结欠 and 月末结欠, with the balance in its
+// favour. The window, the print-out and the CSV all show these same rows.
 using StatementRow = std::vector<Text>;
 StatementRow statementColumns(const Statement& s);
 std::vector<StatementRow> statementRows(const Statement& s);

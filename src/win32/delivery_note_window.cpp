@@ -87,7 +87,8 @@ std::vector<BYTE> printerSettingsFor(const std::wstring& printerName, const Page
         if (DocumentPropertiesW(nullptr, printer, name.data(), mode, nullptr, DM_OUT_BUFFER) == IDOK) {
             mode->dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
             mode->dmFields |= DM_PAPERSIZE | DM_ORIENTATION;
-            mode->dmOrientation = page.paper == Paper::A5Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            const bool lying = page.paper == Paper::A5Landscape || page.paper == Paper::A4Landscape;
+            mode->dmOrientation = lying ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
             switch (page.paper) {
                 case Paper::Form241x140:
                     // A size of the user's, in tenths of a millimetre, fed at its width.
@@ -97,7 +98,8 @@ std::vector<BYTE> printerSettingsFor(const std::wstring& printerName, const Page
                     mode->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
                     break;
                 case Paper::A5Landscape: mode->dmPaperSize = DMPAPER_A5; break;
-                case Paper::A4Portrait: mode->dmPaperSize = DMPAPER_A4; break;
+                case Paper::A4Portrait:
+                case Paper::A4Landscape: mode->dmPaperSize = DMPAPER_A4; break;
             }
             // The driver takes what it can of them into its own part.
             std::vector<BYTE> merged(settings.size());

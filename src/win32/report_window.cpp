@@ -10,7 +10,8 @@
 #include "win32/fonts.h"
 #include "win32/print_and_save.h"
 #include "win32/report_controls.h"
-#include "win32/statement_pages.h"
+#include "win32/delivery_note_window.h"
+#include "win32/printed_pages.h"
 #include "win32/wide_text.h"
 
 namespace songhuo {
@@ -209,8 +210,11 @@ void ReportWindow::showReport() {
 }
 
 void ReportWindow::print() {
-    printThroughDialog(runtime_, window_, {}, [this](HDC dc, const std::wstring& output) {
-        return printStatement(dc, view(), output);
+    const std::vector<PageLayout>& pages = state().report().pages;
+    if (pages.empty()) return;
+    const std::string title = view().windowTitle;
+    printThroughDialog(runtime_, window_, printerSettingsFor({}, pages.front()), [&](HDC dc, const std::wstring& output) {
+        return printPagesOn(dc, output, title, pages, {});
     }, names_.printFailed);
 }
 
@@ -221,9 +225,12 @@ bool ReportWindow::saveCsv(const std::wstring& path) {
 }
 
 bool ReportWindow::savePdf(const std::wstring& path) {
-    const DWORD error = printToPdf(pdfPrinter_, {}, path, [this](HDC dc, const std::wstring& output) {
-        return printStatement(dc, view(), output);
-    });
+    const std::vector<PageLayout>& pages = state().report().pages;
+    const std::string title = view().windowTitle;
+    const DWORD error = printToPdf(pdfPrinter_, pages.empty() ? std::vector<BYTE>{} : printerSettingsFor(pdfPrinter_, pages.front()),
+                                   path, [&](HDC dc, const std::wstring& output) {
+                                       return printPagesOn(dc, output, title, pages, {});
+                                   });
     if (error != 0) tellSaveFailed(runtime_, path, error);
     return error == 0;
 }

@@ -66,27 +66,27 @@ TEST_F(AccountReportsTest, TheStatementWithMoneyShowsPricesAmountsPaymentsAndThe
     const Statement s = statement("东街饭店");
     ASSERT_TRUE(s.hasMoney);
     const StatementView view = statementView(s);
-    EXPECT_EQ(view.columns, (std::vector<std::string>{"日期", "时间", "数量", "单价", "金额", "日合计", "日金额"}));
-    EXPECT_EQ(view.rightAligned, (std::vector<bool>{false, false, true, true, true, true, true}));
+    EXPECT_EQ(view.columns, (std::vector<std::string>{"日期", "录入时间", "数量", "单价", "金额", "日合计", "日金额", "收款"}));
+    EXPECT_EQ(view.rightAligned, (std::vector<bool>{false, false, true, true, true, true, true, true}));
     EXPECT_EQ(joined(view.rows), (std::vector<std::string>{
                                      // No price holds on the 2nd: it says so, and has no amount.
-                                     "2024年5月2日|2024-03-05 09:30:00|4|未定价||4|未定价",
-                                     "2024年5月3日|2024-03-05 09:30:00|10|3.50|35.00||",
-                                     "2024年5月3日|2024-03-05 09:30:00|05|3.50|17.50|15|52.50",
-                                     "2024年5月16日|2024-03-05 09:30:00|1000|4.05|4,050.00|1000|4,050.00",
-                                     "2024年5月31日|2024-03-05 09:30:00|-1|4.05|-4.05|-1|-4.05",
-                                     "本月合计|||||1018|4,098.45",
-                                     "累计总数|||||1018|",
-                                     "2024年5月10日|现金|||||50.00",
-                                     "2024年5月11日|微信：更正：5月10日多记|||||-10.00",
-                                     "2024年5月20日|期初欠款：补记|||||5.00",
-                                     "2024年5月25日|转账：=1+1|||||4,000.00",
-                                     "上月结欠||||||80.00",
-                                     "本月送货金额||||||4,098.45",
-                                     "本月期初欠款||||||5.00",
-                                     "本月应收||||||4,103.45",
-                                     "本月已收||||||4,040.00",
-                                     "月末结欠||||||143.45",
+                                     "2024年5月2日|2024-03-05 09:30:00|4|未定价||4|未定价|",
+                                     "2024年5月3日|2024-03-05 09:30:00|10|3.50|35.00|||",
+                                     "2024年5月3日|2024-03-05 09:30:00|05|3.50|17.50|15|52.50|",
+                                     "2024年5月16日|2024-03-05 09:30:00|1000|4.05|4,050.00|1000|4,050.00|",
+                                     "2024年5月31日|2024-03-05 09:30:00|-1|4.05|-4.05|-1|-4.05|",
+                                     "本月合计|||||1018|4,098.45|",
+                                     "累计总数|||||1018||",
+                                     "2024年5月10日|现金||||||50.00",
+                                     "2024年5月11日|微信：更正：5月10日多记||||||-10.00",
+                                     "2024年5月20日|期初欠款：补记|||||5.00|",
+                                     "2024年5月25日|转账：=1+1||||||4,000.00",
+                                     "上月结欠||||||80.00|",
+                                     "本月送货金额||||||4,098.45|",
+                                     "本月期初欠款||||||5.00|",
+                                     "本月应收||||||4,103.45|",
+                                     "本月已收||||||4,040.00|",
+                                     "月末结欠||||||143.45|",
                                  }));
     EXPECT_EQ(view.note, "本月有1笔送货未定价，未计入金额。");
     EXPECT_EQ(view.noteLines, 1u);
@@ -111,7 +111,7 @@ TEST_F(AccountReportsTest, ACustomerTheAccountsKnowNothingOfKeepsTheStatementOfQ
     price("", "2024年5月1日", "3.50");
     EXPECT_TRUE(statement("东街饭店").hasMoney);
     EXPECT_EQ(statementView(statement("东街饭店")).rows.back(),
-              (std::vector<std::string>{"月末结欠", "", "", "", "", "", "52.50"}));
+              (std::vector<std::string>{"月末结欠", "", "", "", "", "", "52.50", ""}));
     EXPECT_FALSE(statement("东街饭店", "五月").hasMoney);
 }
 
@@ -125,15 +125,15 @@ TEST_F(AccountReportsTest, TheStatementOfACustomerInCreditNamesItsBalanceAtBothE
         const std::vector<std::string> rows = joined(statementView(statement("东街饭店", yearMonth)).rows);
         return std::vector<std::string>(rows.end() - 4, rows.end());
     };
-    EXPECT_EQ(closing("2024年4月"), (std::vector<std::string>{"上月结欠||||||0.00", "本月送货金额||||||0.00",
-                                                              "本月已收||||||100.00", "月末预存余额||||||100.00"}));
-    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00", "本月送货金额||||||35.00",
-                                                              "本月已收||||||0.00", "月末预存余额||||||65.00"}));
+    EXPECT_EQ(closing("2024年4月"), (std::vector<std::string>{"上月结欠||||||0.00|", "本月送货金额||||||0.00|",
+                                                              "本月已收||||||100.00|", "月末预存余额||||||100.00|"}));
+    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00|", "本月送货金额||||||35.00|",
+                                                              "本月已收||||||0.00|", "月末预存余额||||||65.00|"}));
     deliverOn("8日", "东街饭店", "30");
-    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00", "本月送货金额||||||140.00",
-                                                              "本月已收||||||0.00", "月末结欠||||||40.00"}));
+    EXPECT_EQ(closing("2024年5月"), (std::vector<std::string>{"上月预存余额||||||100.00|", "本月送货金额||||||140.00|",
+                                                              "本月已收||||||0.00|", "月末结欠||||||40.00|"}));
     // The CSV carries the same rows.
-    EXPECT_NE(statementCsv(statement("东街饭店", "2024年4月")).find("月末预存余额,,,,,,100.00\r\n"), std::string::npos);
+    EXPECT_NE(statementCsv(statement("东街饭店", "2024年4月")).find("月末预存余额,,,,,,100.00,\r\n"), std::string::npos);
 }
 
 TEST_F(AccountReportsTest, TheReceivablesRowsLargestFirstWithTheTotalAndTheirCsv) {

@@ -71,9 +71,76 @@ TEST_F(DeliveryNoteTest, NumbersAreUniqueAndAReprintShowsTheSameNumber) {
     // The files, byte for byte: a GBK INI and a UTF-8 CSV with its mark.
     EXPECT_EQ(noteFile("送货单.ini"), gbk("[送货单]\r\n最后单号=000002\r\n"));
     EXPECT_EQ(noteFile("送货单号.csv"),
-              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n"
-              "000001,2024年5月7日,2024-03-05 09:30:01,东街饭店,10\r\n"
-              "000002,2024年5月7日,2024-03-05 09:30:02,东街饭店,05\r\n");
+              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量,单价,金额,欠款,未定价笔数\r\n"
+              "000001,2024年5月7日,2024-03-05 09:30:01,东街饭店,10,,,,0\r\n"
+              "000002,2024年5月7日,2024-03-05 09:30:02,东街饭店,05,,,,0\r\n");
+}
+
+// A reprint is the same document: the figures as the note first showed
+// them, kept on its line, whatever was paid or priced since; a line kept
+// before the figures were (five fields) or one whose figures were edited
+// into something else gives today's, as it always did.
+TEST_F(DeliveryNoteTest, AReprintShowsTheFiguresTheNoteFirstShowed) {
+    setPrice("东街饭店", "3.50");
+    record("东街饭店", "1");
+    record("东街饭店", "100");
+    const DeliveryNote first = printLast();  // printed, then printed again at once
+    EXPECT_EQ(first.owed, 35350);
+    EXPECT_TRUE(first.reprint);
+    EXPECT_EQ(noteFile("送货单号.csv"), "\xEF\xBB\xBF单号,日期,录入时间,客户,数量,单价,金额,欠款,未定价笔数\r\n"
+                                         "000001,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,3.50,350.00,353.50,0\r\n");
+    {
+        StagedFiles files = rt.stageFiles();
+        const PaymentEntry paid{gbk("2024年5月7日"), "2024-05-07 18:00:00", gbk("东街饭店"), 30000, gbk("现金"), {}};
+        ASSERT_EQ(stagePaymentEntry(files, dir.path(), paid), std::nullopt);
+        stagePrice(files, dir.path(), gbk("东街饭店"), parseDate(gbk("2024年5月1日")).value(), 500);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    const std::string recordBefore = noteFile("送货单号.csv");
+    host.click(m::按钮12);  // 补打
+    ASSERT_EQ(host.deliveryNotes.size(), 2u);
+    const std::string text = pageText(host.deliveryNotes.back().papers[0]);
+    for (const char* shown : {"（补打）", "单号：000001", "\n3.50\n", "\n350.00\n", "本次送货后欠款合计：353.50 元"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+    }
+    EXPECT_EQ(noteFile("送货单号.csv"), recordBefore) << "a reprint writes nothing";
+
+    // The next delivery's note has today's figures: 5.00 from the 1st.
+    record("东街饭店", "2");
+    const DeliveryNote next = printLast();
+    EXPECT_EQ(next.unitPrice, 500);
+    EXPECT_EQ(next.owed, 50500 + 1000 - 30000);
+
+    // Lines without the figures, and figures no program wrote: today's.
+    const struct {
+        const char* line;
+        std::optional<Fen> owed;
+    } kept[] = {
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100\r\n", 51500 - 30000},
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,3.50,350.00,三百,0\r\n", 51500 - 30000},
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,3.50,350.00,353.50,x\r\n", 51500 - 30000},
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,3.50,350.00,123456789012.35,0\r\n", 12345678901235},
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,3.50,350.00,-65.00,0\r\n", -6500},
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,3.50,350.00,353.5,0\r\n", 51500 - 30000},
+        {"000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,,,,0\r\n", std::nullopt},
+    };
+    for (const auto& k : kept) {
+        SCOPED_TRACE(k.line);
+        writeBytes(dir / pathFromUtf8("账款/送货单号.csv"), std::string("\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n") + k.line);
+        StagedFiles files = rt.stageFiles();
+        const DeliveryNote again = std::get<DeliveryNote>(
+            makeDeliveryNote(files, dir.path(), {gbk("2024年5月7日"), "2024-03-05 09:30:02", gbk("东街饭店"), "100"}));
+        EXPECT_EQ(again.number, "000007");
+        EXPECT_EQ(again.owed, k.owed);
+    }
+    // A new line under an older file's header of five: the file as it was,
+    // the line added with its figures.
+    record("东街饭店", "3");
+    printLast();
+    EXPECT_EQ(noteFile("送货单号.csv"), "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n"
+                                         "000007,2024年5月7日,2024-03-05 09:30:02,东街饭店,100,,,,0\r\n"
+                                         "000008,2024年5月7日,2024-03-05 09:30:04,东街饭店,3,5.00,15.00,"
+                                         "230.00,0\r\n");
 }
 
 TEST_F(DeliveryNoteTest, NumbersGoOnPastAHandEditedCounterOrRecordNeverBack) {
@@ -137,10 +204,11 @@ TEST_F(DeliveryNoteTest, TheWorkedExampleAtThreeFiftyAndADeliveryWithoutAPrice) 
         ASSERT_EQ(stagePaymentEntry(files, dir.path(), opening), std::nullopt);
         ASSERT_EQ(files.commit(), std::nullopt);
     }
+    record("西街面馆", "4");
     host.click(m::按钮12);
     const std::string withOpening = pageText(host.deliveryNotes.back().papers[0]);
     EXPECT_NE(withOpening.find("本次送货后欠款合计：20.00 元"), std::string::npos) << withOpening;
-    EXPECT_NE(withOpening.find("另有 1 笔送货未定价"), std::string::npos) << withOpening;
+    EXPECT_NE(withOpening.find("另有 2 笔送货未定价"), std::string::npos) << withOpening;
 }
 
 // 显示单价和金额, per customer: cleared, the customer's notes show the

@@ -5,9 +5,12 @@
 
 #include <functional>
 
+#include "accounts/delivery_note.h"
 #include "accounts/entry_forms.h"
 #include "accounts/entry_windows.h"
+#include "accounts/kept_accounts.h"
 #include "delivery/delivery_test.h"
+#include "import/spreadsheet_import.h"
 #include "program/customer_list.h"
 #include "program/forms.h"
 
@@ -121,6 +124,50 @@ TEST_F(EntryWindowsTest, AQueryShowsWhatTheCustomerWhoseLedgerShowsOwes) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(query(""), "") << "a refused query";
     EXPECT_EQ(query("东街/饭店"), "");
+}
+
+// Every amount a window shows or a page prints groups its thousands alike:
+// the price window's line and list, the owed label, the payment line and
+// its refusal, the delivery note and the import's preview.
+TEST_F(EntryWindowsTest, EveryAmountShownGroupsItsThousands) {
+    inWindow(m::按钮10, WindowId::Price, [&] {
+        host.type(r::编辑框1, "东街饭店");
+        host.type(r::编辑框2, "2024年5月1日");
+        host.type(r::编辑框3, "1234.5");
+        host.pressKey(r::编辑框3, kEnter);
+        EXPECT_EQ(shown(r::编辑框7), "已保存：东街饭店的单价自2024年5月1日起为 1,234.50。");
+        host.type(r::编辑框1, "东街饭店");
+        EXPECT_NE(shown(r::编辑框4).find("2024年5月1日起 1,234.50"), std::string::npos) << shown(r::编辑框4);
+    });
+    deliver("东街饭店", "100");
+    EXPECT_EQ(shown(m::标签21), "应收：123,450.00");
+
+    host.click(m::按钮12);
+    ASSERT_EQ(host.deliveryNotes.size(), 1u);
+    std::string note;
+    for (const PageItem& i : host.deliveryNotes[0].papers[0].items) note += i.text + "\n";
+    for (const char* amount : {"\n1,234.50\n", "\n123,450.00\n", "本次送货后欠款合计：123,450.00 元"}) {
+        EXPECT_NE(note.find(amount), std::string::npos) << amount << " in\n" << note;
+    }
+
+    inWindow(m::按钮9, WindowId::Payment, [&] {
+        typePayment("东街饭店", "2000");
+        EXPECT_EQ(shown(p::编辑框6), "已记录：东街饭店 现金 2,000.00。应收：121,450.00");
+        typePayment("北街面馆", "5000", "期初欠款");
+        typePayment("北街面馆", "1", "期初欠款");
+    });
+    EXPECT_EQ(host.messages, std::vector{error("北街面馆已有期初欠款 5,000.00；更正请输入负数金额。")});
+    // The files keep their format.
+    EXPECT_EQ(folder().at(kPayments), kPaymentHeader + paymentLine("东街饭店", "2000.00", "现金") +
+                                          paymentLine("北街面馆", "5000.00", "期初欠款"));
+    EXPECT_EQ(folder().at("账款/单价.ini"), gbk("[2024年5月1日]\r\n东街饭店=1234.50\r\n"));
+
+    KeptAccounts kept{std::chrono::nanoseconds(0)};
+    StagedFiles files = rt.stageFiles();
+    const ImportPreview preview =
+        previewImport(files, dir.path(), kept, "客户,期初欠款,单价\r\n西湖酒家,12345.6,1000\r\n", {2024, 5, 7});
+    ASSERT_EQ(preview.rows.size(), 1u);
+    EXPECT_EQ(preview.rows[0].doing, "西湖酒家：期初欠款 12,345.60；单价 1,000.00 自 2024年5月1日");
 }
 
 TEST_F(EntryWindowsTest, TheOwedLabelShowsOnlyForAPricedDeliveryJustRecorded) {

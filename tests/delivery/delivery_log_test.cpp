@@ -102,12 +102,21 @@ TEST_F(DeliveryLogTest, ALogThatCannotBeReadStopsTheWholeDelivery) {
 
 TEST_F(DeliveryLogTest, AHandEditedLogKeepsItsLinesAndGetsTheNewOneOnALineOfItsOwn) {
     fs::create_directory(dir / u8"送货流水");
-    const std::string edited = "\xEF\xBB\xBF日期,录入时间,客户,数量\n2024年5月1日,手工补记,东街饭店,7";
-    writeBytes(dir / logPath("2024年5月"), edited);
-
-    deliver("东街饭店", "10");
-
-    EXPECT_EQ(log("2024年5月"), edited + "\r\n2024年5月7日,2024-03-05 09:30:00,东街饭店,10\r\n");
+    const std::string header = "\xEF\xBB\xBF日期,录入时间,客户,数量";
+    const std::string edited = header + "\n2024年5月1日,手工补记,东街饭店,7";
+    const std::string line = "2024年5月7日,2024-03-05 09:30:00,东街饭店,10\r\n";
+    const struct {
+        std::string before, after;
+    } cases[] = {
+        {edited, edited + "\r\n" + line},  // its last line without end
+        {edited + "\n", edited + "\n" + line},
+        {"", header + "\r\n" + line},  // emptied: made anew
+    };
+    for (const auto& c : cases) {
+        writeBytes(dir / logPath("2024年5月"), c.before);
+        deliver("东街饭店", "10");
+        EXPECT_EQ(log("2024年5月"), c.after);
+    }
 }
 
 // A spreadsheet opening the log runs a cell that begins with =, +, - or @,

@@ -276,7 +276,10 @@ std::vector<std::pair<std::string, std::string>> section(const std::vector<Line>
 // made one by one by the rules, and every section of the result reads as
 // the rules read it.
 TEST(Ini, ManyWritesIntoLongSectionsGiveTheBytesOfTheRulesWriteByWrite) {
-    const std::vector<std::string> sections = {"", gbk("价"), "Price", "price2", gbk("丄"), gbk("乤"), "S1", "s2"};
+    // Names with letters, and names that match only their own bytes, as a
+    // registry's cards and the price file's dates.
+    const std::vector<std::string> lettered = {"", gbk("价"), "Price", "price2", gbk("丄"), gbk("乤"), "S1", "s2"};
+    const std::vector<std::string> exact = {"", gbk("价"), "1001", "10010", gbk("丄"), gbk("2024年5月1日"), "1", "[2"};
     std::vector<std::string> keys;
     for (int i = 0; i < 40; ++i) keys.push_back("Key" + std::to_string(i));
     for (const char* k : {"丄", "乤", "东街饭店", "客户A", "客户a"}) keys.push_back(gbk(k));
@@ -291,6 +294,7 @@ TEST(Ini, ManyWritesIntoLongSectionsGiveTheBytesOfTheRulesWriteByWrite) {
         return name;
     };
     for (int file = 0; file < 12; ++file) {
+        const std::vector<std::string>& sections = file % 4 < 2 ? lettered : exact;
         std::string before;
         for (int line = 0; line < 300; ++line) {
             const unsigned what = random() % 20;
@@ -314,7 +318,8 @@ TEST(Ini, ManyWritesIntoLongSectionsGiveTheBytesOfTheRulesWriteByWrite) {
         }
         // Sections enough to be looked for by their folded names.
         for (int n = 0; n < 30; ++n) {
-            const std::string section = flip("Many" + std::to_string(n % 20)), key = flip(pick(keys));
+            const std::string section = flip((file % 4 < 2 ? "Many" : "50") + std::to_string(n % 20));
+            const std::string key = flip(pick(keys));
             by_lines::write(lines, section, key, "m");
             batch.push_back({section, key, "m"});
         }

@@ -12,7 +12,11 @@
 #include <QChartView>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileDialog>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QThread>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -112,13 +116,13 @@ TEST_F(StatementWindowTest, TheStatementWithMoneyFitsTheTableAndItsPdfHasTheMone
     StatementWindow* window = openStatement("东街饭店");
     ASSERT_TRUE(window);
     auto* table = window->findChild<QTableWidget*>("table");
-    ASSERT_EQ(table->columnCount(), 7);
+    ASSERT_EQ(table->columnCount(), 8);
     EXPECT_EQ(table->item(1, 4)->textAlignment(), Qt::AlignRight | Qt::AlignVCenter);
     window->resize(760, 560);
     QApplication::processEvents();
     const QHeaderView* header = table->horizontalHeader();
-    EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), table->viewport()->width());
-    for (int c = 1; c < 7; ++c) {
+    EXPECT_LE(header->sectionPosition(7) + header->sectionSize(7), table->viewport()->width());
+    for (int c = 1; c < 8; ++c) {
         const int needed = table->fontMetrics().horizontalAdvance(table->item(1, c)->text());
         EXPECT_GE(header->sectionSize(c), needed) << c;
     }
@@ -126,7 +130,7 @@ TEST_F(StatementWindowTest, TheStatementWithMoneyFitsTheTableAndItsPdfHasTheMone
     const fs::path pdf = dir / "对账单.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
     const std::string text = pdfText(pdf);
-    for (const char* seen : {"日金额", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
+    for (const char* seen : {"日金额", "收款", "3.60", "54.00", "上月结欠", "本月已收", "50.00", "月末结欠", "4.00"}) {
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
     }
 }
@@ -145,6 +149,75 @@ TEST_F(StatementWindowTest, TheReceivablesPdfHasTheirHeadsAndTotal) {
     }
 }
 
+// The receivables printed at the largest figures and with a long name, as
+// the shop sees them on paper: every figure, date and column head whole
+// on its line, the name wrapped, the business on top and the page counted
+// at the foot; and every text of the pages within its box as Qt's own face
+// sets it.
+// The receivables at the largest figures: a long name owing the largest
+// amount in each of the four ages at 2027年1月3日, a customer in credit by
+// as much, under the business's name and telephone.
+const std::string kLongName = "城东新区幸福路一百二十八号幸福里小区东门综合农贸市场饭店";
+void putLargestReceivables(const fs::path& dir) {
+    const std::string& name = kLongName;
+    const std::string header = "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n";
+    fs::create_directories(dir / "账款/收款流水");
+    writeBytes(dir / "账款/单价.ini", encodeGbk("[商家]\r\n名称=城东送水站\r\n电话=0571-88886666\r\n").value());
+    // Four openings, one in each age at 2027年1月3日; one customer in credit.
+    for (const char* date : {"2026年9月15日", "2026年10月15日", "2026年11月15日"}) {
+        const std::string month(date, std::string_view(date).find("月") + 3);
+        writeBytes(dir / ("账款/收款流水/" + month + ".csv"),
+                   header + date + ",2026-09-01 08:00:00," + name + ",99999999.99,期初欠款,\r\n");
+    }
+    writeBytes(dir / "账款/收款流水/2027年1月.csv",
+               header + "2027年1月1日,2027-01-01 08:00:00," + name + ",99999999.99,期初欠款,\r\n" +
+                   "2027年1月3日,2027-01-03 08:00:00,西湖酒家,99999999.99,现金,\r\n");
+}
+
+TEST_F(StatementWindowTest, TheReceivablesAtTheLargestFiguresPrintNoFigureBroken) {
+    const std::string& name = kLongName;
+    putLargestReceivables(dir.path());
+    host.showReceivables("2027年1月3日");
+    ReceivablesWindow* window = host.receivablesWindow();
+    ASSERT_TRUE(window);
+    const fs::path pdf = dir / "应收款.pdf";
+    ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
+    const std::string text = pdfText(pdf);
+    for (const char* whole : {"99,999,999.99", "399,999,999.96", "30天内", "31–60天", "61–90天", "90天以上", "最后收款日",
+                              "未计价送货", "2027年1月3日", "城东送水站", "电话：0571-88886666", "第1页/共1页"}) {
+        EXPECT_NE(text.find(whole), std::string::npos) << whole << "\n" << text;
+    }
+    EXPECT_EQ(text.find(name), std::string::npos) << "the long name wraps\n" << text;
+    EXPECT_NE(text.find(name.substr(0, 9)), std::string::npos) << text;
+
+    ASSERT_FALSE(window->pages().empty());
+    EXPECT_EQ(window->pages().front().paper, Paper::A4Landscape);
+    const double pixelsPerMm = 600 / 25.4;
+    for (const PageLayout& page : window->pages()) {
+        for (const PageItem& item : page.items) {
+            if (item.kind != PageItem::Kind::Text || item.text.empty()) continue;
+            QFont font = QApplication::font();
+            font.setPixelSize(static_cast<int>(std::lround(item.points * 25.4 / 72 * pixelsPerMm)));
+            font.setBold(item.bold);
+            EXPECT_LE(QFontMetricsF(font).horizontalAdvance(QString::fromStdString(item.text)),
+                      item.width * pixelsPerMm)
+                << item.text;
+        }
+    }
+}
+
+// Not a test: the receivables at the largest figures saved as
+// $SONGHUO_PICTURES/receivables-a4.pdf (docs/receivables-a4.png is its page
+// rendered by pdftoppm).
+TEST_F(StatementWindowTest, DISABLED_TheReceivablesAtTheLargestFiguresSavedForThePicture) {
+    const char* folder = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(folder);
+    putLargestReceivables(dir.path());
+    host.showReceivables("2027年1月3日");
+    ASSERT_TRUE(host.receivablesWindow());
+    EXPECT_TRUE(host.receivablesWindow()->savePdf(QString::fromStdString((fs::path(folder) / "receivables-a4.pdf").string())));
+}
+
 // Qt's own texts, as the program loads them at start: the buttons of a
 // message box, the edit boxes' context menu.
 TEST_F(StatementWindowTest, QtsOwnTextsAreChinese) {
@@ -160,6 +233,25 @@ TEST_F(StatementWindowTest, QtsOwnTextsAreChinese) {
         if (!action->isSeparator()) items << action->text().section('\t', 0, 0);
     }
     EXPECT_EQ(items, (QStringList{"撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+
+    // The file dialog's list: its heads and the kind of a folder, which
+    // Qt's own translation leaves English.
+    fs::create_directory(dir / "文件夹甲");
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(QString::fromStdString(dir.path().string()));
+    QModelIndex folder;
+    QElapsedTimer waited;  // the model lists the folder on a thread of its own
+    waited.start();
+    while (!folder.isValid() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+        for (int r = 0; r < model.rowCount(root); ++r) {
+            if (model.index(r, 0, root).data().toString() == "文件夹甲") folder = model.index(r, 2, root);
+        }
+    }
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(folder.data().toString(), "文件夹");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "类型");
 }
 
 // A home folder of the test's own, with its XDG settings, for as long as it

@@ -37,7 +37,7 @@ TEST(StatementViewTest, TheRowsHeadingAndNoteInUnicode) {
     EXPECT_EQ(view.headingLines,
               (std::vector<std::string>{"对账单", "客户：东街饭店", "月份：2024年5月", "注意：两者不一致"}));
     EXPECT_EQ(view.note, "注意：两者不一致");
-    EXPECT_EQ(view.columns, (std::vector<std::string>{"日期", "时间", "数量", "日合计"}));
+    EXPECT_EQ(view.columns, (std::vector<std::string>{"日期", "录入时间", "数量", "日合计"}));
     EXPECT_EQ(view.rightAligned, (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(view.rows, (std::vector<std::vector<std::string>>{
                              {"2024年5月7日", "09:30:00", "10", ""},

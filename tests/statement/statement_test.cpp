@@ -70,6 +70,25 @@ TEST_F(StatementTest, TheWorkedExampleListsBothDeliveriesOfTheDay) {
     EXPECT_EQ(statementCsv(s), readBytes(fixture("statement/worked-example.csv")));
 }
 
+// A past month's 累计总数 is the running total as it stood at the month's
+// end: the deliveries of later months are not in it, those before are.
+TEST_F(StatementTest, APastMonthsRunningTotalIsTheTotalAtItsEnd) {
+    setDate("2024年11月", "30日");
+    deliver("东街饭店", "4");
+    setDate("2024年12月", "31日");
+    deliver("东街饭店", "10");
+    setDate("2025年1月", "3日");
+    deliver("东街饭店", "25");
+    setDate("2025年2月", "1日");
+    deliver("东街饭店", "7");
+    for (const auto& [month, total] : {std::pair{"2024年11月", "4"}, {"2024年12月", "14"}, {"2025年1月", "39"},
+                                       {"2025年2月", "46"}, {"2025年3月", "46"}, {"2024年10月", "0"}}) {
+        EXPECT_EQ(decodeGbk(statementOf("东街饭店", month).runningTotal), total) << month;
+    }
+    // A month typed by hand has no place among the months: the ledger's total.
+    EXPECT_EQ(decodeGbk(statementOf("东街饭店", "去年").runningTotal), "46");
+}
+
 TEST_F(StatementTest, AMonthBeforeTheLogExistedFallsBackToTheLedgersDayEntries) {
     put(kExample);  // the worked example's ledger, recorded without a log
 
@@ -144,7 +163,7 @@ TEST_F(StatementTest, OnlyTheCustomersLinesOfThatMonthCount) {
     deliver("东街饭店", "4");
 
     EXPECT_EQ(rowsOf(statementOf("东街饭店")),
-              (std::vector<std::string>{"2024年5月7日|2024-03-05 09:30:00|10|10", "本月合计|||10", "累计总数|||14"}));
+              (std::vector<std::string>{"2024年5月7日|2024-03-05 09:30:00|10|10", "本月合计|||10", "累计总数|||10"}));
     EXPECT_EQ(rowsOf(statementOf("东街饭店", "2024年7月")),
               (std::vector<std::string>{"本月合计|||0", "累计总数|||14"}));
     EXPECT_EQ(rowsOf(statementOf("无此客户")), (std::vector<std::string>{"本月合计|||0", "累计总数|||0"}));
@@ -172,7 +191,7 @@ TEST_F(StatementTest, ALedgerNamedLikeAFormulaIsStillQueriedAndStatedAndItsCsvRu
     const Statement s = statementOf("+1+1");
     EXPECT_EQ(rowsOf(s), (std::vector<std::string>{"2024年5月7日|2024-03-05 09:30:00|10|10", "2024年5月8日|=NOW()|-4|-4",
                                                     "本月合计|||6", "累计总数|||6"}));
-    EXPECT_EQ(statementCsv(s), "\xEF\xBB\xBF对账单\r\n客户：+1+1\r\n月份：2024年5月\r\n日期,时间,数量,日合计\r\n"
+    EXPECT_EQ(statementCsv(s), "\xEF\xBB\xBF对账单\r\n客户：+1+1\r\n月份：2024年5月\r\n日期,录入时间,数量,日合计\r\n"
                                "2024年5月7日,2024-03-05 09:30:00,10,10\r\n2024年5月8日,'=NOW(),-4,-4\r\n"
                                "本月合计,,,6\r\n累计总数,,,6\r\n");
 

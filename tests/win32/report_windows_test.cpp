@@ -20,7 +20,9 @@
 #include "win32/month_chart_window.h"
 #include "win32/receivables_window.h"
 #include "win32/report_windows.h"
-#include "win32/statement_pages.h"
+#include "metafile_pages.h"
+#include "month_end/month_statements.h"
+#include "win32/fonts.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
 #include "report_support.h"
@@ -99,7 +101,7 @@ TEST_F(NativeReportWindowsTest, TheListsHeadsAlignFiguresRightAndTabAndEnterWork
         int column;
         const char* head;
         int format;
-    } heads[] = {{0, "日期", LVCFMT_LEFT}, {1, "时间", LVCFMT_LEFT}, {2, "数量", LVCFMT_RIGHT}, {3, "日合计", LVCFMT_RIGHT}};
+    } heads[] = {{0, "日期", LVCFMT_LEFT}, {1, "录入时间", LVCFMT_LEFT}, {2, "数量", LVCFMT_RIGHT}, {3, "日合计", LVCFMT_RIGHT}};
     for (const auto& h : heads) {
         wchar_t text[64] = {};
         LVCOLUMNW column{};
@@ -191,7 +193,7 @@ TEST_F(NativeReportWindowsTest, TheStatementWithMoneysColumnsFitTheList) {
     putAccounts(dir.path());
     StatementWindow& window = openStatement("东街饭店");
     const ReportView view = statementView(window.statement());
-    EXPECT_EQ(view.columns.size(), 7u);
+    EXPECT_EQ(view.columns.size(), 8u);
     expectColumnsFit(window.control(StatementWindow::kList), view);
 }
 
@@ -205,8 +207,32 @@ TEST_F(NativeReportWindowsTest, TheReceivablesColumnsFitTheList) {
     expectColumnsFit(window->control(ReceivablesWindow::kList), receivablesView(window->receivables()));
 }
 
-// A statement with money on paper: seven columns within the page, every
-// cell drawn, the note on the unpriced delivery in the heading.
+// The width of a page's text as GDI sets it at 300 pixels to the inch, in
+// the face and size the page's drawing takes, beside its box's.
+void expectTextsFitTheirBoxes(const PageLayout& page) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const double pixelsPerMm = 300 / 25.4;
+    LOGFONTW face = logFontOf(kDefaultFont, 96);
+    for (const PageItem& item : page.items) {
+        if (item.kind != PageItem::Kind::Text || item.text.empty()) continue;
+        face.lfHeight = -std::max(1L, std::lround(item.points * 25.4 / 72 * pixelsPerMm));
+        face.lfWidth = 0;
+        face.lfWeight = item.bold ? FW_BOLD : FW_NORMAL;
+        HFONT font = CreateFontIndirectW(&face);
+        const HGDIOBJ old = SelectObject(dc, font);
+        const std::wstring text = widen(item.text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        EXPECT_LE(size.cx, std::lround(item.width * pixelsPerMm)) << item.text;
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+}
+
+// A statement with money on paper, at the largest figures: every cell
+// drawn whole, each in its box as GDI measures it, the note on the
+// unpriced delivery in the heading, the business on top.
 TEST(StatementPagesTest, TheStatementWithMoneyOnAPage) {
     Statement s;
     s.customer = "东街饭店"_gbk;
@@ -215,36 +241,40 @@ TEST(StatementPagesTest, TheStatementWithMoneyOnAPage) {
     s.days.push_back({.date = "2024年5月2日"_gbk, .deliveries = {{.time = "2024-05-02 09:30:00", .quantity = "4", .amount = 4,
                                                                .unitPrice = {}, .money = {}}},
                       .sum = 4, .money = 0, .allPriced = false});
-    s.days.push_back({.date = "2024年5月16日"_gbk,
-                      .deliveries = {{.time = "2024-05-16 09:30:00", .quantity = "123456", .amount = 123456,
-                                      .unitPrice = 99999999, .money = 123456LL * 99999999}},
-                      .sum = 123456, .money = 123456LL * 99999999});
+    s.days.push_back({.date = "2024年12月31日"_gbk,
+                      .deliveries = {{.time = "2024-12-31 09:30:00", .quantity = "123456", .amount = 123456,
+                                      .unitPrice = 99999999, .money = 9999999999}},
+                      .sum = 123456, .money = 9999999999});
+    s.payments.push_back({"2024年12月31日"_gbk, "2024-12-31 10:00:00", s.customer, 9999999999, "转账"_gbk, {}});
     s.monthTotal = 123460;
     s.runningTotal = "123460";
     s.unpriced = 1;
-    s.deliveredMoney = s.monthMoney = s.owedAtEnd = 123456LL * 99999999;
+    s.deliveredMoney = s.monthMoney = s.owedAtEnd = 9999999999;
     const StatementView view = statementView(s);
-    ASSERT_EQ(view.columns.size(), 7u);
+    ASSERT_EQ(view.columns.size(), 8u);
 
-    HDC measure = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    const StatementPages pages(measure, view, PageArea{794, 1123, 96});  // A4 at 96 per inch
-    ASSERT_EQ(pages.count(), 1);
-    std::vector<std::string> texts = textsDrawn([&](HDC dc) { pages.draw(dc, 0); });
-    texts.pop_back();  // the page's number
-    const std::vector<std::string> heading(texts.begin(), texts.begin() + 4);
-    EXPECT_EQ(heading, view.headingLines);
-    EXPECT_EQ(heading.back(), "本月有1笔送货未定价，未计入金额。");
-    std::vector<std::string> expected(view.columns);
+    const std::vector<PageLayout> pages = statementPages(s, "城东送水站"_gbk, "0571-88886666"_gbk);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<std::string> texts = printedTexts(pages);
+    ASSERT_EQ(texts.size(), 1u);
+    std::vector<std::string> expected{"城东送水站", "电话：0571-88886666", "第1页/共1页"};
+    expected.insert(expected.end(), view.headingLines.begin(), view.headingLines.end());
+    expected.insert(expected.end(), view.columns.begin(), view.columns.end());
     for (const auto& row : view.rows) {
         for (const std::string& cell : row) {
             if (!cell.empty()) expected.push_back(cell);
         }
     }
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + 4, texts.end()), expected);
-    DeleteEnhMetaFile(CloseEnhMetaFile(measure));
+    for (const std::string& shown : expected) {
+        EXPECT_NE(("\n" + texts[0]).find("\n" + shown + "\n"), std::string::npos) << shown << "\n" << texts[0];
+    }
+    EXPECT_NE(texts[0].find("99,999,999.99"), std::string::npos);
+    expectTextsFitTheirBoxes(pages[0]);
 }
 
-// A month of many deliveries and a note, as its pages print it.
+// A month of many deliveries and a note, as its pages print it: every row
+// once across the pages, each page under the heading and the heads, and
+// numbered at its foot.
 TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
     Statement s;
     s.customer = "东街饭店"_gbk;
@@ -263,23 +293,24 @@ TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
     s.discrepancyNote = "注意：本月送货流水合计1，账本月合计2，两者不一致"_gbk;
     const StatementView view = statementView(s);
 
-    HDC measure = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    const StatementPages pages(measure, view, PageArea{794, 1123, 96});  // A4 at 96 per inch
-    ASSERT_GE(pages.count(), 2);
+    const std::vector<PageLayout> pages = statementPages(s, {}, {});
+    ASSERT_GE(pages.size(), 2u);
+    const std::vector<std::string> texts = printedTexts(pages);
+    ASSERT_EQ(texts.size(), pages.size());
     std::vector<std::string> cells;  // the table's cells of every page, heads aside
-    for (int p = 0; p < pages.count(); ++p) {
-        std::vector<std::string> texts = textsDrawn([&](HDC dc) { pages.draw(dc, p); });
-        ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), std::to_string(p + 1)) << "the page's number at its foot";
-        texts.pop_back();
-        if (p == 0) {
-            const std::vector<std::string> heading(texts.begin(), texts.begin() + 4);
-            EXPECT_EQ(heading, view.headingLines);
-            texts.erase(texts.begin(), texts.begin() + 4);
+    for (std::size_t p = 0; p < texts.size(); ++p) {
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, next; (next = texts[p].find('\n', at)) != std::string::npos; at = next + 1) {
+            lines.push_back(texts[p].substr(at, next - at));
         }
-        const std::vector<std::string> heads(texts.begin(), texts.begin() + 4);
-        EXPECT_EQ(heads, view.columns) << "page " << p + 1;
-        cells.insert(cells.end(), texts.begin() + 4, texts.end());
+        const std::string number = "第" + std::to_string(p + 1) + "页/共" + std::to_string(pages.size()) + "页";
+        ASSERT_GE(lines.size(), 4 + view.columns.size() + 2);
+        EXPECT_EQ(lines.back(), number) << "the page's number at its foot";
+        EXPECT_EQ(lines[lines.size() - 2], "东街饭店  2024年5月");
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), view.headingLines) << "page " << p + 1;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 8), view.columns) << "page " << p + 1;
+        cells.insert(cells.end(), lines.begin() + 8, lines.end() - 2);
+        expectTextsFitTheirBoxes(pages[p]);
     }
     std::vector<std::string> expected;
     for (const auto& row : view.rows) {
@@ -288,7 +319,6 @@ TEST(StatementPagesTest, EveryRowOnceAcrossThePagesUnderTheHeadingAndTheHeads) {
         }
     }
     EXPECT_EQ(cells, expected);
-    DeleteEnhMetaFile(CloseEnhMetaFile(measure));
 }
 
 // Any figures a file can hold, on any size of window: drawn without fault,

@@ -67,7 +67,7 @@ TEST_F(ReportWindowsTest, TheStatementOpensFromItsButtonAndLooksUpWhatIsTypedInI
     openStatement("东街饭店");
     EXPECT_EQ(windows->reportTitle(kStatement), "对账单 - 东街饭店 - 2024年5月");
     EXPECT_EQ(windows->reportShown(kStatement, "heading"), "对账单    客户：东街饭店    月份：2024年5月");
-    EXPECT_EQ(windows->reportColumns(kStatement), (Rows{"日期", "时间", "数量", "日合计"}));
+    EXPECT_EQ(windows->reportColumns(kStatement), (Rows{"日期", "录入时间", "数量", "日合计"}));
     EXPECT_EQ(windows->reportRows(kStatement), (Rows{"2024年5月7日|2024-03-05 09:30:00|10|",
                                                       "2024年5月7日|2024-03-05 09:30:00|05|15", "本月合计|||15",
                                                       "累计总数|||15"}));
@@ -114,7 +114,8 @@ TEST_F(ReportWindowsTest, TheStatementsDeliveryNoteButtonOpensTheNoteOfTheChosen
     windows->clickInReport(kStatement, "deliveryNote");
     EXPECT_EQ(windows->deliveryNoteTitle(), "送货单 000001");
     EXPECT_EQ(readBytes(dir / "账款/送货单号.csv"),
-              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量\r\n000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05\r\n");
+              "\xEF\xBB\xBF单号,日期,录入时间,客户,数量,单价,金额,欠款,未定价笔数\r\n"
+              "000001,2024年5月7日,2024-03-05 09:30:00,东街饭店,05,,,,0\r\n");
 
     windows->chooseReportRow(kStatement, 0);  // the delivery of 10
     windows->clickInReport(kStatement, "deliveryNote");
@@ -178,19 +179,21 @@ TEST_F(ReportWindowsTest, TheStatementWithMoneyItsRowsItsCsvAndBackToQuantitiesW
     putAccounts();
     openStatement("东街饭店");
     const Rows columns = windows->reportColumns(kStatement);
-    ASSERT_EQ(columns.size(), 7u);
+    ASSERT_EQ(columns.size(), 8u);
+    EXPECT_EQ(columns[1], "录入时间");
     EXPECT_EQ(columns[6], "日金额");
+    EXPECT_EQ(columns[7], "收款");
     const Rows rows = windows->reportRows(kStatement);
     ASSERT_GE(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00||");
-    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00");
-    EXPECT_EQ(rows.back(), "月末结欠||||||4.00");
-    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "2024年5月20日|现金|||||50.00") != rows.end());
+    EXPECT_EQ(rows[0], "2024年5月7日|2024-03-05 09:30:00|10|3.60|36.00|||");
+    EXPECT_EQ(rows[1], "2024年5月7日|2024-03-05 09:30:00|05|3.60|18.00|15|54.00|");
+    EXPECT_EQ(rows.back(), "月末结欠||||||4.00|");
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), "2024年5月20日|现金||||||50.00") != rows.end());
 
     const std::filesystem::path csv = dir / "对账单.csv";
     ASSERT_TRUE(windows->saveReportCsv(kStatement, csv));
     EXPECT_EQ(readBytes(csv), statementCsv(loadStatement(windows->runtime(), "东街饭店"_gbk, "2024年5月"_gbk)));
-    EXPECT_NE(readBytes(csv).find("月末结欠,,,,,,4.00\r\n"), std::string::npos);
+    EXPECT_NE(readBytes(csv).find("月末结欠,,,,,,4.00,\r\n"), std::string::npos);
 
     // Back to the four columns of quantities once the accounts are gone.
     std::filesystem::remove_all(dir / "账款");
