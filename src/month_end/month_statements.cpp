@@ -7,12 +7,9 @@
 #include "accounts/account_book.h"
 #include "accounts/delivery_note.h"
 #include "accounts/kept_accounts.h"
-<<<<<<< HEAD
+#include "accounts/report_pages.h"
 #include "delivery/delivery_files.h"
 #include "platform/names.h"
-=======
-#include "accounts/report_pages.h"
->>>>>>> main
 #include "statement/statement_view.h"
 
 namespace songhuo {
