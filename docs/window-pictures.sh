@@ -3,7 +3,9 @@
 # the README, as each program shows them: 导入…'s preview of a sheet with a
 # refused row among its rows (docs/import.png), 全部对账单… at work and done
 # (docs/month-statements.png, docs/month-statements-done.png), and the
-# label of a customer in credit after a delivery (docs/credit.png); the
+# label of a customer in credit after a delivery (docs/credit.png), 水票…
+# and 回桶/押金… with the main window after a delivery of containers and
+# tickets (docs/tickets.png, docs/containers.png, docs/containers-main.png); the
 # Windows program's as docs/windows-*.png. The cases are the disabled ones
 # named *ShownForThePicture. Qt's windows on a virtual screen with a window
 # manager drawing their frames; the Win32 windows under Wine, which draws
@@ -18,7 +20,7 @@ docs=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-pictures="import month-statements month-statements-done credit"
+pictures="import month-statements month-statements-done credit tickets containers containers-main"
 cat > qt.sh <<'INNER'
 #!/bin/sh
 openbox >/dev/null 2>&1 &

@@ -354,6 +354,8 @@ std::vector<Text> AccountBook::customers() {
         for (Text& c : customersWithLedgers(folder_)) all.insert(std::move(c));
         for (const auto& [customer, entries] : entries_) all.insert(customer);
     }
+    for (Text& c : movements_->containerCustomers()) all.insert(std::move(c));
+    for (Text& c : movements_->ticketCustomers()) all.insert(std::move(c));
     return {all.begin(), all.end()};
 }
 
@@ -367,7 +369,10 @@ Statement withMoney(Statement s, AccountBook& book) {
     if (book.hasAccounts(s.customer)) book.addMoney(s);
     const KeptMovements& moves = book.movements();
     if (const std::optional<YearMonth> ym = parseYearMonth(s.yearMonth)) {
-        if (moves.hasContainerLines(s.customer)) s.containers = moves.containersIn(s.customer, *ym);
+        if (moves.hasContainerLines(s.customer)) {
+            s.containers = moves.containersIn(s.customer, *ym);
+            s.containerName = moves.settings().name;
+        }
         if (moves.hasTicketLines(s.customer)) s.tickets = moves.ticketsIn(s.customer, *ym);
     }
     return s;
@@ -382,6 +387,7 @@ Receivables receivablesOf(AccountBook& book, Date date) {
         const Owed owed = book.agedAt(customer, date);
         Receivable row{customer, owed.owed, owed.byAge, owed.unpriced, owed.lastPayment, std::nullopt};
         if (owed.lastPayment) row.daysSincePayment = dayNumber(date) - dayNumber(*owed.lastPayment);
+
         if (owed.owed > 0) {
             r.total += owed.owed;
             for (int band = 0; band < kAgeBands; ++band) r.byAge[band] += owed.byAge[band];
@@ -399,6 +405,24 @@ Receivables receivablesOf(AccountBook& book, Date date) {
     std::sort(r.rows.begin(), r.rows.end(), [&](const Receivable& a, const Receivable& b) {
         return rank(a) != rank(b) ? rank(a) < rank(b) : a.customer < b.customer;
     });
+    // What each customer holds beside its money, in the rows' order.
+    const KeptMovements& moves = book.movements();
+    for (const Receivable& row : r.rows) {
+        HeldBeside held;
+        if (moves.hasContainerLines(row.customer)) {
+            held.containers = moves.containersAt(row.customer, date);
+            ContainerFigures& sum = r.containers ? *r.containers : r.containers.emplace();
+            sum.held += held.containers->held;
+            sum.deposit += held.containers->deposit;
+            sum.beyondDeposit += held.containers->beyondDeposit;
+        }
+        if (moves.hasTicketLines(row.customer)) {
+            held.ticketsLeft = moves.ticketsAt(row.customer, date).left;
+            r.ticketsLeft = r.ticketsLeft.value_or(0) + *held.ticketsLeft;
+        }
+        r.held.push_back(held);
+    }
+    if (!r.containers && !r.ticketsLeft) r.held.clear();
     return r;
 }
 

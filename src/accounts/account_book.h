@@ -174,6 +174,13 @@ struct Receivable {
     std::optional<long> daysSincePayment;
 };
 
+// Where a customer has lines of the containers' or the tickets' logs: the
+// containers it holds and their deposit, and the tickets it has left.
+struct HeldBeside {
+    std::optional<ContainerFigures> containers;
+    std::optional<std::int64_t> ticketsLeft;
+};
+
 struct Receivables {
     Date date;
     // Those who owe, largest first; those who owe nothing; those in credit,
@@ -183,6 +190,11 @@ struct Receivables {
     AgeBands byAge{};  // of total
     Fen credit = 0;   // the balances in the customers' favour, as a positive sum
     int unpriced = 0;
+    // What each row's customer holds at the date, a row each (none where no
+    // customer has any), and their sums, where any row has them.
+    std::vector<HeldBeside> held;
+    std::optional<ContainerFigures> containers;
+    std::optional<std::int64_t> ticketsLeft;
 };
 
 // What every customer owes at the end of the date.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/bookings.h"
 #include "delivery/delivery_files.h"
 #include "forms/runtime.h"
 #include "platform/csv.h"
@@ -72,6 +73,37 @@ void addFigures(DeliveryNote& note, AccountBook& book) {
     const Owed owed = book.owedAt(note.delivery.customer, *date);
     note.owed = owed.owed;
     note.unpriced = owed.unpriced;
+}
+
+// The delivery's own lines of the containers' and the tickets' logs (its
+// date, time recorded and customer), and what the customer holds at the end
+// of its booked date.
+void addMovements(StagedFiles& files, const Path& folder, DeliveryNote& note, const KeptMovements& moves) {
+    const LoggedDelivery& d = note.delivery;
+    const std::optional<Date> date = parseDate(d.date);
+    if (!date) return;
+    const Text yearMonth = yearMonthText(monthOf(*date));
+    auto count = [](std::int64_t n) { return Text(std::to_string(n)); };
+    if (moves.hasContainerLines(d.customer)) {
+        const Text& name = moves.settings().name;
+        for (const ContainerMove& m : containerMovesIn(wholeFileText(files, containerLogPath(folder, yearMonth)))) {
+            if (m.item != ContainerItem::Delivery || m.date != d.date || m.time != d.time || m.customer != d.customer) {
+                continue;
+            }
+            note.containers = "本次送出 "_gbk + count(m.out) + " "_gbk + name + "，收回 "_gbk + count(m.back) + " "_gbk +
+                              name + "，"_gbk;
+        }
+        note.containers += containerFiguresText(moves.containersAt(d.customer, *date), name);
+    }
+    if (moves.hasTicketLines(d.customer)) {
+        std::int64_t used = 0;
+        for (const TicketMove& m : ticketMovesIn(wholeFileText(files, ticketLogPath(folder, yearMonth)))) {
+            if (m.item == TicketItem::Use && m.date == d.date && m.time == d.time && m.customer == d.customer) {
+                used += m.count;
+            }
+        }
+        note.tickets = "本次用水票 "_gbk + count(used) + " 张，"_gbk + ticketsLeftText(moves.ticketsAt(d.customer, *date).left);
+    }
 }
 
 // The figures the note showed when it was first printed, kept at the end
@@ -165,6 +197,7 @@ std::variant<DeliveryNote, Text> makeNote(StagedFiles& files, const Path& folder
             kept ? std::make_unique<AccountBook>(files, folder, *kept)
                  : std::make_unique<AccountBook>(files, folder, delivery.customer);
         addFigures(note, *book);
+        addMovements(files, folder, note, book->movements());
     }
     note.showPrices = notesShowPrices(files, folder, delivery.customer);
     if (note.reprint) {
@@ -285,6 +318,14 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
     if (n.showPrices && n.owed && n.unpriced > 0) {
         it.text(m, owedTop + 7, w, 5, "（截至当日另有 " + std::to_string(n.unpriced) + " 笔送货未定价，未计入上面的" +
                                            (inCredit ? "余额）" : "欠款）"), 9);
+    }
+
+    // The containers and the tickets, below what is owed.
+    double held = owedTop + 13;
+    for (const Text* line : {&n.containers, &n.tickets}) {
+        if (line->empty()) continue;
+        it.text(m, held, w, 6, decodeGbk(*line), 10.5);
+        held += 6;
     }
 
     // The signatures, on lines of their own near the foot.

@@ -65,6 +65,12 @@ struct DeliveryNote {
     std::optional<Fen> owed;
     int unpriced = 0;
     bool reprint = false;  // the delivery had its number already
+    // Where the customer has containers or tickets: what this delivery sent
+    // and took back and what the customer then holds, "本次送出 3 桶，收回 3
+    // 桶，在外 3 桶，押金 90.00"; and the tickets it used, "本次用水票 5 张，
+    // 水票余 17 张". Empty where there are none.
+    Text containers;
+    Text tickets;
     // 显示单价和金额: without, the note shows the quantity and the
     // signatures, no unit price, amount or balance.
     bool showPrices = true;

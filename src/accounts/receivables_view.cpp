@@ -9,9 +9,12 @@
 
 namespace songhuo {
 
-std::vector<Text> receivablesColumns() {
-    return {"客户"_gbk,     "应收金额"_gbk,   "30天内"_gbk,     "31–60天"_gbk, "61–90天"_gbk,
-            "90天以上"_gbk, "预存余额"_gbk,   "最后收款日"_gbk, "距今天数"_gbk, "未计价送货"_gbk};
+std::vector<Text> receivablesColumns(const Receivables& r) {
+    std::vector<Text> columns{"客户"_gbk,     "应收金额"_gbk,   "30天内"_gbk,     "31–60天"_gbk, "61–90天"_gbk,
+                              "90天以上"_gbk, "预存余额"_gbk,   "最后收款日"_gbk, "距今天数"_gbk, "未计价送货"_gbk};
+    if (r.containers) columns.insert(columns.end(), {"在外桶数"_gbk, "押金"_gbk});
+    if (r.ticketsLeft) columns.push_back("水票余"_gbk);
+    return columns;
 }
 
 namespace {
@@ -21,12 +24,27 @@ Text unpricedCount(int n) { return n == 0 ? Text{} : numberToText(std::int64_t{n
 // for how long stands out; the row of the total shows every figure.
 Text amountOrEmpty(Fen fen) { return fen == 0 ? Text{} : yuanGroupedText(fen); }
 
+Text countText(std::int64_t n) { return numberToText(n); }
+
+// The containers' and the tickets' cells, where the table has their
+// columns: empty for a row without them, every figure in the total's.
+void addHeld(std::vector<Text>& cells, const Receivables& r, const std::optional<ContainerFigures>& containers,
+             const std::optional<std::int64_t>& tickets, bool total) {
+    if (r.containers) {
+        cells.push_back(containers ? countText(containers->held) : Text{});
+        cells.push_back(containers ? (total ? yuanGroupedText(containers->deposit) : amountOrEmpty(containers->deposit))
+                                   : Text{});
+    }
+    if (r.ticketsLeft) cells.push_back(tickets ? countText(*tickets) : Text{});
+}
+
 }  // namespace
 
 std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
     std::vector<std::vector<Text>> rows;
     rows.reserve(r.rows.size() + 1);
-    for (const Receivable& row : r.rows) {
+    for (std::size_t i = 0; i < r.rows.size(); ++i) {
+        const Receivable& row = r.rows[i];
         std::vector<Text>& cells = rows.emplace_back();
         cells.push_back(row.customer);
         cells.push_back(yuanGroupedText(std::max<Fen>(row.owed, 0)));
@@ -35,6 +53,8 @@ std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
         cells.push_back(row.lastPayment ? dateText(*row.lastPayment) : Text{});
         cells.push_back(row.daysSincePayment ? numberToText(std::int64_t{*row.daysSincePayment}) : Text{});
         cells.push_back(unpricedCount(row.unpriced));
+        const HeldBeside held = i < r.held.size() ? r.held[i] : HeldBeside{};
+        addHeld(cells, r, held.containers, held.ticketsLeft, false);
     }
     std::vector<Text>& total = rows.emplace_back();
     total.push_back("合计"_gbk);
@@ -42,6 +62,7 @@ std::vector<std::vector<Text>> receivablesRows(const Receivables& r) {
     for (const Fen age : r.byAge) total.push_back(yuanGroupedText(age));
     total.push_back(yuanGroupedText(r.credit));
     total.insert(total.end(), {Text{}, Text{}, unpricedCount(r.unpriced)});
+    addHeld(total, r, r.containers, r.ticketsLeft, true);
     return rows;
 }
 
@@ -60,7 +81,7 @@ ReportView receivablesView(const Receivables& r) {
         view.note = view.headingLines[2];
         view.noteLines = 1;
     }
-    for (const Text& column : receivablesColumns()) {
+    for (const Text& column : receivablesColumns(r)) {
         // Everything but the name and the date of the last payment.
         view.rightAligned.push_back(view.columns.size() != 0 && view.columns.size() != 7);
         view.columns.push_back(decodeGbk(column));
@@ -80,7 +101,7 @@ std::string receivablesCsv(const Receivables& r) {
     };
     std::string csv(kUtf8Bom);
     for (const Text& line : receivablesHeading(r)) csv += utf8({line});
-    csv += utf8(receivablesColumns());
+    csv += utf8(receivablesColumns(r));
     for (const std::vector<Text>& row : receivablesRows(r)) csv += utf8(row);
     return csv;
 }

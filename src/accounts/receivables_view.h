@@ -23,6 +23,10 @@ inline constexpr std::string_view kWindowTitle = "应收款";
 inline constexpr std::string_view kDate = "日期：";
 inline constexpr std::string_view kPrintDialogTitle = "打印应收款";
 inline constexpr std::string_view kSaveDialogTitle = "保存应收款";
+// The buttons that choose what the window lists, right of 查看.
+inline constexpr std::string_view kListReceivables = "应收款";
+inline constexpr std::string_view kListContainers = "桶账";
+inline constexpr std::string_view kListTickets = "水票";
 }  // namespace receivables_captions
 
 // The table, GBK: 客户, 应收金额, what is owed by age (30天内, 31–60天,
@@ -30,8 +34,10 @@ inline constexpr std::string_view kSaveDialogTitle = "保存应收款";
 // customer's favour: its 应收金额 is 0.00), 最后收款日, 距今天数, 未计价送货;
 // a row per customer (an age or a balance of nothing empty; no payment yet:
 // the date and the days empty; nothing unpriced: the last empty), then 合计,
-// which keeps what is owed and what is held in credit apart.
-std::vector<Text> receivablesColumns();
+// which keeps what is owed and what is held in credit apart. Where any
+// customer has containers, two more columns, 在外桶数 and 押金 (the deposit
+// held); where any has tickets, 水票余; each row's empty where it has none.
+std::vector<Text> receivablesColumns(const Receivables& r);
 std::vector<std::vector<Text>> receivablesRows(const Receivables& r);
 // 应收款, 日期：2024年5月7日, and where deliveries have no price, how many.
 std::vector<Text> receivablesHeading(const Receivables& r);

@@ -3,6 +3,8 @@
 #include <variant>
 
 #include "accounts/delivery_note.h"
+#include "accounts/holdings_view.h"
+#include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
 #include "accounts/receivables_view.h"
 #include "accounts/report_pages.h"
@@ -44,6 +46,16 @@ std::string ReportWindowState::offeredName(std::string_view suffix) const {
     return report_.fileStem + "." + std::string(suffix);
 }
 
+void ReportWindowState::copyPicture(Runtime& rt) const {
+    if (pictureAllowed()) rt.host().copyPicture(report_.pages);
+}
+
+void ReportWindowState::savePicture(Runtime& rt) const {
+    if (!pictureAllowed()) return;
+    const std::optional<Path> path = rt.host().chooseFileToSave("保存为图片", "PNG 图片", "png", offeredName("png"));
+    if (path) rt.host().savePicture(*path, report_.pages);
+}
+
 void ReportWindowState::show(ShownReport report) {
     report_ = std::move(report);
     shown_ = true;
@@ -79,6 +91,26 @@ bool ReceivablesWindowState::lookUp(Runtime& rt, std::string_view dateUtf8) {
     if (const Text* problem = std::get_if<Text>(&date)) {
         rt.showMessage(*problem, 0, "错误"_gbk);
         return false;
+    }
+    if (list_ != ReportList::Receivables) {
+        const PriceBook business = businessOf(rt);
+        // Printed as the receivables are, its title and date at the foot.
+        auto shown = [&](ReportView view, std::string stem) {
+            const PageFrame frame{business.businessName, business.businessPhone,
+                                  view.headingLines[0] + "  " + view.headingLines[1].substr(std::string("日期：").size())};
+            std::vector<PageLayout> pages = reportPages(view, frame);
+            std::string csv = reportViewCsv(view);
+            show({std::move(view), std::move(csv), std::move(stem), std::move(pages)});
+        };
+        StagedFiles files = rt.stageFiles();
+        if (list_ == ReportList::Containers) {
+            const ContainerList l = buildContainerList(files, rt.runDirectory(), keptAccounts(rt), std::get<Date>(date));
+            shown(containerListView(l), stemOf(l, containerListFileName));
+        } else {
+            const TicketList l = buildTicketList(files, rt.runDirectory(), keptAccounts(rt), std::get<Date>(date));
+            shown(ticketListView(l), stemOf(l, ticketListFileName));
+        }
+        return true;
     }
     receivables_ = loadReceivables(rt, std::get<Date>(date));
     const PriceBook business = businessOf(rt);

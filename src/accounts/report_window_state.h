@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accounts/account_book.h"
+#include "forms/host.h"
 #include "platform/page_layout.h"
 #include "statement/month_chart_view.h"
 #include "statement/statement.h"
@@ -42,6 +43,13 @@ public:
     const ShownReport& report() const { return report_; }
     // The file name a save dialog offers, "对账单-东街饭店-2024年5月.csv".
     std::string offeredName(std::string_view suffix) const;
+    // 复制为图片 and 保存为图片…, enabled once a report is shown: its pages,
+    // as 打印… prints them, one picture for the customer's phone (the host's
+    // copyPicture and savePicture); saved through the system's save dialog,
+    // offering "对账单-东街饭店-2024年5月.png".
+    bool pictureAllowed() const { return shown(); }
+    void copyPicture(Runtime& rt) const;
+    void savePicture(Runtime& rt) const;
 
 protected:
     void show(ShownReport report);
@@ -58,10 +66,6 @@ public:
     // True where a statement was looked up and is now report().
     bool lookUp(Runtime& rt, std::string_view customerUtf8, std::string_view yearMonthUtf8);
     const Statement& statement() const { return statement_; }
-    // 复制为图片 and 保存为图片…, enabled once a statement is shown: the
-    // statement as a picture for the customer's phone, on the pages of the
-    // month's statements (month_end/statement_pictures.h).
-    bool pictureAllowed() const { return shown(); }
     // 送货单… is enabled on a row that is a delivery of the delivery log.
     bool deliveryNoteAllowed(std::optional<std::size_t> row) const;
     // 送货单… with the row chosen: the delivery note of that delivery, or
@@ -72,15 +76,20 @@ private:
     Statement statement_;
 };
 
-// The receivables window: the date box, today's date when it opens.
+// The receivables window: the date box, today's date when it opens. It
+// lists what every customer owes, or where chosen, the containers they hold
+// (桶账) or their tickets (水票, accounts/holdings_view.h).
 class ReceivablesWindowState : public ReportWindowState {
 public:
+    // What the next look-ups list.
+    void choose(ReportList list) { list_ = list; }
     // False where the date is none: the host puts the focus back in it.
     bool lookUp(Runtime& rt, std::string_view dateUtf8);
     const Receivables& receivables() const { return receivables_; }
 
 private:
     Receivables receivables_;
+    ReportList list_ = ReportList::Receivables;
 };
 
 // The chart window's boxes: the customer may be left empty.

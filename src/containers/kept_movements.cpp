@@ -13,13 +13,23 @@ bool inFolder(const Path& file, const Path& folder) { return file.parent_path() 
 }  // namespace
 
 template <class Line, class Parse>
-void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse, bool everything) {
+void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse, const std::vector<Path>* only) {
     if (log.folder != logFolder) log = {};
     log.folder = logFolder;
+    // Only the files a commit of this hold wrote, where they are known: no
+    // other file of the folder can have changed since the hold's first look.
+    if (only) {
+        bool known = true;
+        for (const Path& p : *only) {
+            known = known && std::any_of(log.files.begin(), log.files.end(),
+                                         [&](const auto& f) { return f.second.path == p; });
+        }
+        if (!known) only = nullptr;  // a month file made: the folder listed again
+    }
     // Stamped before it is listed: a name made meanwhile moves the stamp
     // past the one kept.
-    const FileStamp stamp = fileStamp(logFolder);
-    if (everything || !log.listed || !stamp.exists || stamp != *log.listed) {
+    const FileStamp stamp = only ? FileStamp{} : fileStamp(logFolder);
+    if (!only && (!log.listed || !stamp.exists || stamp != *log.listed)) {
         log.months = stamp.exists ? logMonths(logFolder) : std::vector<YearMonth>{};
         log.listed.reset();
         if (stamp.exists && stampSettled(stamp, coarsestStep_)) log.listed = stamp;
@@ -42,6 +52,7 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         const bool known = log.files.contains(ym);
         auto& f = log.files[ym];
         if (f.path.empty()) f.path = dataFilePath(logFolder, yearMonthText(ym), ".csv");
+        if (only && std::find(only->begin(), only->end(), f.path) == only->end()) continue;
         GrownFileReading r = lookAgain(f.file, f.path, coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
         if (known) {
@@ -74,41 +85,45 @@ void KeptMovements::update(StagedFiles& files, const Path& folder) {
     const std::vector<Path>& written = files.writtenInHold();
     const Path containerFolder = containerLogFolder(folder), ticketFolder = ticketLogFolder(folder);
     const Path settingsPath = containerSettingsPath(folder);
-    if (!another && hold != 0 && hold == hold_) {
-        // Within one hold of the lock only this operation's own commits
-        // changed anything: where they wrote none of these files, what was
-        // checked at the hold's first look still stands.
-        const bool touched = std::any_of(written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_), written.end(),
-                                         [&](const Path& p) {
-                                             return p == settingsPath || inFolder(p, containerFolder) ||
-                                                    inFolder(p, ticketFolder);
-                                         });
-        writtenSeen_ = written.size();
-        if (!touched) return;
+    // Within one hold of the lock only this operation's own commits changed
+    // anything: what was checked at the hold's first look still stands but
+    // for the files they wrote.
+    const bool sameHold = !another && hold != 0 && hold == hold_;
+    std::vector<Path> writtenContainers, writtenTickets;
+    bool settingsWritten = !sameHold;
+    if (sameHold) {
+        for (auto p = written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_); p != written.end(); ++p) {
+            if (*p == settingsPath) settingsWritten = true;
+            if (inFolder(*p, containerFolder)) writtenContainers.push_back(*p);
+            if (inFolder(*p, ticketFolder)) writtenTickets.push_back(*p);
+        }
     }
     hold_ = hold;
     writtenSeen_ = written.size();
 
-    const Text bytes = wholeFileText(files, settingsPath);
-    if (!settingsRead_ || bytes != settingsBytes_) {
-        settings_ = containerSettingsOf(bytes);
-        settingsBytes_ = bytes;
-        settingsRead_ = true;
+    if (settingsWritten) {
+        const Text bytes = wholeFileText(files, settingsPath);
+        if (!settingsRead_ || bytes != settingsBytes_) {
+            settings_ = containerSettingsOf(bytes);
+            settingsBytes_ = bytes;
+            settingsRead_ = true;
+        }
     }
+    if (sameHold && writtenContainers.empty() && writtenTickets.empty()) return;
     update(containers_, containerFolder,
            [](std::string_view records, auto&& take) {
                for (ContainerMove& m : containerMovesIn(records)) {
                    take(m.customer, ContainerLine{*parseDate(m.date), m.item, m.out, m.back, m.deposit});
                }
            },
-           false);
+           sameHold ? &writtenContainers : nullptr);
     update(tickets_, ticketFolder,
            [](std::string_view records, auto&& take) {
                for (TicketMove& m : ticketMovesIn(records)) {
                    take(m.customer, TicketLine{*parseDate(m.date), m.item, m.count, m.free, m.amount});
                }
            },
-           false);
+           sameHold ? &writtenTickets : nullptr);
 }
 
 template <class Fn>

@@ -135,8 +135,10 @@ private:
         std::map<YearMonth, File> files;
         std::unordered_map<Text, std::vector<Kept<Line>>> byCustomer;
     };
+    // only: the files to look at again, those an operation's commit wrote
+    // within the hold of the last look; nothing: every file of the folder.
     template <class Line, class Parse>
-    void update(Log<Line>& log, const Path& logFolder, Parse&& parse, bool everything);
+    void update(Log<Line>& log, const Path& logFolder, Parse&& parse, const std::vector<Path>* only);
 
     template <class Fn>
     void forContainers(const Text& customer, Fn&& fn) const;

@@ -26,6 +26,10 @@ struct DateTime {
 
 enum class Geometry { Left, Top, Height };
 
+// What the receivables window lists: what every customer owes (应收款), the
+// containers every customer holds (桶账), every customer's tickets (水票).
+enum class ReportList { Receivables, Containers, Tickets };
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -80,8 +84,9 @@ public:
     // Not modal.
     virtual void showDeliveryNote(const PrintedPage& page) = 0;
     // Opens the receivables window at the date (2024年5月7日), or brings it
-    // to the front looking the date up. Not modal.
-    virtual void showReceivables(std::string_view dateUtf8) = 0;
+    // to the front looking the date up. Not modal. The same window shows the
+    // lists of what the customers hold beside their money: 桶账 and 水票.
+    virtual void showReceivables(std::string_view dateUtf8, ReportList list = ReportList::Receivables) = 0;
     // The system's dialog for choosing a file to open, with this title,
     // offering the files of a kind ("CSV 文件", "*.csv") first; nothing
     // where the operator cancelled it.

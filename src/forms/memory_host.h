@@ -91,8 +91,9 @@ public:
         int updates = 0;
     };
     std::map<std::string, Progress> progress;
-    // The receivables windows opened: the date of each.
+    // The receivables windows opened: the date of each, and what it lists.
     std::vector<std::string> receivables;
+    std::vector<ReportList> receivableLists;
 
     // Runs while a modal window is up: the operator's actions there. It must
     // leave the window destroyed (or end the program), as a modal wait does.
@@ -150,7 +151,10 @@ public:
     }
 
     void showDeliveryNote(const PrintedPage& page) override { deliveryNotes.push_back(page); }
-    void showReceivables(std::string_view date) override { receivables.emplace_back(date); }
+    void showReceivables(std::string_view date, ReportList list = ReportList::Receivables) override {
+        receivables.emplace_back(date);
+        receivableLists.push_back(list);
+    }
     std::optional<std::filesystem::path> chooseFileToOpen(std::string_view, std::string_view,
                                                          std::string_view) override {
         if (filesToOpen.empty()) return std::nullopt;

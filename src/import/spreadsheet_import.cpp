@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include "accounts/kept_accounts.h"
+#include "containers/container_settings.h"
+#include "containers/movement_logs.h"
 #include "delivery/delivery_files.h"
 #include "money/payment_log.h"
 #include "money/price_book.h"
@@ -66,7 +69,7 @@ std::optional<Date> cellDate(const std::string& cell) {
 
 std::string yuan(Fen fen) { return decodeGbk(yuanGroupedText(fen)); }
 
-const std::string_view kColumns[] = {"客户", "期初欠款", "单价", "起始日期"};
+const std::string_view kColumns[] = {"客户", "期初欠款", "单价", "起始日期", "在外桶数", "水票余"};
 
 }  // namespace
 
@@ -164,7 +167,7 @@ ImportPreview previewImport(StagedFiles& files, const Path& folder, KeptAccounts
         preview.problem = "第一行没有“客户”列：第一行应是列名（客户、期初欠款、单价、起始日期）。";
         return preview;
     }
-    if (!at.contains("期初欠款") && !at.contains("单价")) {
+    if (!at.contains("期初欠款") && !at.contains("单价") && !at.contains("在外桶数") && !at.contains("水票余")) {
         preview.problem = "第一行既没有“期初欠款”列也没有“单价”列，没有可导入的内容。";
         return preview;
     }
@@ -228,14 +231,34 @@ ImportPreview previewImport(StagedFiles& files, const Path& folder, KeptAccounts
                 row.priceFrom = *date;
             }
         }
-        if (row.accepted() && !row.opening && !row.price) {
+        // Containers and tickets the customer held before: opening counts,
+        // once, as the windows' 记为期初 books them.
+        const KeptMovements& moves = kept.movements();
+        for (const auto& [column, target, had] :
+             {std::tuple{std::string_view("在外桶数"), &row.containersHeld, moves.hasContainerLines(row.customer)},
+              std::tuple{std::string_view("水票余"), &row.ticketsLeft, moves.hasTicketLines(row.customer)}}) {
+            const std::string text = cell(column);
+            if (!row.accepted() || text.empty()) continue;
+            const std::optional<std::int64_t> n = parseCount(text);
+            if (!n || *n < 0) {
+                refuse(column, "“" + text + "”不是不为负数的整数，例如 3");
+            } else if (*n != 0 && had) {
+                refuse(column, customer + (column == "在外桶数" ? "已有桶账" : "已有水票记录") + "，不能再导入");
+            } else if (*n != 0) {
+                *target = n;
+            }
+        }
+        if (row.accepted() && !row.opening && !row.price && !row.containersHeld && !row.ticketsLeft) {
             row.refusal = at_ + "没有期初欠款也没有单价，没有可导入的内容";
         }
         if (row.accepted()) {
+            std::vector<std::string> parts;
+            if (row.opening) parts.push_back("期初欠款 " + yuan(*row.opening));
+            if (row.price) parts.push_back("单价 " + yuan(*row.price) + " 自 " + decodeGbk(dateText(row.priceFrom)));
+            if (row.containersHeld) parts.push_back("在外桶数 " + std::to_string(*row.containersHeld));
+            if (row.ticketsLeft) parts.push_back("水票余 " + std::to_string(*row.ticketsLeft) + " 张");
             row.doing = customer + "：";
-            if (row.opening) row.doing += "期初欠款 " + yuan(*row.opening);
-            if (row.opening && row.price) row.doing += "；";
-            if (row.price) row.doing += "单价 " + yuan(*row.price) + " 自 " + decodeGbk(dateText(row.priceFrom));
+            for (std::size_t i = 0; i < parts.size(); ++i) row.doing += (i == 0 ? "" : "；") + parts[i];
         }
         preview.rows.push_back(std::move(row));
     }
@@ -254,6 +277,20 @@ std::optional<Text> commitImport(StagedFiles& files, const Path& folder, const I
             }
         }
         if (row.price) stagePrice(files, folder, row.customer, row.priceFrom, *row.price);
+        if (row.containersHeld) {
+            const ContainerMove held{dateText(today), time, row.customer, ContainerItem::Opening, *row.containersHeld,
+                                     0, 0, {}};
+            if (std::optional<FileError> error = stageContainerMove(files, folder, held)) {
+                return readFailureMessage(*error);
+            }
+            // Its deliveries go out in containers from now on.
+            stageContainersFor(files, folder, row.customer, true);
+        }
+        if (row.ticketsLeft) {
+            const TicketMove left{dateText(today), time, row.customer, TicketItem::Opening, *row.ticketsLeft, 0, 0, {},
+                                  {}};
+            if (std::optional<FileError> error = stageTicketMove(files, folder, left)) return readFailureMessage(*error);
+        }
     }
     if (std::optional<FileError> error = files.commit()) return saveFailureMessage(*error);
     return std::nullopt;

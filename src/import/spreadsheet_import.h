@@ -1,14 +1,19 @@
 // Bringing the books in from a spreadsheet: a CSV file as Excel and WPS
 // save it, whose first row names its columns, gives each customer's opening
-// balance (期初欠款) and price (单价, from 起始日期). Every row is checked
+// balance (期初欠款) and price (单价, from 起始日期), and where it has them
+// the containers the customer holds (在外桶数) and its tickets (水票余), as
+// opening counts. Every row is checked
 // first and shown with what it will do or why it is refused; the accepted
 // rows are then written in one journaled commit, or nothing is.
 //
 // What a row writes is what the payment and price windows write: an opening
 // balance is a line of the payment file of the import's day (方式 期初欠款),
-// a price a key of 账款/单价.ini under its date. No file of another format.
+// a price a key of 账款/单价.ini under its date, an opening count a line 期初
+// of the containers' or the tickets' log (containers/movement_logs.h), the
+// customer's containers turned on. No file of another format.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +81,10 @@ struct ImportRow {
     std::optional<Fen> opening;
     std::optional<Fen> price;
     Date priceFrom{};
+    // Opening counts: the containers at the customer (在外桶数) and the
+    // tickets it holds (水票余), where the sheet gives them.
+    std::optional<std::int64_t> containersHeld;
+    std::optional<std::int64_t> ticketsLeft;
     std::string doing;    // UTF-8: 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日
     std::string refusal;  // UTF-8: 第3行 单价：…; empty where the row is accepted
     bool accepted() const { return refusal.empty(); }

@@ -10,8 +10,8 @@ PicturePlan picturePlan(const std::vector<PageLayout>& pages) {
     double widest = 0;
     for (const PageLayout& page : pages) widest = std::max(widest, page.width);
     if (widest <= 0) return plan;
-    plan.pixelsPerMm = kPictureWidth / widest;
-    plan.width = kPictureWidth;
+    plan.pixelsPerMm = kPicturePixelsPerMm;
+    plan.width = static_cast<int>(std::lround(widest * plan.pixelsPerMm));
     // Each top rounded from the millimetres added up, so that a long month
     // gathers no rounding between its pages.
     double mm = 0;

@@ -236,7 +236,9 @@ void QtHost::showMonthChart(std::string_view yearMonth, std::string_view custome
 }
 
 void QtHost::showDeliveryNote(const PrintedPage& page) { openOnce(deliveryNote_, runtime_)->showPage(page); }
-void QtHost::showReceivables(std::string_view date) { openOnce(receivables_, runtime_)->lookUp(qs(date)); }
+void QtHost::showReceivables(std::string_view date, ReportList list) {
+    openOnce(receivables_, runtime_)->lookUp(qs(date), list);
+}
 
 std::optional<std::filesystem::path> QtHost::chooseFileToOpen(std::string_view title, std::string_view kind,
                                                               std::string_view pattern) {

@@ -55,7 +55,7 @@ public:
     void showDeliveryNote(const PrintedPage& page) override;
     // The delivery note's preview, once opened; nullptr after closing.
     DeliveryNoteWindow* deliveryNoteWindow() const { return deliveryNote_.data(); }
-    void showReceivables(std::string_view dateUtf8) override;
+    void showReceivables(std::string_view dateUtf8, ReportList list = ReportList::Receivables) override;
     std::optional<std::filesystem::path> chooseFileToSave(std::string_view titleUtf8, std::string_view kindUtf8,
                                                          std::string_view suffix,
                                                          std::string_view offeredNameUtf8) override;

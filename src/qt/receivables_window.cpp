@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include "accounts/receivables_view.h"
 #include "accounts/report_window_state.h"
@@ -30,13 +31,27 @@ ReceivablesWindow::ReceivablesWindow(Runtime& runtime, QWidget* parent)
     boxes()->addWidget(new QLabel(qs(receivables_captions::kDate)));
     boxes()->addWidget(date_);
     boxes()->addWidget(lookUpButton);
+    // What the window lists: the receivables, 桶账 or 水票.
+    for (const auto& [name, caption, list] :
+         {std::tuple{"listReceivables", receivables_captions::kListReceivables, ReportList::Receivables},
+          std::tuple{"listContainers", receivables_captions::kListContainers, ReportList::Containers},
+          std::tuple{"listTickets", receivables_captions::kListTickets, ReportList::Tickets}}) {
+        auto* button = new QPushButton(qs(caption));
+        button->setObjectName(name);
+        boxes()->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, list = list] {
+            state_.choose(list);
+            refresh();
+        });
+    }
     boxes()->addStretch(1);
 
     connect(lookUpButton, &QPushButton::clicked, this, &ReceivablesWindow::refresh);
     connect(date_, &QLineEdit::returnPressed, this, &ReceivablesWindow::refresh);
 }
 
-void ReceivablesWindow::lookUp(const QString& date) {
+void ReceivablesWindow::lookUp(const QString& date, ReportList list) {
+    state_.choose(list);
     date_->setText(date);
     refresh();
 }

@@ -17,8 +17,9 @@ class ReceivablesWindow : public ReportWindow {
 public:
     explicit ReceivablesWindow(Runtime& runtime, QWidget* parent = nullptr);
 
-    // Fills the date box and shows the receivables at that date.
-    void lookUp(const QString& date);
+    // Fills the date box and shows the list at that date (the receivables,
+    // 桶账 or 水票), which later look-ups keep.
+    void lookUp(const QString& date, ReportList list = ReportList::Receivables);
     const Receivables& receivables() const { return state_.receivables(); }
 
 private:

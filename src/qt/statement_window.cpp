@@ -8,7 +8,6 @@
 
 #include "accounts/report_window_state.h"
 #include "forms/runtime.h"
-#include "month_end/statement_pictures.h"
 
 namespace songhuo {
 namespace {
@@ -57,8 +56,8 @@ StatementWindow::StatementWindow(Runtime& runtime, QWidget* parent)
         b->setEnabled(false);
         addAction(b);
     }
-    connect(copyPicture_, &QPushButton::clicked, this, [this] { copyStatementPicture(runtime_, state_); });
-    connect(savePicture_, &QPushButton::clicked, this, [this] { saveStatementPicture(runtime_, state_); });
+    connect(copyPicture_, &QPushButton::clicked, this, [this] { state_.copyPicture(runtime_); });
+    connect(savePicture_, &QPushButton::clicked, this, [this] { state_.savePicture(runtime_); });
 
     connect(lookUpButton, &QPushButton::clicked, this, &StatementWindow::refresh);
     connect(customer_, &QLineEdit::returnPressed, this, &StatementWindow::refresh);

@@ -209,6 +209,10 @@ std::vector<StatementRow> statementRows(const Statement& s) {
     rows.push_back(s.broughtForward < 0 ? balanceRow("上月预存余额"_gbk, -s.broughtForward)
                                         : balanceRow("上月结欠"_gbk, s.broughtForward));
     rows.push_back(balanceRow("本月送货金额"_gbk, s.deliveredMoney));
+    if (s.ticketMoneyInMonth != 0 || s.ticketsUsedMoney != 0) {
+        rows.push_back(balanceRow("本月水票金额"_gbk, s.ticketMoneyInMonth));
+        rows.push_back(balanceRow("水票抵扣"_gbk, -s.ticketsUsedMoney));
+    }
     if (s.openingInMonth != 0) {
         rows.push_back(balanceRow("本月期初欠款"_gbk, s.openingInMonth));
         rows.push_back(balanceRow("本月应收"_gbk, s.monthMoney));
@@ -228,6 +232,17 @@ std::vector<Text> statementHeading(const Statement& s) {
     std::vector<Text> lines{"对账单"_gbk, "客户："_gbk + s.customer, "月份："_gbk + s.yearMonth};
     if (!s.discrepancyNote.empty()) lines.push_back(s.discrepancyNote);
     if (Text note = unpricedNote(s); !note.empty()) lines.push_back(std::move(note));
+    if (const std::optional<ContainerMonth>& c = s.containers) {
+        const Text& name = s.containerName.empty() ? defaultContainerName() : s.containerName;
+        lines.push_back(name + "：月初在外 "_gbk + number(c->atStart) + "，本月送出 "_gbk + number(c->out) + "，收回 "_gbk +
+                        number(c->back) + "，月末在外 "_gbk + number(c->atEnd) + "，押金 "_gbk +
+                        yuanGroupedText(c->depositAtEnd));
+    }
+    if (const std::optional<TicketMonth>& t = s.tickets) {
+        lines.push_back("水票：月初 "_gbk + number(t->atStart) + " 张，本月购买 "_gbk + number(t->bought) + " 张，使用 "_gbk +
+                        number(t->used) + " 张，退票 "_gbk + number(t->refunded) + " 张，月末余 "_gbk + number(t->left) +
+                        " 张"_gbk);
+    }
     return lines;
 }
 

@@ -90,6 +90,7 @@ struct Statement {
     // of their logs.
     std::optional<ContainerMonth> containers;
     std::optional<TicketMonth> tickets;
+    Text containerName;  // 桶, or as the business calls them
 };
 
 // A month of a customer's ledger: the month total and the day entries in
@@ -148,7 +149,12 @@ using StatementRow = std::vector<Text>;
 StatementRow statementColumns(const Statement& s);
 std::vector<StatementRow> statementRows(const Statement& s);
 // The lines above the table: title, customer, month, then the notes if any:
-// the log and ledger's disagreement, and how many deliveries have no price.
+// the log and ledger's disagreement, and how many deliveries have no price;
+// then, where the customer has them, its containers ("桶：月初在外 0，本月送出
+// 10，收回 7，月末在外 3，押金 60.00") and its tickets ("水票：月初 0 张，本月购买
+// 22 张，使用 22 张，退票 0 张，月末余 0 张"). Where tickets were sold, given
+// back or used in the month, the balance shows 本月水票金额 and 水票抵扣 (the
+// tickets' part of the deliveries' amount) after 本月送货金额.
 std::vector<Text> statementHeading(const Statement& s);
 // "本月有2笔送货未定价，未计入金额。", empty where every delivery is priced
 // or the statement has no money.

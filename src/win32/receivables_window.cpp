@@ -33,6 +33,20 @@ void ReceivablesWindow::createBoxes() {
     enterLooksUp(createControl(window_, L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kDate, font_.get(), WS_EX_CLIENTEDGE),
                  kLookUp);
     createControl(window_, L"BUTTON", statement_captions::kLookUp, BS_PUSHBUTTON | WS_TABSTOP, kLookUp, font_.get());
+    for (const auto& [caption, id] : {std::pair{r::kListReceivables, kListReceivables},
+                                      std::pair{r::kListContainers, kListContainers},
+                                      std::pair{r::kListTickets, kListTickets}}) {
+        createControl(window_, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, id, font_.get());
+    }
+}
+
+bool ReceivablesWindow::command(int id) {
+    if (id != kListReceivables && id != kListContainers && id != kListTickets) return false;
+    state_.choose(id == kListContainers ? ReportList::Containers
+                  : id == kListTickets  ? ReportList::Tickets
+                                        : ReportList::Receivables);
+    refresh();
+    return true;
 }
 
 void ReceivablesWindow::layOutBoxes(int y, int row, int) {
@@ -45,9 +59,15 @@ void ReceivablesWindow::layOutBoxes(int y, int row, int) {
     place(labelControl, gap, y, label, row);
     place(control(kDate), gap + label, y, box, row);
     place(control(kLookUp), gap + label + box + gap, y - scaled(1, d), button, row + scaled(2, d));
+    int x = gap + label + box + gap + button + gap;
+    for (const int id : {kListReceivables, kListContainers, kListTickets}) {
+        place(control(id), x, y - scaled(1, d), button, row + scaled(2, d));
+        x += button + scaled(4, d);
+    }
 }
 
-void ReceivablesWindow::lookUp(std::string_view dateUtf8) {
+void ReceivablesWindow::lookUp(std::string_view dateUtf8, ReportList list) {
+    state_.choose(list);
     setControlText(control(kDate), dateUtf8);
     refresh();
 }
@@ -61,8 +81,8 @@ void ReceivablesWindow::refresh() {
     }
 }
 
-void showReceivablesWindow(Runtime& runtime, std::string_view dateUtf8) {
-    ReceivablesWindow::show(runtime).lookUp(dateUtf8);
+void showReceivablesWindow(Runtime& runtime, std::string_view dateUtf8, ReportList list) {
+    ReceivablesWindow::show(runtime).lookUp(dateUtf8, list);
 }
 
 }  // namespace songhuo

@@ -13,12 +13,16 @@ namespace songhuo {
 class ReceivablesWindow : public ReportWindow, public OneOpen<ReceivablesWindow> {
 public:
     static constexpr int kDate = kFirstBox;
+    // What the window lists: the receivables, 桶账 or 水票.
+    static constexpr int kListReceivables = kThirdOwnAction + 1, kListContainers = kThirdOwnAction + 2,
+                         kListTickets = kThirdOwnAction + 3;
 
     // The open window, created where there is none, shown and in front.
     static ReceivablesWindow& show(Runtime& runtime);
 
-    // Fills the date box and shows the receivables at that date.
-    void lookUp(std::string_view dateUtf8);
+    // Fills the date box and shows the list at that date (the receivables,
+    // 桶账 or 水票), which later look-ups keep.
+    void lookUp(std::string_view dateUtf8, ReportList list = ReportList::Receivables);
     const Receivables& receivables() const { return state_.receivables(); }
 
 private:
@@ -28,6 +32,7 @@ private:
     void createBoxes() override;
     void layOutBoxes(int y, int row, int width) override;
     void refresh() override;
+    bool command(int id) override;
 
     ReceivablesWindowState state_;
 };

@@ -276,7 +276,9 @@ LRESULT ReportWindow::handle(UINT message, WPARAM w, LPARAM l) {
                 case kOwnAction:
                 case kSecondOwnAction:
                 case kThirdOwnAction: ownAction(LOWORD(w)); return 0;
-                default: break;
+                default:
+                    if (command(LOWORD(w))) return 0;
+                    break;
             }
             break;
         case WM_NOTIFY: {

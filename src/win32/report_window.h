@@ -71,6 +71,9 @@ protected:
     // The report's own buttons (kOwnAction...), where createBoxes made them:
     // one clicked, and the list's selection changed.
     virtual void ownAction(int /*id*/) {}
+    // A button of the report's own beyond these (its id after
+    // kThirdOwnAction) clicked: whether the report took it.
+    virtual bool command(int) { return false; }
     virtual void selectionChanged() {}
     // What the window holds (accounts/report_window_state.h), each report its own.
     virtual const ReportWindowState& state() const = 0;

@@ -4,7 +4,6 @@
 
 #include "accounts/report_window_state.h"
 #include "forms/runtime.h"
-#include "month_end/statement_pictures.h"
 #include "statement/statement_view.h"
 #include "win32/dpi.h"
 #include "win32/report_controls.h"
@@ -98,8 +97,8 @@ void StatementWindow::selectionChanged() {
 void StatementWindow::ownAction(int id) {
     switch (id) {
         case kDeliveryNote: state_.deliveryNote(runtime_, selectedRow()); break;
-        case kCopyPicture: copyStatementPicture(runtime_, state_); break;
-        case kSavePicture: saveStatementPicture(runtime_, state_); break;
+        case kCopyPicture: state_.copyPicture(runtime_); break;
+        case kSavePicture: state_.savePicture(runtime_); break;
         default: break;
     }
 }

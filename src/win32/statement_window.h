@@ -36,7 +36,7 @@ private:
     void refresh() override;
     // 送货单…: the note of the delivery in the selected row
     // (statement/statement_delivery.h); disabled on any other row. And the
-    // statement as a picture, copied or saved (month_end/statement_pictures.h).
+    // statement as a picture, copied or saved (report_window_state.h).
     void ownAction(int id) override;
     void selectionChanged() override;
     // The row chosen in the list, once a statement is shown.

@@ -223,8 +223,8 @@ void Win32Host::showDeliveryNote(const PrintedPage& page) {
     if (runtime_) DeliveryNoteWindow::show(*runtime_).showPage(page);
 }
 
-void Win32Host::showReceivables(std::string_view date) {
-    if (runtime_) showReceivablesWindow(*runtime_, date);
+void Win32Host::showReceivables(std::string_view date, ReportList list) {
+    if (runtime_) showReceivablesWindow(*runtime_, date, list);
 }
 
 std::optional<std::filesystem::path> Win32Host::chooseFileToOpen(std::string_view title, std::string_view kind,

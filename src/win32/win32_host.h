@@ -45,7 +45,7 @@ public:
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
 
     void showDeliveryNote(const PrintedPage& page) override;
-    void showReceivables(std::string_view dateUtf8) override;
+    void showReceivables(std::string_view dateUtf8, ReportList list = ReportList::Receivables) override;
     std::optional<std::filesystem::path> chooseFileToOpen(std::string_view titleUtf8, std::string_view kindUtf8,
                                                          std::string_view patternUtf8) override;
     std::optional<std::filesystem::path> chooseFileToSave(std::string_view titleUtf8, std::string_view kindUtf8,

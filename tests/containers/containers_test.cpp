@@ -5,8 +5,13 @@
 
 #include "accounts/account_book.h"
 #include "accounts/accounts_test.h"
+#include "accounts/delivery_note.h"
+#include "accounts/holdings_view.h"
+#include "accounts/kept_accounts.h"
+#include "accounts/receivables_view.h"
 #include "containers/bookings.h"
 #include "containers/kept_movements.h"
+#include "import/spreadsheet_import.h"
 
 namespace songhuo {
 namespace {
@@ -227,6 +232,95 @@ TEST_F(ContainersTest, ABusinessWithNeitherKeepsItsFilesAsTheyWere) {
     EXPECT_EQ(folder(), expected);
     EXPECT_EQ(shown(m::标签23), "");
     EXPECT_EQ(shown(m::标签24), "");
+}
+
+// The same figures wherever they are shown: the receivables' columns, the
+// statement's lines and balance, the delivery note, the lists 桶账 and 水票.
+TEST_F(ContainersTest, EveryReportShowsTheSameFigures) {
+    useContainers({"东街饭店"});
+    price("东街饭店", "2024年5月1日", "3.50");
+    price("西街面馆", "2024年5月1日", "2.00");
+    ASSERT_EQ(book(sale("2024年5月6日", "东街饭店", 20, 2, "70.00")), std::nullopt);
+    ASSERT_EQ(book(deposit("2024年5月6日", "东街饭店", "90.00")), std::nullopt);
+    deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
+    deliverOn("2024年5月", "7日", "西街面馆", "4");
+
+    StagedFiles files = rt.stageFiles();
+    KeptAccounts& kept = keptAccounts(rt);
+    const Receivables r = buildReceivables(files, dir.path(), kept, date("2024年5月7日"));
+    EXPECT_EQ(receivablesCsv(r),
+              std::string(kBom) +
+                  "应收款\r\n日期：2024年5月7日\r\n"
+                  "客户,应收金额,30天内,31–60天,61–90天,90天以上,预存余额,最后收款日,距今天数,未计价送货,在外桶数,押金,"
+                  "水票余\r\n"
+                  "西街面馆,8.00,8.00,,,,,,,,,,\r\n"
+                  "东街饭店,0.00,,,,,,2024年5月6日,1,,3,90.00,19\r\n"
+                  "合计,8.00,8.00,0.00,0.00,0.00,0.00,,,,3,90.00,19\r\n");
+
+    const Statement s = buildAccountStatement(files, dir.path(), kept, gbk("东街饭店"), gbk("2024年5月"));
+    const std::vector<Text> heading = statementHeading(s);
+    ASSERT_GE(heading.size(), 5u);
+    EXPECT_EQ(decodeGbk(heading[heading.size() - 2]), "桶：月初在外 0，本月送出 3，收回 0，月末在外 3，押金 90.00");
+    EXPECT_EQ(decodeGbk(heading.back()), "水票：月初 0 张，本月购买 22 张，使用 3 张，退票 0 张，月末余 19 张");
+    std::vector<std::string> balance;
+    for (const StatementRow& row : statementRows(s)) {
+        if (row[0] == gbk("本月水票金额") || row[0] == gbk("水票抵扣") || row[0] == gbk("月末结欠")) {
+            // The balance's amount, in whichever column it stands.
+            Text amount;
+            for (std::size_t c = 1; c < row.size(); ++c) amount += row[c];
+            balance.push_back(decodeGbk(row[0] + "="_gbk + amount));
+        }
+    }
+    EXPECT_EQ(balance, (std::vector<std::string>{"本月水票金额=70.00", "水票抵扣=-10.50", "月末结欠=0.00"}));
+
+    const LoggedDelivery first{gbk("2024年5月7日"), "2024-03-05 09:30:00", gbk("东街饭店"), "3"};
+    const auto note = makeDeliveryNote(files, dir.path(), kept, first);
+    ASSERT_TRUE(std::holds_alternative<DeliveryNote>(note));
+    EXPECT_EQ(decodeGbk(std::get<DeliveryNote>(note).containers), "本次送出 3 桶，收回 0 桶，在外 3 桶，押金 90.00");
+    EXPECT_EQ(decodeGbk(std::get<DeliveryNote>(note).tickets), "本次用水票 3 张，水票余 19 张");
+
+    StagedFiles again = rt.stageFiles();
+    const ReportView containers = containerListView(buildContainerList(again, dir.path(), kept, date("2024年5月7日")));
+    EXPECT_EQ(reportViewCsv(containers), std::string(kBom) + "桶账\r\n日期：2024年5月7日\r\n客户,在外桶数,押金,欠桶\r\n"
+                                                               "东街饭店,3,90.00,0\r\n合计,3,90.00,0\r\n");
+    const ReportView tickets = ticketListView(buildTicketList(again, dir.path(), kept, date("2024年5月7日")));
+    EXPECT_EQ(reportViewCsv(tickets), std::string(kBom) + "水票\r\n日期：2024年5月7日\r\n客户,购买,已用,退票,水票余\r\n"
+                                                            "东街饭店,22,3,0,19\r\n合计,22,3,0,19\r\n");
+    // Before any line: nobody in either list.
+    EXPECT_EQ(containerListView(buildContainerList(again, dir.path(), kept, date("2024年5月5日"))).rows.size(), 1u);
+}
+
+// 导入… takes the containers held and the tickets left as opening counts,
+// once: the counts' lines, the customer's containers turned on.
+TEST_F(ContainersTest, TheImportTakesOpeningCountsOnce) {
+    auto import = [&](const std::string& sheet) {
+        StagedFiles files = rt.stageFiles();
+        return previewImport(files, dir.path(), keptAccounts(rt), sheet, date("2024年5月20日"));
+    };
+    auto outcomes = [](const ImportPreview& p) {
+        std::vector<std::string> all;
+        for (const ImportRow& r : p.rows) all.push_back(r.accepted() ? r.doing : r.refusal);
+        return all;
+    };
+    const ImportPreview p = import("客户,在外桶数,水票余,单价\r\n东街饭店,3,17,3.50\r\n西街面馆,,5,\r\n"
+                                   "南山食堂,2.5,,\r\n北门超市,-1,,\r\n");
+    EXPECT_EQ(outcomes(p), (std::vector<std::string>{"东街饭店：单价 3.50 自 2024年5月1日；在外桶数 3；水票余 17 张",
+                                                     "西街面馆：水票余 5 张", "第4行 在外桶数：“2.5”不是不为负数的整数，例如 3",
+                                                     "第5行 在外桶数：“-1”不是不为负数的整数，例如 3"}));
+    {
+        StagedFiles files = rt.stageFiles();
+        ASSERT_EQ(commitImport(files, dir.path(), p, date("2024年5月20日"), "2024-05-20 10:00:00"), std::nullopt);
+    }
+    const Files after = folder();
+    EXPECT_EQ(after.at("账款/桶流水/2024年5月.csv"),
+              kContainerHeader + "2024年5月20日,2024-05-20 10:00:00,东街饭店,期初,3,0,0.00,\r\n");
+    EXPECT_EQ(after.at("账款/水票流水/2024年5月.csv"),
+              kTicketHeader + "2024年5月20日,2024-05-20 10:00:00,东街饭店,期初,17,0,0.00,,\r\n"
+                              "2024年5月20日,2024-05-20 10:00:00,西街面馆,期初,5,0,0.00,,\r\n");
+    EXPECT_EQ(after.at("账款/桶.ini"), gbk("[用桶客户]\r\n东街饭店=是\r\n"));
+    EXPECT_EQ(kept().ticketsAt(gbk("东街饭店"), date("2024年5月20日")).left, 17);
+    EXPECT_EQ(outcomes(import("客户,在外桶数,水票余\r\n东街饭店,1,1\r\n")),
+              std::vector<std::string>{"第2行 在外桶数：东街饭店已有桶账，不能再导入"});
 }
 
 // What is kept between operations is checked against the files each time:

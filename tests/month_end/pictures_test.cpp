@@ -10,7 +10,6 @@
 #include "forms/controls.h"
 #include "month_end/month_statements.h"
 #include "month_end/month_statements_window.h"
-#include "month_end/statement_pictures.h"
 
 namespace songhuo {
 namespace {
@@ -45,27 +44,29 @@ protected:
     }
 };
 
-TEST_F(PicturesTest, TheStatementShownAsThePagesOfTheMonthsStatementsUnderTheBusinessName) {
+TEST_F(PicturesTest, TheStatementShownAsItsPrintedPagesUnderTheBusinessName) {
     StatementWindowState state;
     TempDir out;
     host.filesToSave = {out / "五月.png"};
     // Nothing looked up yet: both buttons are disabled and do nothing.
     EXPECT_FALSE(state.pictureAllowed());
-    copyStatementPicture(rt, state);
-    saveStatementPicture(rt, state);
+    state.copyPicture(rt);
+    state.savePicture(rt);
     EXPECT_TRUE(host.pictures.empty());
     EXPECT_TRUE(host.offeredNames.empty());
 
     ASSERT_TRUE(state.lookUp(rt, "东街饭店", "2024年5月"));
     EXPECT_TRUE(state.pictureAllowed());
-    copyStatementPicture(rt, state);
-    saveStatementPicture(rt, state);
+    state.copyPicture(rt);
+    state.savePicture(rt);
     EXPECT_EQ(host.offeredNames, (std::vector<std::string>{"对账单-东街饭店-2024年5月.png"}));
     ASSERT_EQ(host.pictures.size(), 2u);
     EXPECT_TRUE(host.pictures[0].path.empty()) << "the clipboard's";
     EXPECT_EQ(host.pictures[1].path, out / "五月.png");
-    const std::vector<std::string> expected =
-        pageTexts(statementPages(state.statement(), gbk("城东配送部"), gbk("0571-88886666")));
+    // The pages 打印… prints, which are the customer's pages of the month's
+    // statements too.
+    const std::vector<std::string> expected = pageTexts(state.report().pages);
+    EXPECT_EQ(expected, pageTexts(statementPages(state.statement(), gbk("城东配送部"), gbk("0571-88886666"))));
     for (const auto& picture : host.pictures) {
         const std::vector<std::string> texts = pageTexts(picture.pages);
         EXPECT_EQ(texts, expected);
@@ -75,7 +76,7 @@ TEST_F(PicturesTest, TheStatementShownAsThePagesOfTheMonthsStatementsUnderTheBus
     }
 
     // The save dialog cancelled: no file.
-    saveStatementPicture(rt, state);
+    state.savePicture(rt);
     EXPECT_EQ(host.pictures.size(), 2u);
 }
 

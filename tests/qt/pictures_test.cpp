@@ -20,7 +20,6 @@
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "money/price_book.h"
-#include "month_end/statement_pictures.h"
 #include "dialogs.h"
 #include "operator.h"
 #include "program/forms.h"
@@ -154,7 +153,7 @@ TEST_F(PicturesTest, TheStatementAsThePdfShowsItUnderTheBusinessNameOnTheClipboa
 
     // The same pages as a PDF: its texts, and its page drawn at the picture's size.
     const fs::path pdf = dir / "对账单.pdf";
-    ASSERT_TRUE(host.savePagesAsPdf(pdf, "对账单", statementPicturePages(rt, window->statement()), [](std::size_t) {}));
+    ASSERT_TRUE(host.savePagesAsPdf(pdf, "对账单", window->pages(), [](std::size_t) {}));
     const std::string text = pdfText(pdf);
     for (const char* shown : {"城东配送部", "电话：0571-88886666", "东街饭店", "2024年5月7日", "52.50", "第1页/共1页"}) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
@@ -185,7 +184,7 @@ TEST_F(PicturesTest, TheNoteAsItsPdfShowsIt) {
     const QImage picture = savedThroughDialog(*window, dir / "送货单.png");
     EXPECT_TRUE(offered.ends_with("/送货单-000001.png")) << offered;
     ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(1080, 627));
+    EXPECT_EQ(picture.size(), QSize(1239, 720));
     EXPECT_TRUE(blackOnWhite(picture));
     const fs::path pdf = dir / "送货单.pdf";
     ASSERT_TRUE(window->savePdf(QString::fromStdString(pdf.string())));
@@ -216,7 +215,7 @@ TEST_F(PicturesTest, ALongStatementIsOneTallPictureOfItsPages) {
     Operator(host, WindowId::Main).click("按钮6");
     StatementWindow* window = host.statementWindow();
     ASSERT_TRUE(window);
-    const std::vector<PageLayout> pages = statementPicturePages(rt, window->statement());
+    const std::vector<PageLayout> pages = window->pages();
     ASSERT_EQ(pages.size(), 2u);
     const QImage picture = savedThroughDialog(*window, dir / "对账单.png");
     EXPECT_EQ(picture.size(), QSize(1080, 3055));

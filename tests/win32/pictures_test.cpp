@@ -16,7 +16,7 @@
 #include "forms/memory_host.h"
 #include "forms/runtime.h"
 #include "metafile_pages.h"
-#include "month_end/statement_pictures.h"
+#include "accounts/report_window_state.h"
 #include "support/files.h"
 #include "win32/page_picture.h"
 
@@ -123,7 +123,9 @@ protected:
         host.folder = dir.path();
     }
     std::vector<PageLayout> statement() {
-        return statementPicturePages(rt, loadStatement(rt, "东街饭店"_gbk, "2024年5月"_gbk));
+        StatementWindowState state;
+        EXPECT_TRUE(state.lookUp(rt, "东街饭店", "2024年5月"));
+        return state.report().pages;
     }
     std::vector<PageLayout> note() {
         DeliveryNote n;
@@ -146,16 +148,16 @@ TEST_F(PicturesTest, ThePictureDrawsEveryTextOfThePrintedPageInItsPlace) {
     const struct {
         const char* what;
         std::vector<PageLayout> pages;
-        int height;
+        int width, height;
         std::vector<const char*> shown;
     } cases[] = {
-        {"the statement", statement(), 1527, {"城东配送部", "电话：0571-88886666", "客户：东街饭店", "35.00", "52.50", "第1页/共1页"}},
-        {"the note", note(), 627, {"城东配送部", "单号：000001", "客户：东街饭店", "17.50", "52.50"}},
+        {"the statement", statement(), 1080, 1527, {"城东配送部", "电话：0571-88886666", "客户：东街饭店", "35.00", "52.50", "第1页/共1页"}},
+        {"the note", note(), 1239, 720, {"城东配送部", "单号：000001", "客户：东街饭店", "17.50", "52.50"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const GreyPicture picture = drawPicture(c.pages);
-        ASSERT_EQ(picture.width, 1080);
+        ASSERT_EQ(picture.width, c.width);
         ASSERT_EQ(picture.height, c.height);
         // The texts the printer's sheets get, the picture's drawing gets too.
         const std::string texts = pictureTexts(c.pages);
@@ -171,12 +173,13 @@ TEST_F(PicturesTest, ThePictureDrawsEveryTextOfThePrintedPageInItsPlace) {
 }
 
 TEST_F(PicturesTest, ThePngAndTheClipboardsBitmapHoldThePicturesPixels) {
-    // Two pages, one under the other: the statement, then the note at the
-    // scale of the wider page, the note's 241 mm across the 1,080 pixels.
+    // Two pages, one under the other: the statement, then the note, the
+    // wider, at the same scale.
     std::vector<PageLayout> pages = statement();
     pages.push_back(note()[0]);
     const GreyPicture picture = drawPicture(pages);
-    ASSERT_EQ(picture.height, 1958);
+    ASSERT_EQ(picture.width, 1239);
+    ASSERT_EQ(picture.height, 2247);
     const std::string png = pngOf(picture);
     ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
     EXPECT_TRUE(png.ends_with(std::string("IEND\xae\x42\x60\x82", 8)));
@@ -186,10 +189,10 @@ TEST_F(PicturesTest, ThePngAndTheClipboardsBitmapHoldThePicturesPixels) {
     BITMAPINFOHEADER header;
     ASSERT_GE(dib.size(), sizeof header);
     std::memcpy(&header, dib.data(), sizeof header);
-    EXPECT_EQ(header.biWidth, 1080);
+    EXPECT_EQ(header.biWidth, picture.width);
     EXPECT_EQ(header.biHeight, picture.height) << "bottom row first";
     EXPECT_EQ(header.biBitCount, 24);
-    const std::size_t stride = 1080 * 3;
+    const std::size_t stride = (1239 * 3 + 3) / 4 * 4;  // rows of whole 32-bit words
     ASSERT_EQ(dib.size(), sizeof header + stride * static_cast<std::size_t>(picture.height));
     bool same = true;
     for (int y = 0; y < picture.height && same; ++y) {

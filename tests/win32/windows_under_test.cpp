@@ -371,6 +371,9 @@ private:
             {"print", ReportWindow::kPrint},          {"savePdf", ReportWindow::kSavePdf},
             {"saveCsv", ReportWindow::kSaveCsv},      {"deliveryNote", StatementWindow::kDeliveryNote},
             {"copyPicture", StatementWindow::kCopyPicture}, {"savePicture", StatementWindow::kSavePicture},
+            {"listReceivables", ReceivablesWindow::kListReceivables},
+            {"listContainers", ReceivablesWindow::kListContainers},
+            {"listTickets", ReceivablesWindow::kListTickets},
         };
         for (const auto& [n, id] : ids) {
             if (n == name) {

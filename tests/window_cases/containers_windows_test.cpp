@@ -4,6 +4,9 @@
 // deposit, with what the main window shows after each delivery.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "program/forms.h"
@@ -140,12 +143,79 @@ TEST_F(ContainersWindowsTest, ContainersOutBackAndTheirDeposit) {
     EXPECT_EQ(windows->seen(), std::vector{error("东街饭店现有 2 桶，收回不能多于 2 桶。")});
     deliver("东街饭店", "2");
     EXPECT_EQ(shown(WindowId::Main, "标签23"), "在外 2 桶，押金 60.00");
+    // The receivables with the containers' columns, then 桶账 and 水票 in the
+    // same window, each saved as CSV.
+    windows->click(WindowId::Main, "按钮11");
+    constexpr Report kList = Report::Receivables;
+    ASSERT_TRUE(windows->reportWindow(kList));
+    windows->typeInReport(kList, "date", "2024年5月7日", true);
+    const std::vector<std::string> columns = windows->reportColumns(kList);
+    ASSERT_GE(columns.size(), 2u);
+    EXPECT_EQ(std::vector(columns.end() - 2, columns.end()), (std::vector<std::string>{"在外桶数", "押金"}));
+    windows->clickInReport(kList, "listContainers");
+    EXPECT_EQ(windows->reportTitle(kList), "桶账 - 2024年5月7日");
+    EXPECT_EQ(windows->reportRows(kList), (std::vector<std::string>{"东街饭店|2|60.00|0", "合计|2|60.00|0"}));
+    EXPECT_EQ(windows->saveThroughDialog(kList, "saveCsv", dir / "桶账"), "桶账-2024年5月7日.csv");
+    windows->clickInReport(kList, "listTickets");
+    EXPECT_EQ(windows->reportTitle(kList), "水票 - 2024年5月7日");
+    EXPECT_EQ(windows->reportRows(kList), (std::vector<std::string>{"合计|0|0|0|0"}));
+    windows->clickInReport(kList, "listReceivables");
+    EXPECT_EQ(windows->reportTitle(kList), "应收款 - 2024年5月7日");
+    EXPECT_EQ(testing::readBytes(dir / "桶账.csv"),
+              "\xEF\xBB\xBF桶账\r\n日期：2024年5月7日\r\n客户,在外桶数,押金,欠桶\r\n东街饭店,2,60.00,0\r\n合计,2,60.00,0\r\n");
+
     EXPECT_EQ(testing::readBytes(dir / u8"账款" / u8"桶流水" / u8"2024年5月.csv"),
               "\xEF\xBB\xBF日期,录入时间,客户,项目,送出,收回,押金,备注\r\n"
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,3,0,0.00,\r\n"
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,3,3,0.00,\r\n"
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,回桶,0,1,60.00,\r\n"
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,2,2,0.00,\r\n");
+}
+
+// The pictures of the README: 水票… after the worked example's sale,
+// 回桶/押金… after a return with its deposit, and the main window after a
+// delivery to a customer with both.
+TEST_F(ContainersWindowsTest, DISABLED_TheTicketsAndContainersWindowsShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    const std::filesystem::path folder(pictures);
+    priceFromTheFirst("东街饭店", "3.50");
+    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+        windows->click(WindowId::Containers, "编辑框8");
+        windows->type("30.00");
+        windows->press(Key::Enter);
+        windows->click(WindowId::Containers, "编辑框1");
+        windows->type("东街饭店");
+        windows->click(WindowId::Containers, "按钮4");
+    });
+    windows->inModalWindow("按钮16", WindowId::Tickets, [&] {
+        windows->type("东街饭店");
+        for (const char* typed : {"", "20", "2", "70.00", "", ""}) {
+            windows->press(Key::Enter);
+            windows->type(typed);
+        }
+        windows->press(Key::Enter);
+        windows->type("东街饭店");
+        windows->savePicture(WindowId::Tickets, folder / "tickets");
+    });
+    windows->click(WindowId::Main, "编辑框18");
+    windows->type("0");
+    deliver("东街饭店", "5");
+    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+        windows->type("东街饭店");
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        windows->type("2");
+        windows->press(Key::Enter);
+        windows->type("60.00");
+        windows->press(Key::Enter);
+        windows->press(Key::Enter);
+        windows->type("东街饭店");
+        windows->savePicture(WindowId::Containers, folder / "containers");
+    });
+    deliver("东街饭店", "3");
+    ASSERT_EQ(shown(WindowId::Main, "标签24"), "水票余 14 张");
+    windows->savePicture(WindowId::Main, folder / "containers-main");
 }
 
 }  // namespace

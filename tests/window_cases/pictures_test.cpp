@@ -1,7 +1,7 @@
 // 复制为图片 and 保存为图片… on the real windows of both programs: the
 // statement window and the delivery note's preview put the worked example's
 // statement and note on the system's clipboard and save them as PNG files
-// through the system's save dialog, 1,080 pixels wide; 全部对账单's
+// through the system's save dialog, an A4 page 1,080 pixels wide; 全部对账单's
 // 每户一张图片… saves a picture per customer into the folder chosen. What
 // the pictures show is each host's own, held against the PDF there.
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST_F(PicturesCase, TheStatementAndItsNoteOnTheClipboardAndSavedAsPng) {
     windows->clickInReport(Report::Statement, "deliveryNote");
     ASSERT_EQ(windows->deliveryNoteTitle(), "送货单 000001");
     for (const char* button : {"copyPicture", "savePicture"}) EXPECT_TRUE(windows->deliveryNoteEnabled(button)) << button;
-    const Size form{1080, 627};
+    const Size form{1239, 720};  // 241 mm at the A4 page's scale
     windows->clickInDeliveryNote("copyPicture");
     copied = windows->clipboardPictures();
     ASSERT_FALSE(copied.empty());
