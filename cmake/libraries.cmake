@@ -18,3 +18,28 @@ else()
 endif()
 add_library(songhuo::gcrypt ALIAS songhuo_gcrypt)
 find_package(ZLIB REQUIRED)
+
+# Boost's headers (Beast and Asio: the phones' server), Debian's own, for
+# both builds. The cross build takes them through a folder that holds only
+# them, so that no other header of the build machine's system comes in;
+# on Windows they need only Windows' own socket DLLs.
+find_path(SONGHUO_BOOST_HEADERS boost/beast.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_library(songhuo_boost INTERFACE)
+if(WIN32)
+  set(SONGHUO_BOOST_ONLY ${CMAKE_BINARY_DIR}/boost-headers)
+  file(MAKE_DIRECTORY ${SONGHUO_BOOST_ONLY})
+  file(CREATE_LINK ${SONGHUO_BOOST_HEADERS}/boost ${SONGHUO_BOOST_ONLY}/boost SYMBOLIC)
+  target_include_directories(songhuo_boost SYSTEM INTERFACE ${SONGHUO_BOOST_ONLY})
+  target_link_libraries(songhuo_boost INTERFACE ws2_32 mswsock)
+else()
+  target_include_directories(songhuo_boost SYSTEM INTERFACE ${SONGHUO_BOOST_HEADERS})
+  find_package(Threads REQUIRED)
+  target_link_libraries(songhuo_boost INTERFACE Threads::Threads)
+endif()
+# Asio without its deprecated names, and Beast without Boost's compiled libraries.
+target_compile_definitions(songhuo_boost INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
+
+# The QR code of the phones' pairing address: qrcodegen (MIT), in
+# third_party/.
+add_library(songhuo_qrcodegen STATIC ${PROJECT_SOURCE_DIR}/third_party/qrcodegen/qrcodegen.cpp)
+target_include_directories(songhuo_qrcodegen SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/third_party/qrcodegen)

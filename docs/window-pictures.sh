@@ -5,7 +5,8 @@
 # (docs/month-statements.png, docs/month-statements-done.png), and the
 # label of a customer in credit after a delivery (docs/credit.png), 水票…
 # and 回桶/押金… with the main window after a delivery of containers and
-# tickets (docs/tickets.png, docs/containers.png, docs/containers-main.png); the
+# tickets (docs/tickets.png, docs/containers.png, docs/containers-main.png),
+# 手机… with its QR code and two phones (docs/phones.png); the
 # Windows program's as docs/windows-*.png. The cases are the disabled ones
 # named *ShownForThePicture. Qt's windows on a virtual screen with a window
 # manager drawing their frames; the Win32 windows under Wine, which draws
@@ -20,7 +21,7 @@ docs=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-pictures="import month-statements month-statements-done credit tickets containers containers-main"
+pictures="import month-statements month-statements-done credit tickets containers containers-main phones"
 cat > qt.sh <<'INNER'
 #!/bin/sh
 openbox >/dev/null 2>&1 &

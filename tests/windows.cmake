@@ -10,7 +10,7 @@ set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${S
   TIMEOUT 300)
 
 songhuo_wine_path(SONGHUO_WINE_FIXTURES ${CMAKE_CURRENT_SOURCE_DIR}/fixtures)
-foreach(part platform lookup forms delivery membership money containers statement accounts import month_end backup program)
+foreach(part platform lookup forms delivery membership money containers statement accounts import month_end backup phones program)
   file(GLOB PART_TESTS CONFIGURE_DEPENDS ${part}/*.cpp)
   # Neither ICU nor libsodium is packaged for MinGW-w64: the codec is held
   # against Windows' own code page 936 instead, the password hashes against

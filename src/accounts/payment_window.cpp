@@ -217,6 +217,7 @@ void recordPayment(Runtime& rt) {
         StagedFiles files = rt.stageFiles();
         if (auto refused = accountsCheck(files, keptAccounts(rt), rt.runDirectory(), e)) return refuse(rt, *refused);
         failure = stagePaymentEntry(files, rt.runDirectory(), e);
+        if (!failure && rt.forPhone && rt.forPhone->stageWithCommit) rt.forPhone->stageWithCommit(files);
         if (!failure) failure = files.commitKeepingLock();
         if (!failure) owed = owedAfterEntry(rt, files, e);
     }

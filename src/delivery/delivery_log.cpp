@@ -28,9 +28,10 @@ Text logTimeText(const DateTime& t) {
 }
 
 std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& folder, const Text& yearMonth,
-                                              const LoggedDelivery& d) {
-    return stageCsvLogLine(files, deliveryLogPath(folder, yearMonth), kHeader,
-                           {decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)});
+                                              const LoggedDelivery& d, const Text& device) {
+    CsvRecord line{decodeGbk(d.date), decodeGbk(d.time), decodeGbk(d.customer), decodeGbk(d.quantity)};
+    if (!device.empty()) line.push_back(decodeGbk(device));
+    return stageCsvLogLine(files, deliveryLogPath(folder, yearMonth), kHeader, line);
 }
 
 namespace {
@@ -39,7 +40,7 @@ namespace {
 std::vector<LoggedDelivery> deliveriesIn(std::string_view bytes, const std::optional<std::string>& customerUtf8) {
     std::vector<LoggedDelivery> deliveries;
     for (const CsvRecord& r : parseCsv(bytes)) {
-        if (r.size() != 4 || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
+        if ((r.size() != 4 && r.size() != 5) || r == kHeader || (customerUtf8 && r[2] != *customerUtf8)) continue;
         std::optional<Text> date = encodeGbk(r[0]), time = encodeGbk(r[1]), customer = encodeGbk(r[2]),
                             quantity = encodeGbk(r[3]);
         if (!date || !time || !customer || !quantity) continue;

@@ -10,7 +10,10 @@
 //             and day texts, as they name the day file (2024年5月7日);
 //   录入时间  the clock's date and time when it was recorded (2024-05-07 09:30:00);
 //   客户      the customer text;
-//   数量      the quantity exactly as typed (05 stays 05).
+//   数量      the quantity exactly as typed (05 stays 05);
+// and, for a delivery a paired phone sent, a fifth field at the end: the
+// phone's name (小王的手机). The header stays as it was, so that older files
+// and older readers keep every line they know.
 // The booked date and the clock may differ: deliveries are often entered
 // the day after. Statements group by the booked date, as the ledger does.
 #pragma once
@@ -45,12 +48,14 @@ Text logTimeText(const DateTime& t);
 // byte-order mark and the header first, an existing one the line at its
 // end. It reaches the disk with the operation's commit, or not at all. A log
 // that exists but cannot be read gives its error and stages nothing, so the
-// delivery is not recorded without its line.
+// delivery is not recorded without its line. device: the phone the
+// delivery came from, empty at the counter.
 std::optional<FileError> stageDeliveryLogLine(StagedFiles& files, const Path& folder, const Text& yearMonth,
-                                              const LoggedDelivery& delivery);
+                                              const LoggedDelivery& delivery, const Text& device = {});
 
 // Every delivery of the month's log, in file order; none where there is no
-// log. Lines that are not four fields, and the header, are passed over; so
+// log. Lines that are not four fields (or five, a phone's), and the header,
+// are passed over; so
 // is a line with a character that code page 936 lacks (typed into the file
 // by hand), as no customer of the program can be named with one.
 std::vector<LoggedDelivery> readDeliveryLog(StagedFiles& files, const Path& folder, const Text& yearMonth);

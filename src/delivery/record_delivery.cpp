@@ -85,11 +85,13 @@ std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optiona
     shown = true;
     const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
     // A log that cannot be read: nothing is committed at all.
-    if (auto problem = stageDeliveryLogLine(files, rt.runDirectory(), in.yearMonth, line)) return problem;
+    const Text device = rt.forPhone ? rt.forPhone->device : Text();
+    if (auto problem = stageDeliveryLogLine(files, rt.runDirectory(), in.yearMonth, line, device)) return problem;
     if (alongside) {
         std::optional<FileError> problem = alongside(files, line, refused);
         if (problem || refused) return problem;
     }
+    if (rt.forPhone && rt.forPhone->stageWithCommit) rt.forPhone->stageWithCommit(files);
     std::optional<FileError> error = afterSave ? files.commitKeepingLock() : files.commit();
     if (error) return error;
     rt.globals.lastDelivery = {line.date, line.time, line.customer, line.quantity};

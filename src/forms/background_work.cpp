@@ -33,6 +33,15 @@ void BackgroundWork::run(std::function<void()> work, std::function<void()> done)
     changed_.notify_all();
 }
 
+void BackgroundWork::post(std::function<void()> fn) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        dones_.push_back(std::move(fn));
+    }
+    wake_();
+}
+
 void BackgroundWork::workLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {

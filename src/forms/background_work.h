@@ -22,6 +22,8 @@ public:
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
     void run(std::function<void()> work, std::function<void()> done);
+    // From any thread: fn, without work before it, among the dones.
+    void post(std::function<void()> fn);
     // Returns once the work handed over so far has run; each done still
     // comes among the events.
     void finish();

@@ -68,6 +68,8 @@ inline constexpr ControlId 按钮13{WindowId::Main, "按钮13"};
 inline constexpr ControlId 按钮14{WindowId::Main, "按钮14"};
 inline constexpr ControlId 按钮15{WindowId::Main, "按钮15"};
 inline constexpr ControlId 按钮16{WindowId::Main, "按钮16"};
+// 手机…, right under the group 账款.
+inline constexpr ControlId 按钮17{WindowId::Main, "按钮17"};
 // 收回: the empties taken back with a delivery; empty, as many as it sends.
 inline constexpr ControlId 标签22{WindowId::Main, "标签22"};
 inline constexpr ControlId 编辑框18{WindowId::Main, "编辑框18"};
@@ -196,5 +198,32 @@ inline constexpr ControlId 按钮5{WindowId::MonthStatements, "按钮5"};
 inline constexpr ControlId 进度条1{WindowId::MonthStatements, "进度条1"};
 inline constexpr ControlId 标签2{WindowId::MonthStatements, "标签2"};
 }  // namespace month_statements_window
+
+// 手机…: 编辑框1 the address (one of this computer's network cards, offered
+// in a list under it), 编辑框2 the port, 按钮1 开启, 按钮2 关闭, 标签3 whether
+// the server is on and where; 二维码1 the QR code of the pairing address,
+// 标签4 that address, 按钮3 新配对码; 编辑框3 the phones, numbered; 编辑框4
+// the number of the phone to change, 按钮4 设为送货员, 按钮5 设为老板, 按钮6
+// 撤销; 编辑框5 what was done.
+namespace phones_window {
+inline constexpr ControlId 标签1{WindowId::Phones, "标签1"};
+inline constexpr ControlId 编辑框1{WindowId::Phones, "编辑框1"};
+inline constexpr ControlId 标签2{WindowId::Phones, "标签2"};
+inline constexpr ControlId 编辑框2{WindowId::Phones, "编辑框2"};
+inline constexpr ControlId 按钮1{WindowId::Phones, "按钮1"};
+inline constexpr ControlId 按钮2{WindowId::Phones, "按钮2"};
+inline constexpr ControlId 标签3{WindowId::Phones, "标签3"};
+inline constexpr ControlId 二维码1{WindowId::Phones, "二维码1"};
+inline constexpr ControlId 标签4{WindowId::Phones, "标签4"};
+inline constexpr ControlId 按钮3{WindowId::Phones, "按钮3"};
+inline constexpr ControlId 标签5{WindowId::Phones, "标签5"};
+inline constexpr ControlId 编辑框3{WindowId::Phones, "编辑框3"};
+inline constexpr ControlId 标签6{WindowId::Phones, "标签6"};
+inline constexpr ControlId 编辑框4{WindowId::Phones, "编辑框4"};
+inline constexpr ControlId 按钮4{WindowId::Phones, "按钮4"};
+inline constexpr ControlId 按钮5{WindowId::Phones, "按钮5"};
+inline constexpr ControlId 按钮6{WindowId::Phones, "按钮6"};
+inline constexpr ControlId 编辑框5{WindowId::Phones, "编辑框5"};
+}  // namespace phones_window
 
 }  // namespace songhuo

@@ -16,7 +16,7 @@ namespace songhuo {
 
 class Runtime;
 
-enum class WindowId { Main, Login, Payment, Price, Import, MonthStatements, Containers, Tickets };
+enum class WindowId { Main, Login, Payment, Price, Import, MonthStatements, Containers, Tickets, Phones };
 
 // A control by its window and form name, for example MainWindow's 编辑框1.
 struct ControlId {
@@ -26,7 +26,11 @@ struct ControlId {
 };
 
 // Progress: a bar that fills as a long operation goes on (Host::setProgress).
-enum class ControlKind { Edit, Label, Button, GroupBox, Timer, Progress };
+// Squares: a picture of black and white squares (the QR code of the phones'
+// pairing address), its text the rows, one line each of 1 (black) and 0
+// (white), drawn as large square modules as the control holds, centred, on
+// white.
+enum class ControlKind { Edit, Label, Button, GroupBox, Timer, Progress, Squares };
 
 // Normal: any text. ReadOnly: the operator cannot change it. Password: every
 // character shows as "*". Integer: only an optional minus sign and digits

@@ -45,4 +45,8 @@ constexpr ControlForm progressBar(ControlId id, std::string_view parent, Rect r)
     return {.name = id.name, .kind = K::Progress, .parent = parent, .stored = r};
 }
 
+constexpr ControlForm squares(ControlId id, std::string_view parent, Rect r) {
+    return {.name = id.name, .kind = K::Squares, .parent = parent, .stored = r};
+}
+
 }  // namespace songhuo::form_builders

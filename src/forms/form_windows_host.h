@@ -71,6 +71,8 @@ public:
     // Returns once the work handed over so far has run; each done still
     // comes among the events.
     void finishBackgroundWork() { background_.finish(); }
+    // Comes back among the events the way the dones do.
+    void runAmongEvents(std::function<void()> fn) override { background_.post(std::move(fn)); }
 
 protected:
     // donesWaiting: called on the worker thread once a done waits; the host
@@ -88,7 +90,7 @@ protected:
 
     // Where no window of the program is active, a message box belongs to
     // the first of these that is shown: the window the operator works in.
-    static constexpr WindowId kMessageOwners[] = {WindowId::MonthStatements, WindowId::Import, WindowId::Payment, WindowId::Price,
+    static constexpr WindowId kMessageOwners[] = {WindowId::Phones, WindowId::MonthStatements, WindowId::Import, WindowId::Payment, WindowId::Price,
                                                   WindowId::Containers, WindowId::Tickets,
                                                   WindowId::Login, WindowId::Main};
 

@@ -146,6 +146,10 @@ public:
         work();
         done();
     }
+    // Runs fn among the window events, as a click would run, in the order
+    // handed; called from any thread (the phones' server hands each
+    // request so). Nothing runs once the end has begun.
+    virtual void runAmongEvents(std::function<void()> fn) = 0;
 };
 
 }  // namespace songhuo

@@ -226,4 +226,34 @@ void MemoryHost::runHeldWork() {
     }
 }
 
+void MemoryHost::runAmongEvents(std::function<void()> fn) {
+    {
+        std::lock_guard lock(handedInMutex_);
+        handedIn_.push_back(std::move(fn));
+    }
+    handedInCame_.notify_all();
+}
+
+void MemoryHost::runHandedIn() {
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::lock_guard lock(handedInMutex_);
+            if (handedIn_.empty()) return;
+            next = std::move(handedIn_.front());
+            handedIn_.pop_front();
+        }
+        next();
+    }
+}
+
+bool MemoryHost::waitHandedIn(std::chrono::milliseconds most) {
+    {
+        std::unique_lock lock(handedInMutex_);
+        if (!handedInCame_.wait_for(lock, most, [this] { return !handedIn_.empty(); })) return false;
+    }
+    runHandedIn();
+    return true;
+}
+
 }  // namespace songhuo

@@ -5,8 +5,12 @@
 // runs the handler the form binds to it, as the real windows do.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +108,12 @@ public:
     // for runHeldWork, so that a test can act while it is pending.
     bool holdBackgroundWork = false;
     void runHeldWork();
+    // What other threads handed in to run among the events (the phones'
+    // server's requests) waits for the test to run it, as the windows'
+    // loop would: runHandedIn runs what waits now, and waitHandedIn first
+    // waits up to the time given for something to come.
+    void runHandedIn();
+    bool waitHandedIn(std::chrono::milliseconds most);
 
     // Opens a window as the operator finds it once the program has started,
     // without running its created event: for tests of single operations.
@@ -186,6 +196,7 @@ public:
     DateTime now() const override { return clock; }
     std::filesystem::path runDirectory() const override { return folder; }
     void runInBackground(std::function<void()> work, std::function<void()> done) override;
+    void runAmongEvents(std::function<void()> fn) override;
 
 private:
     struct Key {
@@ -206,6 +217,9 @@ private:
     Runtime* runtime_ = nullptr;
     const WindowForm* firstWindow_ = nullptr;
     std::vector<std::pair<std::function<void()>, std::function<void()>>> heldWork_;
+    std::mutex handedInMutex_;
+    std::condition_variable handedInCame_;
+    std::deque<std::function<void()>> handedIn_;
 };
 
 }  // namespace songhuo

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ class KeptAccounts;
 class KeptRegistry;
 class LedgerListing;
 class NameIndex;
+class PhoneHub;
 
 int yearOf(const DateTime& t);
 int monthOf(const DateTime& t);  // 1 to 12
@@ -85,6 +87,20 @@ public:
     // The spreadsheet's rows that 导入…'s preview shows, while it is open
     // (import/import_window.h).
     std::shared_ptr<ImportPreview> importPreview;
+    // The paired phones and, while it is on, their server (phones/). None
+    // until the server is first turned on or 手机… first opens.
+    std::shared_ptr<PhoneHub> phones;
+
+    // Set while an operation runs for a paired phone rather than for the
+    // counter (phones/): the phone's name, which a delivery's line in the
+    // log ends with, and what the operation stages with its own commit (the
+    // id the phone sent, so that a request sent twice books once). Nothing
+    // at the counter.
+    struct ForPhone {
+        Text device;
+        std::function<void(StagedFiles&)> stageWithCommit;
+    };
+    std::optional<ForPhone> forPhone;
 
 private:
     Host& host_;

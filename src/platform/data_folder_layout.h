@@ -11,6 +11,8 @@
 //   账款/收款流水/       the payments, <年月>.csv
 //   账款/桶流水/         the containers' movements and deposits, <年月>.csv
 //   账款/水票流水/       the prepaid tickets sold, used and refunded, <年月>.csv
+//   手机/               the paired phones (设备.ini) and the server's settings (设置.ini)
+//   手机/已记账/         the ids of the phones' entries booked, <年月>.csv
 //   备份/               the backups' archives: no data of its own
 //
 // Dot files (the lock, the journal, temporaries) are the program's own and
@@ -24,7 +26,7 @@
 
 namespace songhuo {
 
-enum class DataFolder { Top, DeliveryLog, Accounts, Payments, Containers, Tickets };
+enum class DataFolder { Top, DeliveryLog, Accounts, Payments, Containers, Tickets, Phones, PhoneEntries };
 
 struct DataFolderEntry {
     DataFolder which;
@@ -32,13 +34,15 @@ struct DataFolderEntry {
     std::array<std::string_view, 2> endings;  // of its data files, lower case; an unused one is empty
 };
 
-inline constexpr std::array<DataFolderEntry, 6> kDataFolders{{
+inline constexpr std::array<DataFolderEntry, 8> kDataFolders{{
     {DataFolder::Top, "", {".ini", ".txt"}},
     {DataFolder::DeliveryLog, "送货流水", {".csv", ""}},
     {DataFolder::Accounts, "账款", {".ini", ".csv"}},
     {DataFolder::Payments, "账款/收款流水", {".csv", ""}},
     {DataFolder::Containers, "账款/桶流水", {".csv", ""}},
     {DataFolder::Tickets, "账款/水票流水", {".csv", ""}},
+    {DataFolder::Phones, "手机", {".ini", ""}},
+    {DataFolder::PhoneEntries, "手机/已记账", {".csv", ""}},
 }};
 
 // The folder of the backups' archives, inside the data folder.

@@ -299,12 +299,21 @@ StagedFiles::StagedFiles(StagedFiles&& other) noexcept
 
 StagedFiles::~StagedFiles() { unlockFolder(); }
 
+namespace {
+
+thread_local int locksHeldHere = 0;
+
+}  // namespace
+
+bool StagedFiles::lockHeldOnThisThread() { return locksHeldHere > 0; }
+
 void StagedFiles::lockFolder() {
     if (lockFd_ >= 0) return;
     lockFd_ = lockFile(folder_ / kLockFileName);
     // A folder where no lock file can be made cannot be written either; the
     // reads go on without the lock and any write fails at commit.
     if (lockFd_ < 0) return;
+    ++locksHeldHere;
     static std::atomic<std::uint64_t> holds{0};
     hold_ = ++holds;
     written_.clear();
@@ -318,6 +327,7 @@ void StagedFiles::unlockFolder() {
     if (lockFd_ < 0) return;
     unlockFile(lockFd_);
     lockFd_ = -1;
+    --locksHeldHere;
 }
 
 StagedFiles::File& StagedFiles::file(const Path& path) {

@@ -109,6 +109,11 @@ public:
     // while no operation changes them (the backup streams them, too many to
     // hold in memory).
     void holdLock() { lockFolder(); }
+    // Whether an operation of this thread holds a folder's lock now: one
+    // that waits for a message box's answer while it holds it, say, with the
+    // window events running under it. Another taking the lock on the same
+    // thread then would wait for itself.
+    static bool lockHeldOnThisThread();
 
     // Opens an existing file for reading; 0 where it is missing or unreadable.
     std::int32_t openFile(const Path& file);

@@ -15,6 +15,7 @@
 #include "import/import_window.h"
 #include "membership/operations.h"
 #include "month_end/month_statements_window.h"
+#include "phones/phones_window.h"
 #include "program/handlers.h"
 #include "statement/operations.h"
 
@@ -145,6 +146,9 @@ const std::array kMainControls{
     button(m::按钮13, kAccounts, {11, 121, 96, 20}, "导入…", 1112, importFromSpreadsheet),
     button(m::按钮15, kAccounts, {11, 142, 96, 20}, "回桶/押金…", 1112, openContainerWindow),
     button(m::按钮16, kAccounts, {11, 163, 96, 20}, "水票…", 1112, openTicketWindow),
+    // The phones on the shop's network: right under the group 账款, which
+    // has no room left, clear of the reports' group beside it.
+    button(m::按钮17, kTop, {355, 446, 96, 22}, "手机…", 1112, openPhonesWindow),
 };
 
 namespace l = login_window;

@@ -14,6 +14,10 @@ void programEntry(Runtime& rt);
 void onMainWindowCreated(Runtime& rt);
 void releaseGlobals(Runtime& rt);
 
+// The phones' server, where the operator left it on: started once the
+// main window stands.
+void startPhonesIfOn(Runtime& rt);
+
 // The login window.
 void checkLoginPassword(Runtime& rt);
 void onLoginCloseRequest(Runtime& rt);

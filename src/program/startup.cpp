@@ -53,9 +53,13 @@ void onMainWindowCreated(Runtime& rt) {
     // The day's backup, once the window stands where the operator works:
     // should it fail, its message comes up over that window.
     backupIfDue(rt);
+    startPhonesIfOn(rt);
 }
 
 void releaseGlobals(Runtime& rt) {
+    // The phones' server stops first: its thread must not outlive the
+    // runtime it hands requests to.
+    rt.phones.reset();
     Globals& g = rt.globals;
     g.vipIniPath.clear();
     g.memberLookup.clear();

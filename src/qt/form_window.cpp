@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -34,6 +35,7 @@ QString windowName(WindowId id) {
         case WindowId::MonthStatements: return "MonthStatementsWindow";
         case WindowId::Containers: return "ContainerWindow";
         case WindowId::Tickets: return "TicketWindow";
+        case WindowId::Phones: return "PhonesWindow";
     }
     return {};
 }
@@ -51,6 +53,30 @@ public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         return admitsIntegerEntry(input.toStdString()) ? Acceptable : Invalid;
+    }
+};
+
+// A picture of black and white squares (ControlKind::Squares): its text the
+// rows of 1 and 0, drawn as large whole-pixel modules as fit, centred on
+// white. A label still, so that its text is read and set as a label's.
+class SquaresLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const QStringList rows = text().split(u'\n', Qt::SkipEmptyParts);
+        if (rows.isEmpty()) return;
+        const int n = static_cast<int>(rows.size());
+        const int module = std::max(1, std::min(width(), height()) / n);
+        const int left = (width() - module * n) / 2, top = (height() - module * n) / 2;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < rows[y].size(); ++x) {
+                if (rows[y][x] == u'1') p.fillRect(left + x * module, top + y * module, module, module, Qt::black);
+            }
+        }
     }
 };
 
@@ -160,6 +186,7 @@ QWidget* FormWindow::buildControl(const ControlForm& c, QWidget* parent) {
             bar->setTextVisible(false);
             return bar;
         }
+        case ControlKind::Squares: return new SquaresLabel(parent);
         case ControlKind::Timer: break;
     }
     return new QWidget(parent);

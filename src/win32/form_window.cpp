@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "forms/form_layout.h"
 #include "forms/runtime.h"
@@ -167,6 +168,11 @@ void FormWindow::create(Control& c) {
             windowClass = PROGRESS_CLASSW;
             caption.clear();
             break;
+        case ControlKind::Squares:
+            // Drawn by the window (WM_DRAWITEM) from its text, the rows.
+            style |= SS_OWNERDRAW;
+            caption.clear();
+            break;
         case ControlKind::Timer: return;
     }
     if (f.tabOrder >= 0) style |= WS_TABSTOP;
@@ -302,6 +308,7 @@ void FormWindow::setText(std::string_view name, std::string_view utf8) {
         // The cursor after the text, nothing selected.
         SendMessageW(c->handle, EM_SETSEL, s.size(), static_cast<LPARAM>(s.size()));
     }
+    if (f.kind == ControlKind::Squares) InvalidateRect(c->handle, nullptr, TRUE);
     if (f.kind == ControlKind::Label) {
         // A label draws no background of its own (captions may overlap):
         // the window clears what the old caption covered.
@@ -502,6 +509,35 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The rows of 1 and 0 as large whole-pixel black squares as fit, centred on white.
+void drawSquares(HDC dc, const RECT& r, const std::wstring& text) {
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    std::vector<std::wstring> rows;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find_first_of(L"\r\n", at);
+        if (end == std::wstring::npos) end = text.size();
+        if (end > at) rows.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (rows.empty()) return;
+    const int n = static_cast<int>(rows.size());
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const int module = std::max(1, std::min(width, height) / n);
+    const int left = r.left + (width - module * n) / 2, top = r.top + (height - module * n) / 2;
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            if (rows[y][x] != L'1') continue;
+            const RECT square{left + x * module, top + y * module, left + (x + 1) * module, top + (y + 1) * module};
+            FillRect(dc, &square, black);
+        }
+    }
+}
+
+}  // namespace
+
 LRESULT CALLBACK FormWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return DefWindowProcW(window, message, wParam, lParam);
@@ -521,6 +557,13 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 c->form->onChange(runtime_);
             }
             return 0;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            const Control* c = find(item->hwndItem);
+            if (!c || c->form->kind != ControlKind::Squares) break;
+            drawSquares(item->hDC, item->rcItem, windowText(item->hwndItem));
+            return TRUE;
         }
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC: {

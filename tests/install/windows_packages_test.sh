@@ -26,7 +26,7 @@ dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'a-z' '
 for dll in $dlls; do
     case "$dll" in
         KERNEL32.DLL|NTDLL.DLL|USER32.DLL|GDI32.DLL|ADVAPI32.DLL|SHELL32.DLL|OLE32.DLL|COMCTL32.DLL|COMDLG32.DLL|\
-        WINSPOOL.DRV|WS2_32.DLL|MSVCRT.DLL|UXTHEME.DLL|SHLWAPI.DLL|OLEAUT32.DLL|UUID.DLL) ;;
+        WINSPOOL.DRV|WS2_32.DLL|MSWSOCK.DLL|MSVCRT.DLL|UXTHEME.DLL|SHLWAPI.DLL|OLEAUT32.DLL|UUID.DLL) ;;
         *) fail "songhuo.exe needs $dll, which Windows does not bring" ;;
     esac
 done

@@ -117,6 +117,7 @@ void expectMatchesForm(const WindowForm& form, const FormWindow& window) {
                 EXPECT_FALSE(bar->isTextVisible());
                 break;
             }
+            case ControlKind::Squares: EXPECT_TRUE(qobject_cast<QLabel*>(w)); break;
             case ControlKind::Timer: break;
         }
         if (c.font) {
@@ -233,7 +234,8 @@ TEST_F(WindowsTest, TabFollowsTheTabOrderNumbersThenTheFormOrder) {
         "编辑框16",                   // 3
         "按钮5", "按钮4", "按钮1",    // 4
         "编辑框2", "编辑框3", "编辑框4", "编辑框5",  // 1111
-        "按钮6", "按钮7", "按钮8", "按钮9", "按钮10", "按钮11", "按钮14", "按钮12", "按钮13", "按钮15", "按钮16",  // 1112
+        "按钮6", "按钮7", "按钮8", "按钮9", "按钮10", "按钮11", "按钮14", "按钮12", "按钮13", "按钮15", "按钮16",
+        "按钮17",                     // 1112
         "编辑框18",                   // 1113
         "编辑框1",                    // round again
     };

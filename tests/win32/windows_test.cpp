@@ -42,6 +42,7 @@ std::wstring expectedClass(ControlKind kind) {
         case ControlKind::Edit: return L"Edit";
         case ControlKind::Label: return L"Static";
         case ControlKind::Progress: return PROGRESS_CLASSW;
+        case ControlKind::Squares: return L"Static";
         default: return L"Button";
     }
 }

@@ -1,0 +1,93 @@
+#include "phones/phone_hub.h"
+
+#include <fstream>
+
+#include "delivery/delivery_files.h"
+#include "delivery/delivery_log.h"
+#include "forms/controls.h"
+#include "forms/runtime.h"
+#include "platform/file_system.h"
+
+namespace songhuo {
+
+Path phoneLogPath(const Path& folder, const DateTime& now) {
+    return phonesFolder(folder) / pathFromUtf8("日志") /
+           pathFromUtf8(std::to_string(now.year) + "年" + std::to_string(now.month) + "月.log");
+}
+
+void logPhoneRequest(const Path& folder, const DateTime& now, const PhoneRequest& request,
+                     const PhoneAnswer& answer) {
+    const Path path = phoneLogPath(folder, now);
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream log(path, std::ios::binary | std::ios::app);
+    const std::string target = request.target.substr(0, request.target.find('?'));
+    // What the client chose (its method and path) is cut short and kept to
+    // printable ASCII, so that a line stays one line.
+    auto printable = [](std::string s) {
+        if (s.size() > 200) s.resize(200);
+        for (char& c : s) {
+            if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+        }
+        return s;
+    };
+    log << decodeGbk(logTimeText(now)) << ' ' << request.peer << ' ' << (answer.device.empty() ? "-" : answer.device)
+        << ' ' << printable(request.method) << ' ' << printable(target) << ' ' << answer.status << "\r\n";
+}
+
+PhoneHub::PhoneHub(Runtime& rt) : inside_(std::make_shared<Inside>(rt)) {}
+
+PhoneHub::~PhoneHub() { stop(); }
+
+void PhoneHub::stop() { server_.reset(); }
+
+std::optional<std::string> PhoneHub::start(const std::string& address, int port, PhoneServerLimits limits) {
+    stop();
+    Host& host = inside_->rt.host();
+    std::weak_ptr<Inside> weak = inside_;
+    auto handler = [&host, weak](PhoneRequest request, PhoneServer::Reply reply) {
+        host.runAmongEvents([weak, request = std::move(request), reply = std::move(reply)] {
+            std::shared_ptr<Inside> inside = weak.lock();
+            if (!inside) return;
+            // Run among the events of an operation that holds the folder's
+            // lock (its message box waiting to be answered): asked again
+            // shortly, once it has let go.
+            if (StagedFiles::lockHeldOnThisThread()) {
+                PhoneAnswer notYet;
+                notYet.status = 0;
+                return reply(std::move(notYet));
+            }
+            const PhoneAnswer answer = inside->service.answer(request);
+            logPhoneRequest(inside->rt.runDirectory(), inside->rt.now(), request, answer);
+            reply(answer);
+        });
+    };
+    auto started = PhoneServer::start(address, port, std::move(handler), limits);
+    if (auto* message = std::get_if<std::string>(&started)) return *message;
+    server_ = std::move(std::get<std::unique_ptr<PhoneServer>>(started));
+    return std::nullopt;
+}
+
+namespace {
+
+// The day total box shows the day of the date boxes: where a phone booked
+// on that day, the total it now holds. The customer box's list knows the
+// customer already, through the list both share.
+void showInMainWindow(Runtime& rt, const PhoneDelivery& d) {
+    if (rt.getText(main_window::编辑框15) != d.yearMonth || rt.getText(main_window::编辑框16) != d.day) return;
+    StagedFiles files = rt.stageFiles();
+    rt.setText(main_window::编辑框17, files.readIniItem(dayFilePath(rt.runDirectory(), d.yearMonth, d.day),
+                                                        dayTotalSection(), totalKey()));
+}
+
+}  // namespace
+
+PhoneHub& phoneHub(Runtime& rt) {
+    if (!rt.phones) {
+        rt.phones = std::make_shared<PhoneHub>(rt);
+        rt.phones->service().onDelivery = [&rt](const PhoneDelivery& d) { showInMainWindow(rt, d); };
+    }
+    return *rt.phones;
+}
+
+}  // namespace songhuo
