@@ -39,7 +39,26 @@ endif()
 # Asio without its deprecated names, and Beast without Boost's compiled libraries.
 target_compile_definitions(songhuo_boost INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
 
-# The QR code of the phones' pairing address: qrcodegen (MIT), in
-# third_party/.
-add_library(songhuo_qrcodegen STATIC ${PROJECT_SOURCE_DIR}/third_party/qrcodegen/qrcodegen.cpp)
-target_include_directories(songhuo_qrcodegen SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/third_party/qrcodegen)
+# The QR code of the phones' pairing address: qrcodegen (MIT). Linux links
+# Debian's static library of it; Debian ships none for MinGW-w64, so the
+# Windows build compiles the same release's source, which scripts/deps takes
+# from Debian's source package into build-deps/.
+if(WIN32)
+  set(SONGHUO_QRCODEGEN_TARBALL ${PROJECT_SOURCE_DIR}/build-deps/qr-code-generator_1.8.0.orig.tar.gz)
+  if(NOT EXISTS ${SONGHUO_QRCODEGEN_TARBALL})
+    message(FATAL_ERROR "qrcodegen's source is missing: run scripts/deps test (${SONGHUO_QRCODEGEN_TARBALL})")
+  endif()
+  set(SONGHUO_QRCODEGEN_SOURCE ${PROJECT_BINARY_DIR}/qrcodegen/QR-Code-generator-1.8.0/cpp)
+  if(NOT EXISTS ${SONGHUO_QRCODEGEN_SOURCE}/qrcodegen.cpp)
+    file(ARCHIVE_EXTRACT INPUT ${SONGHUO_QRCODEGEN_TARBALL} DESTINATION ${PROJECT_BINARY_DIR}/qrcodegen
+      PATTERNS QR-Code-generator-1.8.0/cpp/qrcodegen.cpp QR-Code-generator-1.8.0/cpp/qrcodegen.hpp)
+  endif()
+  add_library(songhuo_qrcodegen STATIC ${SONGHUO_QRCODEGEN_SOURCE}/qrcodegen.cpp)
+  target_include_directories(songhuo_qrcodegen SYSTEM PUBLIC ${SONGHUO_QRCODEGEN_SOURCE})
+else()
+  find_path(SONGHUO_QRCODEGEN_INCLUDE qrcodegen.hpp PATH_SUFFIXES qrcodegen REQUIRED)
+  find_library(SONGHUO_QRCODEGEN_LIBRARY libqrcodegencpp.a REQUIRED)
+  add_library(songhuo_qrcodegen INTERFACE)
+  target_include_directories(songhuo_qrcodegen SYSTEM INTERFACE ${SONGHUO_QRCODEGEN_INCLUDE})
+  target_link_libraries(songhuo_qrcodegen INTERFACE ${SONGHUO_QRCODEGEN_LIBRARY})
+endif()

@@ -37,6 +37,24 @@ foreach(part platform lookup forms delivery membership money containers statemen
     ENVIRONMENT "${SONGHUO_WINE_ENVIRONMENT}" TIMEOUT 900)
 endforeach()
 
+# The phones' page in a real browser, served by songhuo.exe under Wine at an address of a network namespace
+# the test makes (phones/browser/page_test.py; as root, skipped otherwise). The browser, its driver and
+# xdotool are Linux programs beside Wine, in a Wine prefix of the test's own, whose wineserver (which makes
+# the program's sockets) runs in the namespace.
+add_executable(songhuo_desk_csv phones/browser/desk_csv.cpp)
+target_link_libraries(songhuo_desk_csv PRIVATE songhuo_core songhuo_memory_host)
+find_program(SONGHUO_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(SONGHUO_XVFB_RUN xvfb-run)
+if(TARGET songhuo AND SONGHUO_WINE AND SONGHUO_DEBIAN_PYTHON AND SONGHUO_XVFB_RUN)
+  add_test(NAME windows_phone_page COMMAND ${SONGHUO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+    ${SONGHUO_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/phones/browser/page_test.py wine
+    ${CMAKE_CURRENT_SOURCE_DIR}/fixtures $<TARGET_FILE:songhuo_desk_csv> $<TARGET_FILE:songhuo> ${SONGHUO_WINE})
+else()
+  add_test(NAME windows_phone_page COMMAND sh -c "echo 'SKIPPED: needs wine, /usr/bin/python3 and xvfb-run'; exit 77")
+endif()
+set_tests_properties(windows_phone_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600
+  ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-phones;WINEDEBUG=-all;LANG=zh_CN.UTF-8;LC_ALL=zh_CN.UTF-8")
+
 # The Win32 windows, through their real controls under Wine on a virtual
 # screen.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/win32/CMakeLists.txt)

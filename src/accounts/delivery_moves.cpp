@@ -15,11 +15,10 @@ std::optional<FileError> bookDeliveryMoves(Runtime& rt, StagedFiles& files, cons
                                            std::int64_t returned, std::optional<InputRejection>& refused,
                                            std::int64_t& ticketsUsed) {
     ticketsUsed = 0;
-    KeptAccounts& kept = keptAccounts(rt);
     // The logs as they stand under the delivery's lock: nothing of them is
-    // staged yet.
-    kept.update(files, rt.runDirectory());
-    const KeptMovements& moves = kept.movements();
+    // staged yet. The rest of the accounts is looked at after the commit,
+    // for what the customer then owes, as for any delivery.
+    const KeptMovements& moves = keptAccounts(rt).movementsChecked(files, rt.runDirectory());
     const DeliveryMoves booked =
         deliveryMoves(moves, line.customer, line.date, line.time, toInteger(line.quantity), returned);
     if (booked.containers) {

@@ -11,6 +11,15 @@
 
 namespace songhuo {
 
+const KeptMovements& KeptAccounts::movementsChecked(StagedFiles& files, const Path& folder) {
+    if (folder != folder_) {
+        *this = KeptAccounts(coarsestStep_);
+        folder_ = folder;
+    }
+    movements_.update(files, folder);
+    return movements_;
+}
+
 void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     if (folder != folder_) *this = KeptAccounts(coarsestStep_);
     folder_ = folder;

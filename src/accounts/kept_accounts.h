@@ -90,6 +90,10 @@ public:
     const PriceBook& prices() const { return prices_; }
     // The containers' and the tickets' figures, checked with the rest.
     const KeptMovements& movements() const { return movements_; }
+    // The same checked against their files alone, under the operation's
+    // lock: for an operation that needs them before it commits (a delivery's
+    // containers and tickets) and the rest of the accounts after.
+    const KeptMovements& movementsChecked(StagedFiles& files, const Path& folder);
 
     struct Payments {
         Fen net = 0;                      // opening balances less payments

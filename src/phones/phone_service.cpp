@@ -448,7 +448,7 @@ PhoneAnswer PhoneService::totals() {
     monthFields.text("month", u8(monthOfNow(now)))
         .text("quantity", std::to_string(monthQuantity))
         .text("amount", u8(yuanText(monthMoney)));
-    answer.json("today", todayFields.str()).json("month", monthFields.str());
+    answer.json("day", todayFields.str()).json("month", monthFields.str());
     return ok(std::move(answer));
 }
 

@@ -231,7 +231,7 @@ TEST_F(PhoneTest, EachRoleIsAnsweredWhatItMayAskAndRefusedTheRest) {
     }
     EXPECT_EQ(withoutClock(get("/api/me", driver).body), "{\"name\":\"小王的手机\",\"role\":\"送货员\"}");
     EXPECT_EQ(withoutClock(get("/api/totals", owner).body),
-              "{\"today\":{\"date\":\"2024年5月7日\",\"quantity\":\"10\",\"amount\":\"0.00\"},"
+              "{\"day\":{\"date\":\"2024年5月7日\",\"quantity\":\"10\",\"amount\":\"0.00\"},"
               "\"month\":{\"month\":\"2024年5月\",\"quantity\":\"10\",\"amount\":\"0.00\"}}");
     // A driver sees only its own phone's deliveries of the day, the owner every one.
     deliver("东街饭店", "3");
