@@ -9,6 +9,7 @@
 #include "forms/controls.h"
 #include "forms/form_builders.h"
 #include "forms/runtime.h"
+#include "money/calendar.h"
 #include "month_end/month_statements.h"
 #include "platform/names.h"
 #include "statement/operations.h"
@@ -56,7 +57,13 @@ struct Laid {
 // told why.
 std::optional<Laid> lay(Runtime& rt) {
     const std::optional<Text> yearMonth = rt.getText(w::编辑框1);
-    const std::optional<Text> problem = yearMonth ? monthProblem(*yearMonth) : inputProblem("年月"_gbk, unencodablePhrase());
+    std::optional<Text> problem = yearMonth ? monthProblem(*yearMonth) : inputProblem("年月"_gbk, unencodablePhrase());
+    // The month's payments and opening entries are found by the calendar's
+    // month: a text that is none has no statements, which is the operator's
+    // slip to be told of, not a month without business.
+    if (!problem && !parseYearMonth(*yearMonth)) {
+        problem = inputProblem("年月"_gbk, "不是日历上的月份，请写成 2024年5月 这样"_gbk);
+    }
     if (problem) {
         rt.showMessage(*problem, 0, "错误"_gbk);
         rt.setFocus(w::编辑框1);
@@ -121,6 +128,33 @@ std::vector<PageLayout> allPages(Laid& laid) {
     return pages;
 }
 
+// A name as a message can show it: a control character (a tab, a line
+// break, NUL, which a hand edit may have put into a file) as a box.
+Text shownName(const Text& name) {
+    Text shown;
+    for (std::size_t i = 0; i < name.size(); i += gbkCharLength(name, i)) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (b < 0x20 || b == 0x7F) {
+            shown += "□"_gbk;
+        } else {
+            shown += name.substr(i, gbkCharLength(name, i));
+        }
+    }
+    return shown;
+}
+
+// The customers left without a PDF of their own, the first few by name.
+Text unnamedCustomersMessage(const std::vector<Text>& customers, std::string_view kind) {
+    constexpr std::size_t kNamed = 10;
+    Text names;
+    for (std::size_t i = 0; i < customers.size() && i < kNamed; ++i) {
+        names += (i == 0 ? "“"_gbk : "、“"_gbk) + shownName(customers[i]) + "”"_gbk;
+    }
+    if (customers.size() > kNamed) names += "等 "_gbk + Text(count(customers.size())) + " 户"_gbk;
+    return names + "的名字不能作为文件名，没有单独保存"_gbk + Text(kind) +
+           "；他们的对账单在“打印…”和“保存为PDF…”里都有。"_gbk;
+}
+
 std::string documentTitle(const Laid& laid) { return "对账单-" + decodeGbk(laid.month.yearMonth); }
 
 std::string made(const Laid& laid) {
@@ -172,24 +206,33 @@ void saveEachCustomersPdf(Runtime& rt) {
     if (!laid) return;
     const std::optional<Path> folder = rt.host().chooseFolder("每户一个PDF：选择保存到的文件夹");
     if (!folder) return givenUp(rt, "没有保存。");
-    std::size_t first = 0, saved = 0;
-    for (std::size_t i = 0; i < laid->pages.size(); ++i) {
+    std::size_t first = 0, saved = 0, savedPages = 0;
+    bool stopped = false;
+    std::vector<Text> unnamed;  // customers whose names cannot be a file
+    for (std::size_t i = 0; i < laid->pages.size() && !stopped; ++i) {
         const Statement& s = laid->month.statements[i];
         const std::vector<PageLayout>& pages = laid->pages[i];
-        const std::string title = statementFileName(s, "pdf");
-        if (!rt.host().savePagesAsPdf(customerPdfPath(*folder, s), title.substr(0, title.size() - 4), pages,
-                                      showPages(rt, "正在保存：", first, laid->pageCount))) {
-            break;  // the host has told why; the files saved so far stay
+        const std::optional<Path> path = customerPdfPath(*folder, s);
+        if (!path) {
+            unnamed.push_back(s.customer);
+        } else {
+            const std::string title = statementFileName(s, "pdf");
+            // The host has told why a save failed; the files saved so far stay.
+            stopped = !rt.host().savePagesAsPdf(*path, title.substr(0, title.size() - 4), pages,
+                                                showPages(rt, "正在保存：", first, laid->pageCount));
+            if (stopped) break;
+            savedPages += pages.size();
+            ++saved;
         }
         first += pages.size();
-        ++saved;
     }
     // The bar as far as the files came, not where the laying out left it.
     rt.host().setProgress(w::进度条1, static_cast<int>(first), static_cast<int>(laid->pageCount));
     const std::u8string where = folder->u8string();
-    std::string done = "已保存 " + count(saved) + " 个PDF文件，" + count(first) + " 页";
-    if (saved < laid->pages.size()) done += "（共 " + made(*laid) + "，其余没有保存）";
+    std::string done = "已保存 " + count(saved) + " 个PDF文件，" + count(savedPages) + " 页";
+    if (stopped) done += "（共 " + made(*laid) + "，其余没有保存）";
     rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
+    if (!unnamed.empty()) rt.showMessage(unnamedCustomersMessage(unnamed, "PDF"), 0, "提示"_gbk);
 }
 
 // As 每户一个PDF…, a PNG of each customer's pages one under the other,
@@ -201,21 +244,30 @@ void saveEachCustomersPicture(Runtime& rt) {
     if (!folder) return givenUp(rt, "没有保存。");
     const std::size_t customers = laid->pages.size();
     std::size_t saved = 0;
-    for (; saved < customers; ++saved) {
-        if (!rt.host().savePicture(customerPicturePath(*folder, laid->month.statements[saved]), laid->pages[saved])) {
+    bool stopped = false;
+    std::vector<Text> unnamed;  // customers whose names cannot be a file
+    for (std::size_t i = 0; i < customers; ++i) {
+        const std::optional<Path> path = customerPicturePath(*folder, laid->month.statements[i]);
+        if (!path) {
+            unnamed.push_back(laid->month.statements[i].customer);
+        } else if (!rt.host().savePicture(*path, laid->pages[i])) {
+            stopped = true;
             break;  // the host has told why; the pictures saved so far stay
+        } else {
+            ++saved;
         }
-        if (saved % 10 == 9 || saved + 1 == customers) {
-            rt.host().setText(w::标签2, "正在保存：" + count(saved + 1) + "/" + count(customers) + " 户");
-            rt.host().setProgress(w::进度条1, static_cast<int>(saved + 1), static_cast<int>(customers));
+        if (i % 10 == 9 || i + 1 == customers) {
+            rt.host().setText(w::标签2, "正在保存：" + count(i + 1) + "/" + count(customers) + " 户");
+            rt.host().setProgress(w::进度条1, static_cast<int>(i + 1), static_cast<int>(customers));
         }
     }
     // The bar as far as the pictures came, not where the laying out left it.
     rt.host().setProgress(w::进度条1, static_cast<int>(saved), static_cast<int>(customers));
     const std::u8string where = folder->u8string();
     std::string done = "已保存 " + count(saved) + " 张图片";
-    if (saved < customers) done += "（共 " + count(customers) + " 户，其余没有保存）";
+    if (stopped) done += "（共 " + count(customers) + " 户，其余没有保存）";
     rt.host().setText(w::标签2, done + "：" + std::string(where.begin(), where.end()) + "。");
+    if (!unnamed.empty()) rt.showMessage(unnamedCustomersMessage(unnamed, "PNG"), 0, "提示"_gbk);
 }
 
 void closeMonthStatements(Runtime& rt) { rt.host().destroyWindow(WindowId::MonthStatements); }

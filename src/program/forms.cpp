@@ -157,7 +157,8 @@ const std::array kMainControls{
 namespace l = login_window;
 
 const std::array kLoginControls{
-    edit(l::编辑框1, kTop, {48, 40, 264, 32}, 0, M::Password),
+    with(edit(l::编辑框1, kTop, {48, 40, 264, 32}, 0, M::Password),
+         [](ControlForm& c) { c.onKeyDown = passwordKeyDown; }),
     button(l::按钮1, kTop, {208, 80, 104, 40}, "登陆", 0, checkLoginPassword),
     label(l::标签1, kTop, {232, 128, 72, 24}, "直接登录！！", kRed),
 };

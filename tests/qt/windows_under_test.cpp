@@ -324,7 +324,8 @@ private:
         QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                             : QApplication::activeWindow();
         for (WindowId id : {WindowId::Main, WindowId::Login, WindowId::Payment, WindowId::Price, WindowId::Import,
-                            WindowId::Containers, WindowId::Tickets, WindowId::Phones}) {
+                            WindowId::Containers, WindowId::Tickets, WindowId::Phones,
+                            WindowId::MonthStatements}) {
             if (host_.window(id) && host_.window(id) == active) return Operator(host_, id);
         }
         return Operator(host_, WindowId::Main);

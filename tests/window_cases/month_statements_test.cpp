@@ -115,6 +115,23 @@ TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwn
     }
 }
 
+// A month box whose text is no month of the calendar is refused, titled
+// 错误 as the other month boxes' refusals are, and nothing is made.
+TEST_F(MonthStatementsCase, ATextThatIsNoMonthIsRefused) {
+    windows->inModalWindow("按钮14", WindowId::MonthStatements, [&] {
+        windows->click(WindowId::MonthStatements, "编辑框1");
+        windows->retype("名]字");
+        windows->click(WindowId::MonthStatements, "按钮1");
+        windows->click(WindowId::MonthStatements, "编辑框1");
+        windows->retype("2024年13月1日");
+        windows->click(WindowId::MonthStatements, "按钮1");
+        result = windows->shown(WindowId::MonthStatements, "标签2");
+    });
+    const SeenMessage refused{"年月不是日历上的月份，请写成 2024年5月 这样。", "错误"};
+    EXPECT_EQ(windows->seen(), (std::vector<SeenMessage>{refused, refused}));
+    EXPECT_EQ(result, "");
+}
+
 // The window while it works and once it is done, for the README's
 // pictures: the bar and the line as the work sets them on a month of
 // 2,000 customers. Saved beside $SONGHUO_PICTURES/month-statements and
