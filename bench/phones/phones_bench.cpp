@@ -140,20 +140,22 @@ void BM_PhoneDelivery(benchmark::State& state) {
 }
 BENCHMARK(BM_PhoneDelivery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The counter's delivery while phones send theirs: each phone a delivery
-// every interval (1000 ms a second, as the shop's busiest hour; shorter to
-// press harder), for as long as the benchmark's counter types. Afterwards
-// every phone's delivery is in the log once, none lost, none twice, and the
+// The counter's delivery while phones send theirs: each of range(0) phones a
+// delivery a second (20 phones, as the shop's busiest hour), for as long as
+// the benchmark's counter types; beside it the same run without phones, the
+// server on, as many counter deliveries into files as large. Afterwards every
+// phone's delivery is in the log once, none lost, none twice, and the
 // program's memory is told before and after.
-void BM_CounterDeliveryWhile20PhonesDeliver(benchmark::State& state) {
-    const auto interval = std::chrono::milliseconds(state.range(0));
+void BM_CounterDeliveryWhilePhonesDeliver(benchmark::State& state) {
+    const int phoneCount = static_cast<int>(state.range(0));
+    const auto interval = std::chrono::milliseconds(1000);
     Program p;
     for (int i = 0; i < 50; ++i) p.counterDelivery("客户" + std::to_string(i % 20));  // settled first
     const double before = residentMB();
     std::atomic<bool> stop{false};
     std::atomic<int> sent{0}, booked{0}, refused{0};
     std::vector<std::thread> phones;
-    for (int phone = 0; phone < 20; ++phone) {
+    for (int phone = 0; phone < phoneCount; ++phone) {
         phones.emplace_back([&, phone] {
             HttpConnection c(p.port);
             for (int i = 0; !stop; ++i) {
@@ -188,7 +190,12 @@ void BM_CounterDeliveryWhile20PhonesDeliver(benchmark::State& state) {
     state.counters["MB_before"] = before;
     state.counters["MB_after"] = residentMB();
 }
-BENCHMARK(BM_CounterDeliveryWhile20PhonesDeliver)->Arg(1000)->Unit(benchmark::kMillisecond);
+// A minute of the counter's deliveries at its pace here, the same count in both.
+BENCHMARK(BM_CounterDeliveryWhilePhonesDeliver)
+    ->Arg(20)
+    ->Arg(0)
+    ->Iterations(36000)
+    ->Unit(benchmark::kMillisecond);
 
 // The server's memory with fifty connections opened and left idle.
 void BM_ServerWith50IdleConnections(benchmark::State& state) {
