@@ -156,10 +156,10 @@ xdotool mousemove --window "$main" 691 478 click 1
 chart=$(window "统计图 - .*")
 sleep 2
 import -window "$chart" -frame chart.png
-# 应收款 (the client-area centre of 按钮11, in the group 账款): every
+# 应收款 (the client-area centre of 按钮11 in the group 账款, moved by its box): every
 # customer's balance today.
 xdotool windowactivate --sync "$main"
-xdotool mousemove --window "$main" 403 341 click 1
+xdotool mousemove --window "$main" 403 320 click 1
 receivables=$(window "应收款 - .*")
 sleep 2
 import -window "$receivables" -frame receivables.png
