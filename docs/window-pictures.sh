@@ -2,12 +2,15 @@
 # Takes the pictures of the form windows that the window cases show for
 # the README, as each program shows them: 导入…'s preview of a sheet with a
 # refused row among its rows (docs/import.png), 全部对账单… at work and done
-# (docs/month-statements.png, docs/month-statements-done.png), and the
-# label of a customer in credit after a delivery (docs/credit.png), 水票…
-# and 回桶/押金… with the main window after a delivery of containers and
-# tickets (docs/tickets.png, docs/containers.png, docs/containers-main.png),
-# 手机… with its QR code and two phones (docs/phones.png); the
-# Windows program's as docs/windows-*.png. The cases are the disabled ones
+# (docs/month-statements.png, docs/month-statements-done.png), the label
+# of a customer in credit after a delivery (docs/credit.png), the owed
+# label with the largest figure (docs/owed.png), 水票… and 回桶/押金… with
+# the main window after a delivery of containers and tickets
+# (docs/tickets.png, docs/containers.png, docs/containers-main.png),
+# 手机… with its QR code and two phones (docs/phones.png); the Windows
+# program's as docs/windows-*.png, and the Windows program's delivery note
+# on a system without a PDF printer
+# (docs/windows-delivery-note-without-pdf.png). The cases are the disabled ones
 # named *ShownForThePicture. Qt's windows on a virtual screen with a window
 # manager drawing their frames; the Win32 windows under Wine, which draws
 # its own.
@@ -21,7 +24,8 @@ docs=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-pictures="import month-statements month-statements-done credit tickets containers containers-main phones"
+pictures="import month-statements month-statements-done credit owed tickets containers containers-main phones"
+windows_only="delivery-note-without-pdf"
 cat > qt.sh <<'INNER'
 #!/bin/sh
 openbox >/dev/null 2>&1 &
@@ -40,5 +44,6 @@ folder=$(winepath -w "$work")
 wineserver -w
 SONGHUO_PICTURES="$folder" xvfb-run -a -s "-screen 0 1280x800x24" \
     wine "$win32" --gtest_also_run_disabled_tests --gtest_filter='*ShownForThePicture'
-for p in $pictures; do convert "$work/$p.bmp" "$docs/windows-$p.png"; done
+for p in $pictures $windows_only; do convert "$work/$p.bmp" "$docs/windows-$p.png"; done
 for p in $pictures; do echo "$docs/$p.png $docs/windows-$p.png"; done
+for p in $windows_only; do echo "$docs/windows-$p.png"; done

@@ -38,8 +38,10 @@ const std::array kPaymentControls{
     label(p::标签5, kTop, {16, 144, 48, 24}, "备注："),
     with(edit(p::编辑框5, kTop, {72, 144, 216, 24}, 4), [](ControlForm& c) { c.onKeyDown = paymentRemarkKeyDown; }),
     button(p::按钮1, kTop, {72, 180, 104, 28}, "确定收款", 5, recordPayment),
-    // What was recorded and what the customer now owes.
-    edit(p::编辑框6, kTop, {16, 220, 348, 24}, 6, M::ReadOnly),
+    // What was recorded and what the customer now owes: on as many as three
+    // lines, so that a long name with the largest figures shows whole from
+    // its start.
+    with(edit(p::编辑框6, kTop, {16, 220, 348, 60}, 6, M::ReadOnly), [](ControlForm& c) { c.multiLine = true; }),
 };
 
 namespace r = price_window;
@@ -135,7 +137,7 @@ const std::array kTicketControls{
 
 }  // namespace
 
-const WindowForm PaymentWindow{WindowId::Payment, "收款", {120, 120, 380, 260}, true, onPaymentWindowCreated,
+const WindowForm PaymentWindow{WindowId::Payment, "收款", {120, 120, 380, 296}, true, onPaymentWindowCreated,
                                nullptr, kPaymentControls};
 
 const WindowForm PriceWindow{WindowId::Price, "单价", {120, 120, 432, 372}, true, onPriceWindowCreated, nullptr,

@@ -43,6 +43,11 @@ struct HeldAfterDelivery {
 HeldAfterDelivery movementsAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer,
                                          const Text& bookedDate);
 
+// What the customer owes today, for the same label after 查询 shows the
+// customer's ledger: "应收：52.50" or "预存余额：65.00"; empty where the
+// customer has no accounts (no price, payment or opening balance).
+OwedLine owedToday(Runtime& rt, const Text& customer);
+
 // The statement window's figures: the customer's month, with its money
 // where the customer has accounts; in one read of the folder under its lock.
 Statement loadStatement(Runtime& rt, const Text& customer, const Text& yearMonth);

@@ -25,4 +25,12 @@ OwedLine owedAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer
     return owedLine(after - (toInteger(quantity) - ticketsUsed) * *price, after);
 }
 
+OwedLine owedToday(Runtime& rt, const Text& customer) {
+    StagedFiles files = rt.stageFiles();
+    AccountBook book(files, rt.runDirectory(), keptAccounts(rt));
+    if (!book.hasAccounts(customer)) return {};
+    const Fen owed = book.owedAt(customer, dateOf(rt.now())).owed;
+    return owedLine(owed, owed);
+}
+
 }  // namespace songhuo

@@ -82,6 +82,10 @@ std::optional<Text> customerNameProblem(const Text& customer, CustomerUse use) {
     if (auto problem = memberRegistryProblem(customer)) return problem;
     if (hasDayFileShape(customer)) return "不能是“年月日”形式的日期（当日记录文件的名字）"_gbk;
     if (use == CustomerUse::LookUp) return std::nullopt;
+    // A name booked under goes on into the names of its statement and its
+    // month's PDF, the longest of them set by kCustomerFileNameRoom. A ledger
+    // of a longer name, made before, still answers its queries.
+    if (auto problem = fileNameProblem(customer, kCustomerFileNameRoom)) return problem;
     if (auto problem = iniWriteProblem(customerEntrySection(), customer, {})) return describeIniProblem(*problem);
     if (!customer.empty() && (customer.front() == ' ' || customer.back() == ' ')) return "不能以空格开头或结尾"_gbk;
     return spreadsheetFormulaProblem(customer);

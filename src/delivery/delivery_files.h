@@ -63,7 +63,8 @@ enum class CustomerUse { LookUp, Booking };
 // cannot be used, as a phrase that reads after the box's name; nothing when
 // it can. Its ledger must stay in the data folder, be a file a Windows
 // folder can hold, and be neither the member registry nor a day file. To
-// book under it, it must also be a key that a day file's [明细] and the
+// book under it, it must also fit every file name it will be part of (the
+// statement's, the month's PDF), be a key that a day file's [明细] and the
 // price file hold as typed (no blanks around it, which the INI format
 // trims: " 东街" would share 东街's entry), and no spreadsheet formula in
 // the CSV files. The empty text is the caller's to refuse, each window with

@@ -57,7 +57,10 @@ Check dayFileNameCheck(const Text& yearMonth, const Text& day) {
     if (!problem) problem = memberRegistryProblem(baseName);
     if (!problem) return std::nullopt;
     // A character that no file name may hold lies in one of the boxes; a name
-    // that is "." or ".." or too long may come of the two together.
+    // that is "." or ".." or too long may come of the two together. A dot in
+    // front is the first box's that holds something (the year-month's also
+    // begins the delivery log's name).
+    if (*problem == leadingDotPhrase()) return rejection(yearMonth.empty() ? kDay : kYearMonth, *problem);
     if (fileNameProblem(yearMonth, "") == problem) return rejection(kYearMonth, *problem);
     if (fileNameProblem(day, "") == problem) return rejection(kDay, *problem);
     return rejection(kDate, *problem);

@@ -186,7 +186,8 @@ inline constexpr ControlId 按钮2{WindowId::Import, "按钮2"};
 }  // namespace import_window
 
 // 全部对账单: 编辑框1 the year-month; 按钮1 打印…, 按钮2 保存为PDF…, 按钮3
-// 每户一个PDF…, 按钮4 关闭; 进度条1 the progress; 标签2 what was done.
+// 每户一个PDF…, 按钮4 关闭; 进度条1 the progress; 标签2 what was done; 标签3
+// why the PDF buttons are greyed out, where they are.
 namespace month_statements_window {
 inline constexpr ControlId 标签1{WindowId::MonthStatements, "标签1"};
 inline constexpr ControlId 编辑框1{WindowId::MonthStatements, "编辑框1"};
@@ -197,6 +198,7 @@ inline constexpr ControlId 按钮4{WindowId::MonthStatements, "按钮4"};
 inline constexpr ControlId 按钮5{WindowId::MonthStatements, "按钮5"};
 inline constexpr ControlId 进度条1{WindowId::MonthStatements, "进度条1"};
 inline constexpr ControlId 标签2{WindowId::MonthStatements, "标签2"};
+inline constexpr ControlId 标签3{WindowId::MonthStatements, "标签3"};
 }  // namespace month_statements_window
 
 // 手机…: 编辑框1 the address (one of this computer's network cards, offered

@@ -60,6 +60,9 @@ public:
     // same label may tell of a debt or of a balance in the customer's favour.
     virtual void setTextColor(ControlId label, Rgb color) = 0;
     virtual void setFocus(ControlId control) = 0;
+    // A button that takes clicks, or one greyed out that takes none (what
+    // the system cannot do, its reason told beside it).
+    virtual void setEnabled(ControlId control, bool enabled) = 0;
     // A list of choices right under an edit box, over whatever lies there,
     // while the box keeps the focus and every key. highlighted: the row shown
     // as selected, -1 for none. No rows: no list. The list also goes when the
@@ -111,6 +114,7 @@ public:
     // operation that sets it goes on; the operator's input waits until the
     // operation is done. Timers and work handed back may run meanwhile, so
     // an operation never sets it under the folder's lock.
+    // A maximum of 0 is an empty bar: no work going on.
     virtual void setProgress(ControlId bar, int value, int maximum) = 0;
 
     // Pages, each laid out on its own paper, as one document titled so:
@@ -124,6 +128,10 @@ public:
                             const PagesDone& pageDone) = 0;
     virtual bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
                                 const std::vector<PageLayout>& pages, const PagesDone& pageDone) = 0;
+    // Whether this system can save a PDF at all (Windows only through a
+    // PDF printer of its own): where not, the windows say so at once
+    // rather than after a dialog.
+    virtual bool savesPdf() const = 0;
     // Pages as one picture (platform/page_picture.h's plan): put on the
     // system's clipboard, for the operator to paste into a chat, or saved as
     // a PNG file at path, written whole or not at all. False where it

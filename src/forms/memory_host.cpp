@@ -48,6 +48,7 @@ void MemoryHost::type(ControlId id, std::string_view utf8) {
 
 void MemoryHost::click(ControlId id) {
     if (!window(id.window).visible) throw std::logic_error("clicking in a hidden window");
+    if (!control(id).enabled) return;
     if (Handler h = formOf(id).onClick) h(runtime());
 }
 

@@ -41,6 +41,7 @@ public:
         std::string text;
         int left = 0, top = 0, height = 0;
         std::optional<Rgb> textColor;  // the form's, until the program sets one
+        bool enabled = true;           // a click on one greyed out does nothing
     };
     // The list of choices under a box.
     struct Choices {
@@ -86,6 +87,8 @@ public:
     // host tells it, and nothing is kept.
     bool cancelPrinting = false;
     bool pdfFails = false;
+    // A system that cannot save PDF at all (Windows without a PDF printer).
+    bool savesPdfFiles = true;
     // The pictures copied to the clipboard (an empty path) and saved, in
     // turn; where pictureFails is set, saving one fails as pdfFails does.
     std::vector<Document> pictures;
@@ -150,6 +153,7 @@ public:
     void setText(ControlId control, std::string_view utf8) override;
     void setTextColor(ControlId label, Rgb color) override { controlRef(label).textColor = color; }
     void setFocus(ControlId control) override;
+    void setEnabled(ControlId control, bool enabled) override { controlRef(control).enabled = enabled; }
     void showChoices(ControlId box, const std::vector<std::string>& rowsUtf8, int highlighted) override;
     std::optional<int> shownChoice(ControlId box) const override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
@@ -190,6 +194,7 @@ public:
     bool printPages(std::string_view title, const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
     bool savePagesAsPdf(const std::filesystem::path& path, std::string_view title,
                         const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool savesPdf() const override { return savesPdfFiles; }
     bool copyPicture(const std::vector<PageLayout>& pages) override;
     bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) override;
     int screenHeight() const override { return screen; }

@@ -64,6 +64,17 @@ SheetFile readSheet(const std::filesystem::path& path) {
     }
 }
 
+// A row of the preview: first a column of what becomes of it, 可导入 or
+// 不导入 (words of one width, so that the rows' starts line up), then the
+// row's number and its customer, and what it will write or why not.
+std::string previewLine(const ImportRow& row) {
+    if (row.accepted()) return "可导入｜第" + std::to_string(row.number) + "行 " + row.doing;
+    const std::string at = "第" + std::to_string(row.number) + "行 ";
+    std::string why = row.refusal.starts_with(at) ? row.refusal.substr(at.size()) : row.refusal;
+    const std::string customer = decodeGbk(row.customer);
+    return "不导入｜" + at + (customer.empty() ? "" : customer + " ") + why;
+}
+
 void tell(Runtime& rt, const std::string& utf8) {
     rt.host().showMessage(utf8, 0, "错误");
 }
@@ -107,8 +118,7 @@ void onImportWindowCreated(Runtime& rt) {
     rt.host().setText(w::标签1, "文件：" + p->source);
     std::string rows;
     for (const ImportRow& row : p->rows) {
-        rows += row.accepted() ? "第" + std::to_string(row.number) + "行 " + row.doing : "【不导入】" + row.refusal;
-        rows += "\r\n";
+        rows += previewLine(row) + "\r\n";
     }
     rt.host().setText(w::编辑框1, rows);
     const int accepted = p->acceptedCount();

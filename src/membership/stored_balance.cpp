@@ -1,7 +1,8 @@
 // The stored balance at hand: the operator who names a card in the customer
 // box finds its points in the current-points box, instead of typing them
-// from memory. A figure already typed there is never replaced; redemption
-// goes on computing from the box as it reads.
+// from memory. A figure already typed there is never replaced; a
+// redemption refuses a box that disagrees with the stored balance, and
+// after one the box shows the new balance.
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "membership/input.h"

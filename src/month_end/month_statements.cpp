@@ -8,6 +8,8 @@
 #include "accounts/delivery_note.h"
 #include "accounts/kept_accounts.h"
 #include "accounts/report_pages.h"
+#include "delivery/delivery_files.h"
+#include "platform/names.h"
 #include "statement/statement_view.h"
 
 namespace songhuo {
@@ -39,12 +41,22 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
     return reportPages(statementView(s), statementFrame(s, businessName, businessPhone), paper);
 }
 
-Path customerPdfPath(const Path& folder, const Statement& s) {
-    return dataFilePath(folder, s.customer + "-"_gbk + s.yearMonth, ".pdf");
+namespace {
+
+std::optional<Path> customerFilePath(const Path& folder, const Statement& s, std::string_view extension) {
+    const Text stem = s.customer + "-"_gbk + s.yearMonth;
+    if (customerNameProblem(s.customer) || fileNameProblem(stem, extension)) return std::nullopt;
+    return dataFilePath(folder, stem, extension);
 }
 
-Path customerPicturePath(const Path& folder, const Statement& s) {
-    return dataFilePath(folder, s.customer + "-"_gbk + s.yearMonth, ".png");
+}  // namespace
+
+std::optional<Path> customerPdfPath(const Path& folder, const Statement& s) {
+    return customerFilePath(folder, s, ".pdf");
+}
+
+std::optional<Path> customerPicturePath(const Path& folder, const Statement& s) {
+    return customerFilePath(folder, s, ".png");
 }
 
 }  // namespace songhuo

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/page_layout.h"
@@ -49,10 +50,14 @@ std::vector<PageLayout> statementPages(const Statement& s, const Text& businessN
 std::vector<PageLayout> statementPages(const Statement& s, const Text& businessName, const Text& businessPhone,
                                        Paper paper);
 
-// The name of a customer's own PDF: 东街饭店-2024年5月.pdf, as the data
-// files name the customer.
-Path customerPdfPath(const Path& folder, const Statement& s);
-// And of its picture: 东街饭店-2024年5月.png.
-Path customerPicturePath(const Path& folder, const Statement& s);
+// The name of a customer's own PDF in the folder: 东街饭店-2024年5月.pdf, as
+// the data files name the customer. The name comes from the files, where a
+// hand edit may have put anything: nothing where it is no name the customer
+// box would take (../逃逸, a/b, a control character, a character a Windows
+// folder refuses) or too long with its month, so that no file is ever
+// written outside the folder or under another name.
+std::optional<Path> customerPdfPath(const Path& folder, const Statement& s);
+// And of its picture, by the same rule: 东街饭店-2024年5月.png.
+std::optional<Path> customerPicturePath(const Path& folder, const Statement& s);
 
 }  // namespace songhuo

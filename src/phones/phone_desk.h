@@ -42,6 +42,7 @@ public:
     void setText(ControlId control, std::string_view utf8) override;
     void setTextColor(ControlId, Rgb) override {}
     void setFocus(ControlId control) override { focus_ = control; }
+    void setEnabled(ControlId, bool) override {}
     void showChoices(ControlId, const std::vector<std::string>&, int) override {}
     std::optional<int> shownChoice(ControlId) const override { return std::nullopt; }
     void showMessage(std::string_view text, int, std::string_view title) override {
@@ -66,6 +67,8 @@ public:
                         const PagesDone&) override {
         return false;
     }
+    // It saves nothing at all: a phone's operation never makes a document.
+    bool savesPdf() const override { return false; }
     bool copyPicture(const std::vector<PageLayout>&) override { return false; }
     bool savePicture(const std::filesystem::path&, const std::vector<PageLayout>&) override { return false; }
     int screenHeight() const override { return 768; }

@@ -119,6 +119,15 @@ bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep 
 // that keep whole seconds, show none. (A fine time that falls on a whole
 // second, once in millions, passes for a coarse one.)
 bool stampHasFineTimes(const FileStamp& stamp);
+// For the tests of what is kept between operations: every stamp's times as
+// a file system or clock of coarse steps keeps them, each cut down to a
+// whole number of its step (zero, as at start: as the system tells them).
+// A change within one step then leaves a time as it was, and only the
+// stamp's other parts can tell it.
+struct StampTimeSteps {
+    std::chrono::nanoseconds modified{0}, changed{0};
+};
+void setStampTimeSteps(StampTimeSteps steps);
 // Reads a whole file as readWholeFile does, with the stamp of what was read,
 // taken from the open file before its bytes.
 int readWholeFile(const Path& path, std::string& content, FileStamp& stamp);

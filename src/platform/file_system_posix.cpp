@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -22,18 +23,31 @@ std::string portableUtf8Of(const Path& path) { return path.native(); }
 
 namespace {
 
+// setStampTimeSteps's, in nanoseconds.
+std::atomic<std::int64_t> modifiedStep{0}, changedStep{0};
+
+std::int64_t inSteps(std::int64_t time, const std::atomic<std::int64_t>& step) {
+    const std::int64_t s = step.load(std::memory_order_relaxed);
+    return s > 0 ? time - time % s : time;
+}
+
 FileStamp stampOf(const struct stat& st) {
     FileStamp s;
     s.exists = true;
     s.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-    s.modified = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    s.changed = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    s.modified = inSteps(std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec, modifiedStep);
+    s.changed = inSteps(std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec, changedStep);
     s.volume = static_cast<std::uint64_t>(st.st_dev);
     s.id = static_cast<std::uint64_t>(st.st_ino);
     return s;
 }
 
 }  // namespace
+
+void setStampTimeSteps(StampTimeSteps steps) {
+    modifiedStep = steps.modified.count();
+    changedStep = steps.changed.count();
+}
 
 FileStamp fileStamp(const Path& path) {
     struct stat st{};

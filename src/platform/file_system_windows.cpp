@@ -10,6 +10,7 @@
 #include <winternl.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/windows_errors.h"
 
@@ -66,6 +67,14 @@ namespace {
 // its server), tells none. The change time stands for it: a file renamed
 // over the name, written or restored after the stamp was taken, bears a
 // later one.
+// setStampTimeSteps's, in 100-nanosecond steps.
+std::atomic<std::int64_t> modifiedStep{0}, changedStep{0};
+
+std::int64_t inSteps(std::int64_t time, const std::atomic<std::int64_t>& step) {
+    const std::int64_t s = step.load(std::memory_order_relaxed);
+    return s > 0 ? time - time % s : time;
+}
+
 FileStamp stampOf(HANDLE file) {
     FILE_BASIC_INFO basic;
     LARGE_INTEGER size;
@@ -75,12 +84,17 @@ FileStamp stampOf(HANDLE file) {
     FileStamp s;
     s.exists = true;
     s.size = static_cast<std::uint64_t>(size.QuadPart);
-    s.modified = basic.LastWriteTime.QuadPart;
-    s.changed = basic.ChangeTime.QuadPart;
+    s.modified = inSteps(basic.LastWriteTime.QuadPart, modifiedStep);
+    s.changed = inSteps(basic.ChangeTime.QuadPart, changedStep);
     return s;
 }
 
 }  // namespace
+
+void setStampTimeSteps(StampTimeSteps steps) {
+    modifiedStep = steps.modified.count() / 100;  // in 100-nanosecond steps
+    changedStep = steps.changed.count() / 100;
+}
 
 // The file system's own answer, from the file and not from its folder's
 // entry (which NTFS brings up to date only lazily), as GetFileAttributesExW
@@ -100,8 +114,8 @@ FileStamp fileStamp(const Path& path) {
     FileStamp s;
     s.exists = true;
     s.size = static_cast<std::uint64_t>(information.EndOfFile.QuadPart);
-    s.modified = information.LastWriteTime.QuadPart;
-    s.changed = information.ChangeTime.QuadPart;
+    s.modified = inSteps(information.LastWriteTime.QuadPart, modifiedStep);
+    s.changed = inSteps(information.ChangeTime.QuadPart, changedStep);
     return s;
 }
 

@@ -48,6 +48,10 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
         }
     }
     if (baseName == "." || baseName == "..") return "不能是“.”或“..”"_gbk;
+    // A dot file is the program's own (the lock, the journal, temporaries):
+    // the backups leave it out, so data kept in one would be lost at a
+    // restore while the books still count it.
+    if (baseName.starts_with('.')) return leadingDotPhrase();
     if (isDeviceName(baseName)) return "不能是设备名“"_gbk + baseName.substr(0, baseName.find('.')) + "”"_gbk;
     // On disk the name is UTF-8, up to kLongestName bytes. A double-byte
     // character takes at most three of them: only a name that might be too
@@ -63,6 +67,8 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
     }
     return std::nullopt;
 }
+
+Text leadingDotPhrase() { return "不能以“.”开头"_gbk; }
 
 Text describeIniProblem(IniProblem problem) {
     switch (problem) {

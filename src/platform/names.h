@@ -13,12 +13,24 @@
 namespace songhuo {
 
 // A base name that must stay one file inside the data folder: no "/" or "\",
-// no control character, not "." or "..", and short enough for a file name
-// once the extension is added. It must also be a name that a Windows folder
+// no control character, not "." or "..", no dot in front (a dot file is the
+// program's own, and the backups leave it out), and short enough for a file
+// name once the extension is added. It must also be a name that a Windows folder
 // can hold, so that a data folder can be copied to Windows and back: none
 // of < > : " | ? *, and not a device name (CON, PRN, AUX, NUL, COM1 to
 // COM9, LPT1 to LPT9, in any letter case, with or without an extension).
 std::optional<Text> fileNameProblem(const Text& baseName, std::string_view extension);
+
+// The phrase for a name that begins with a dot, which a text that begins a
+// file's name together with another may be told by.
+Text leadingDotPhrase();
+
+// What a customer's name has around it in the longest file name the program
+// makes or offers from it, as the extension fileNameProblem adds to the name:
+// the statement's 对账单-东街饭店-2024年12月.csv (and .pdf), longer than the
+// ledger 东街饭店.ini and the month's 东街饭店-2024年12月.pdf. A name that
+// passes with it fits every one of them.
+inline constexpr std::string_view kCustomerFileNameRoom = "对账单--2024年12月.csv";
 
 Text describeIniProblem(IniProblem problem);
 

@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "accounts/operations.h"
 #include "delivery/customer_box.h"
 #include "delivery/delivery_input.h"
 #include "delivery/operations.h"
@@ -61,9 +62,18 @@ void enterCustomer(Runtime& rt) {
 }
 
 // A customer text that the query refuses is looked up nowhere else either.
+// The owed label then tells of the customer whose ledger shows, never of
+// the delivery before.
 void customerQuery(Runtime& rt) {
     queryCustomerLedger(rt);
-    if (!isEmptyBox(rt, m::编辑框1) && std::holds_alternative<Text>(ledgerCustomer(rt))) showStoredBalance(rt);
+    const Checked<Text> customer = ledgerCustomer(rt);
+    const Text* shownCustomer = std::get_if<Text>(&customer);
+    if (isEmptyBox(rt, m::编辑框1) || !shownCustomer) {
+        showOwed(rt, {});
+        return;
+    }
+    showOwed(rt, owedToday(rt, *shownCustomer));
+    showStoredBalance(rt);
 }
 
 }  // namespace songhuo

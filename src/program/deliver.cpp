@@ -56,6 +56,10 @@ void deliverQuantity(Runtime& rt) {
     // The containers on one line, the tickets on the next.
     rt.setText(m::标签23, held.containers.empty() ? held.tickets : held.containers);
     if (!held.containers.empty()) rt.setText(m::标签24, held.tickets);
+    showOwed(rt, owed);
+}
+
+void showOwed(Runtime& rt, const OwedLine& owed) {
     // A debt in red, as the label's form has it; a balance in the
     // customer's favour is no warning.
     rt.host().setTextColor(main_window::标签21, owed.inCredit ? kBlack : kRed);

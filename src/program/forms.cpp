@@ -132,11 +132,14 @@ const std::array kMainControls{
     button(m::按钮7, kReports, {169, 26, 104, 24}, "统计图", 1112, openMonthChart),
     button(m::按钮8, kReports, {322, 26, 104, 24}, "立即备份", 1112, backupNow),
 
+    // What the customer owes after a delivery: under the totals 编辑框3
+    // and 编辑框4, as wide as they are, in the free line right of 详细：
+    // above the details box, where the largest figure with the longest
+    // words (预存已用完，欠：99,999,999.99) fits whole.
+    label(m::标签21, kTop, {64, 250, 224, 21}, "", kRed),
     // Accounts: in the free strip between the information and redemption
-    // areas. What the customer owes after a delivery shows beside the
-    // totals 编辑框3 and 编辑框4; below it the group of the accounts'
-    // windows and the delivery note. Tab reaches them last.
-    label(m::标签21, kTop, {344, 226, 118, 24}, "", kRed),
+    // areas, the group of the accounts' windows and the delivery note. Tab
+    // reaches them last.
     groupBox(m::分组框5, {344, 252, 118, 188}, "账款"),
     button(m::按钮9, kAccounts, {11, 16, 96, 20}, "收款…", 1112, openPaymentWindow),
     button(m::按钮10, kAccounts, {11, 37, 96, 20}, "单价…", 1112, openPriceWindow),
@@ -154,7 +157,8 @@ const std::array kMainControls{
 namespace l = login_window;
 
 const std::array kLoginControls{
-    edit(l::编辑框1, kTop, {48, 40, 264, 32}, 0, M::Password),
+    with(edit(l::编辑框1, kTop, {48, 40, 264, 32}, 0, M::Password),
+         [](ControlForm& c) { c.onKeyDown = passwordKeyDown; }),
     button(l::按钮1, kTop, {208, 80, 104, 40}, "登陆", 0, checkLoginPassword),
     label(l::标签1, kTop, {232, 128, 72, 24}, "直接登录！！", kRed),
 };

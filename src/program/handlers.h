@@ -7,6 +7,7 @@
 namespace songhuo {
 
 class Runtime;
+struct OwedLine;
 
 // Start-up and shutdown.
 void programEntry(Runtime& rt);
@@ -25,6 +26,7 @@ void onLoginCloseRequest(Runtime& rt);
 void refreshClock(Runtime& rt);
 
 // Enter leads from box to box and runs the operation at the end of a chain.
+void passwordKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void cardKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void nameKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 void phoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
@@ -35,6 +37,9 @@ void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 // 数量增加 and the Enter that ends the delivery chain: the delivery, then
 // what the customer now owes beside the totals.
 void deliverQuantity(Runtime& rt);
+// The label beside the totals with what a customer owes, red for a debt;
+// the empty line clears it.
+void showOwed(Runtime& rt, const OwedLine& owed);
 // The customer box: its text changed, a row of its list was clicked; and
 // the query button, which shows the ledger and a card's stored balance.
 void customerChanged(Runtime& rt);

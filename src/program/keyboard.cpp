@@ -14,6 +14,11 @@ namespace songhuo {
 
 using namespace main_window;
 
+// The login: Enter in the password box logs in, as 登陆 does.
+void passwordKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
+    if (key == kEnterKey) checkLoginPassword(rt);
+}
+
 // Registration: card, name, phone, opening points, remarks, then addMember.
 void cardKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
     if (key == kEnterKey) rt.setFocus(编辑框10);

@@ -15,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 #include "forms/runtime.h"
@@ -179,7 +181,18 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     state_.show(page);
     const QSignalBlocker quiet(paper_);
     paper_->clear();
-    for (const PageLayout& p : state_.page().papers) paper_->addItem(qs(p.paperName));
+    int longest = 0;
+    for (const PageLayout& p : state_.page().papers) {
+        paper_->addItem(qs(p.paperName));
+        longest = std::max(longest, paper_->fontMetrics().horizontalAdvance(qs(p.paperName)));
+    }
+    // Never narrower than its longest paper's name needs beside the arrow:
+    // what the style keeps of the box around its field, added to the name.
+    QStyleOptionComboBox option;
+    option.initFrom(paper_);
+    option.rect = QRect(0, 0, 1000, paper_->sizeHint().height());
+    const QRect field = paper_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, paper_);
+    paper_->setMinimumWidth(longest + option.rect.width() - field.width() + 2);
     paper_->setCurrentIndex(state_.chosenIndex());
     const std::optional<PageChoice>& offered = state_.page().choice;
     {

@@ -181,7 +181,7 @@ QWidget* FormWindow::buildControl(const ControlForm& c, QWidget* parent) {
         case ControlKind::GroupBox: return new QGroupBox(qs(c.caption), parent);
         case ControlKind::Progress: {
             auto* bar = new QProgressBar(parent);
-            bar->setRange(0, 0);
+            bar->setRange(0, 1);  // empty: 0 to 0 would be Qt's busy stripes
             bar->setValue(0);
             bar->setTextVisible(false);
             return bar;

@@ -1,5 +1,6 @@
 #include "qt/qt_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -194,6 +195,10 @@ void QtHost::setFocus(ControlId id) {
     if (auto* line = qobject_cast<QLineEdit*>(c)) line->selectAll();
 }
 
+void QtHost::setEnabled(ControlId id, bool enabled) {
+    if (QWidget* c = widget(id)) c->setEnabled(enabled);
+}
+
 QWidget* QtHost::messageParent() const {
     if (QWidget* active = QApplication::activeWindow()) return active;
     for (WindowId id : kMessageOwners) {
@@ -269,8 +274,9 @@ void QtHost::setProgress(ControlId bar, int value, int maximum) {
     FormWindow* w = window(bar.window);
     auto* progress = w ? qobject_cast<QProgressBar*>(w->control(bar.name)) : nullptr;
     if (!progress) return;
-    progress->setRange(0, maximum);
-    progress->setValue(value);
+    // A range of 0 to 0 would be Qt's busy stripes: an empty bar is 0 of 1.
+    progress->setRange(0, std::max(maximum, 1));
+    progress->setValue(maximum > 0 ? value : 0);
     // Painted now, the operator's clicks and keys kept for after.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -287,6 +293,8 @@ bool QtHost::savePagesAsPdf(const std::filesystem::path& path, std::string_view 
                               title, pages, pageDone);
 }
 
+// Qt writes PDF files itself.
+bool QtHost::savesPdf() const { return true; }
 bool QtHost::copyPicture(const std::vector<PageLayout>& pages) { return copyPictureToClipboard(*runtime_, pages); }
 
 bool QtHost::savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) {

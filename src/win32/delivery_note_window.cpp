@@ -163,7 +163,59 @@ void DeliveryNoteWindow::create() {
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreview)), GetModuleHandleW(nullptr),
                                    nullptr);
     SetWindowLongPtrW(preview, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    widenForTheBar();
     layOut();
+}
+
+// The caption's width in the window's font, in pixels.
+int DeliveryNoteWindow::captionWidth(HWND control) const {
+    const std::wstring text = widen(controlText(control));
+    HDC dc = GetDC(control);
+    const HGDIOBJ old = SelectObject(dc, font_.get());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// The bar's controls from the left: the label, the paper, the box (where
+// the page offers one); and 打印…, 保存为PDF…, 关闭 from the right. Each as
+// wide as its caption needs (the PDF button's is long where it says there
+// is no PDF printer), so that none lies over another.
+DeliveryNoteWindow::Bar DeliveryNoteWindow::bar() const {
+    const UINT d = dpiOf(window_);
+    Bar b;
+    b.gap = scaled(9, d);
+    b.label = scaled(48, d);
+    b.paper = scaled(260, d);
+    HWND choice = control(kChoice);
+    // The box itself and the room between it and its caption.
+    // (Its own style: the window itself may not be shown yet.)
+    const bool shown = choice && (GetWindowLongPtrW(choice, GWL_STYLE) & WS_VISIBLE) != 0;
+    b.choice = shown ? captionWidth(choice) + scaled(24, d) : 0;
+    for (const Control id : {kPrint, kSavePdf, kClose}) {
+        const int least = scaled(id == kClose ? 80 : 110, d);
+        b.buttons.push_back(std::max(least, captionWidth(control(id)) + scaled(24, d)));
+    }
+    b.width = b.gap + b.label + b.paper + b.gap + (b.choice > 0 ? b.choice + b.gap : 0);
+    for (const int w : b.buttons) b.width += w + b.gap;
+    return b;
+}
+
+// The window at least as wide as its bar.
+void DeliveryNoteWindow::widenForTheBar() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int wanted = bar().width;
+    if (static_cast<int>(client.right) >= wanted) return;
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + wanted - client.right, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Every control drawn again where it now stands, none left half drawn
+    // where it stood.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // As the Qt window: the paper choice and the buttons in a row at the top,
@@ -172,27 +224,33 @@ void DeliveryNoteWindow::layOut() {
     const UINT d = dpiOf(window_);
     RECT client{};
     GetClientRect(window_, &client);
-    const int gap = scaled(9, d), row = scaled(26, d);
+    const Bar b = bar();
+    const int gap = b.gap, row = scaled(26, d);
     auto place = [&](HWND control, int x, int y, int w, int h) { MoveWindow(control, x, y, std::max(w, 0), h, TRUE); };
     HWND label = nullptr;
     for (HWND child = GetWindow(window_, GW_CHILD); child && !label; child = GetWindow(child, GW_HWNDNEXT)) {
         if (GetDlgCtrlID(child) == 0) label = child;
     }
-    place(label, gap, gap, scaled(48, d), row);
+    place(label, gap, gap, b.label, row);
     // A drop-down list's height is that of its list.
-    place(control(kPaper), gap + scaled(48, d), gap, scaled(260, d), row * 6);
-    place(control(kChoice), 2 * gap + scaled(48 + 260, d), gap, scaled(150, d), row);
-    int right = client.right - gap;
-    for (const Control id : {kClose, kSavePdf, kPrint}) {
-        const int w = scaled(id == kClose ? 80 : id == kSavePdf && pdfPrinter_.empty() ? 230 : 110, d);
-        place(control(id), right - w, gap - scaled(1, d), w, row + scaled(2, d));
-        right -= w + gap;
+    place(control(kPaper), gap + b.label, gap, b.paper, row * 6);
+    const int choiceLeft = 2 * gap + b.label + b.paper;
+    place(control(kChoice), choiceLeft, gap, b.choice, row);
+    // From the right edge; where the window is narrower than the bar (never
+    // below its least width), on from the box rather than over it.
+    int buttonsWidth = 0;
+    for (const int w : b.buttons) buttonsWidth += w + gap;
+    int x = std::max(static_cast<int>(client.right) - buttonsWidth, choiceLeft + (b.choice > 0 ? b.choice + gap : 0));
+    const Control order[] = {kPrint, kSavePdf, kClose};
+    for (std::size_t i = 0; i < b.buttons.size(); ++i) {
+        place(control(order[i]), x, gap - scaled(1, d), b.buttons[i], row + scaled(2, d));
+        x += b.buttons[i] + gap;
     }
     // The pictures' buttons at the foot, right.
     const int foot = client.bottom - gap - row - scaled(2, d);
-    right = client.right - gap;
+    int right = client.right - gap;
     for (const Control id : {kSavePicture, kCopyPicture}) {
-        const int w = scaled(110, d);
+        const int w = std::max(scaled(110, d), captionWidth(control(id)) + scaled(24, d));
         place(control(id), right - w, foot, w, row + scaled(2, d));
         right -= w + gap;
     }
@@ -216,6 +274,8 @@ void DeliveryNoteWindow::showPage(const PrintedPage& page) {
     ShowWindow(choice, offered ? SW_SHOW : SW_HIDE);
     setControlText(window_, state_.page().title);
     for (const Control id : {kCopyPicture, kSavePicture}) EnableWindow(control(id), state_.pictureAllowed());
+    widenForTheBar();
+    layOut();
     InvalidateRect(control(kPreview), nullptr, TRUE);
 }
 
@@ -290,7 +350,12 @@ LRESULT DeliveryNoteWindow::handle(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_GETMINMAXINFO: {
             auto* limits = reinterpret_cast<MINMAXINFO*>(l);
-            limits->ptMinTrackSize = {scaled(640, dpiOf(window_)), scaled(360, dpiOf(window_))};
+            // Never so narrow that the bar's controls would lie over each other.
+            RECT frame{}, client{};
+            GetWindowRect(window_, &frame);
+            GetClientRect(window_, &client);
+            const int least = std::max(scaled(640, dpiOf(window_)), bar().width);
+            limits->ptMinTrackSize = {least + (frame.right - frame.left) - client.right, scaled(360, dpiOf(window_))};
             return 0;
         }
         case WM_COMMAND:

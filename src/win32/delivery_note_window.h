@@ -59,6 +59,15 @@ private:
     static LRESULT CALLBACK previewProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
     void create();
+    // The widths of the bar's controls and of the whole bar, in pixels.
+    struct Bar {
+        int gap = 0, label = 0, paper = 0, choice = 0;
+        std::vector<int> buttons;  // 打印…, 保存为PDF…, 关闭
+        int width = 0;
+    };
+    Bar bar() const;
+    int captionWidth(HWND control) const;
+    void widenForTheBar();
     void layOut();
     void drawPreview(HDC dc, const RECT& area) const;
     void print();

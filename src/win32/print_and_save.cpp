@@ -74,7 +74,17 @@ void waitForJob(const std::wstring& printerName, int job) {
 
 }  // namespace
 
+namespace {
+std::optional<std::wstring>& pretendedPdfPrinter() {
+    static std::optional<std::wstring> name;
+    return name;
+}
+}  // namespace
+
+void pretendPdfPrinter(std::optional<std::wstring> name) { pretendedPdfPrinter() = std::move(name); }
+
 std::wstring findPdfPrinter() {
+    if (pretendedPdfPrinter()) return *pretendedPdfPrinter();
     DWORD needed = 0, count = 0;
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);

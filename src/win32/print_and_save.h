@@ -18,6 +18,10 @@ class Runtime;
 
 // The system's PDF printer (Microsoft Print to PDF), empty where it has none.
 std::wstring findPdfPrinter();
+// For the tests of the windows in both states a system can be in: from now
+// on findPdfPrinter gives this name ("" for none) without asking the
+// system; nothing: the system's own answer again.
+void pretendPdfPrinter(std::optional<std::wstring> name);
 
 // Writes bytes to path whole or not at all: into a new file beside it,
 // flushed, then renamed over it. 0 on success, else the system's error.

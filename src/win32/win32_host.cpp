@@ -193,6 +193,12 @@ void Win32Host::setFocus(ControlId id) {
     if (FormWindow* w = window(id.window)) w->focus(id.name);
 }
 
+void Win32Host::setEnabled(ControlId id, bool enabled) {
+    if (FormWindow* w = window(id.window)) {
+        if (HWND c = w->control(id.name)) EnableWindow(c, enabled);
+    }
+}
+
 HWND Win32Host::messageOwner() const {
     HWND active = GetActiveWindow();
     if (active && IsWindowVisible(active)) return active;
@@ -315,6 +321,7 @@ bool Win32Host::savePagesAsPdf(const std::filesystem::path& path, std::string_vi
     return error == 0;
 }
 
+bool Win32Host::savesPdf() const { return !findPdfPrinter().empty(); }
 bool Win32Host::copyPicture(const std::vector<PageLayout>& pages) {
     if (putPictureOnClipboard(messageOwner(), drawPicture(pages))) return true;
     showMessage("无法复制图片：剪贴板正被其他程序使用，请稍后再试。", 0, "错误");

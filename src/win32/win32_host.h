@@ -40,6 +40,7 @@ public:
     void setGeometry(WindowId window, Geometry what, int pixels) override;
     void setGeometry(ControlId control, Geometry what, int pixels) override;
     void setFocus(ControlId control) override;
+    void setEnabled(ControlId control, bool enabled) override;
     void showMessage(std::string_view textUtf8, int style, std::string_view titleUtf8) override;
     void showStatement(std::string_view customerUtf8, std::string_view yearMonthUtf8) override;
     void showMonthChart(std::string_view yearMonthUtf8, std::string_view customerUtf8) override;
@@ -57,6 +58,7 @@ public:
                     const PagesDone& pageDone) override;
     bool savePagesAsPdf(const std::filesystem::path& path, std::string_view titleUtf8,
                         const std::vector<PageLayout>& pages, const PagesDone& pageDone) override;
+    bool savesPdf() const override;
     bool copyPicture(const std::vector<PageLayout>& pages) override;
     bool savePicture(const std::filesystem::path& path, const std::vector<PageLayout>& pages) override;
 

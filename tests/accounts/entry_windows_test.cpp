@@ -103,6 +103,29 @@ TEST_F(EntryWindowsTest, TheWorkedExampleOwesFiftyTwoFiftyAfterTheDeliveriesThen
     EXPECT_EQ(shown(m::标签21), "应收：6.00");
 }
 
+// 查询 of a ledger shows what that customer owes today beside the totals,
+// never the figure of the delivery before, which was another customer's.
+TEST_F(EntryWindowsTest, AQueryShowsWhatTheCustomerWhoseLedgerShowsOwes) {
+    const auto query = [&](const std::string& customer) {
+        host.type(m::编辑框1, customer);
+        host.click(m::按钮5);
+        return shown(m::标签21);
+    };
+    deliver("西湖酒家", "3");
+    priceThroughWindow("东街饭店", "2024年5月1日", "3.50");
+    deliver("东街饭店", "10");
+    ASSERT_EQ(shown(m::标签21), "应收：35.00");
+    EXPECT_EQ(query("西湖酒家"), "") << "a customer without accounts";
+    EXPECT_EQ(query("东街饭店"), "应收：35.00");
+    EXPECT_EQ(host.control(m::标签21).textColor, kRed);
+    payThroughWindow("东街饭店", "50.00");
+    EXPECT_EQ(query("东街饭店"), "预存余额：15.00");
+    EXPECT_EQ(host.control(m::标签21).textColor, kBlack);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(query(""), "") << "a refused query";
+    EXPECT_EQ(query("东街/饭店"), "");
+}
+
 // Every amount a window shows or a page prints groups its thousands alike:
 // the price window's line and list, the owed label, the payment line and
 // its refusal, the delivery note and the import's preview.
@@ -181,6 +204,9 @@ const RefusedPayment kRefusedPayments[] = {
      "客户“西街饭店”还没有送货、单价或收款记录；新客户只能先录入期初欠款。", p::编辑框1},
     {"sub/东街饭店", "2024年5月7日", "50", "现金", "", "客户不能含有“/”或“\\”。", p::编辑框1},
     {"东街=饭店", "2024年5月7日", "50", "现金", "", "客户不能含有“=”。", p::编辑框1},
+    {".东街", "2024年5月7日", "50", "期初欠款", "", "客户不能以“.”开头。", p::编辑框1},
+    // Its statement's file name, 对账单-<客户>-2024年12月.csv, would be too long.
+    {std::string(229, 'x'), "2024年5月7日", "50", "期初欠款", "", "客户太长，不能作为文件名。", p::编辑框1},
     {"@东街饭店", "2024年5月7日", "50", "期初欠款", "", "客户不能以“@”开头（电子表格会把它当作公式）。", p::编辑框1},
     {"东街饭店𠮷", "2024年5月7日", "50", "现金", "", "客户含有不能保存的字符（如生僻字或表情符号）。", p::编辑框1},
     {"东街饭店", "2024年2月30日", "50", "现金", "", "日期不是日历上的日期，请写成 2024年5月7日 这样。", p::编辑框2},
@@ -413,6 +439,7 @@ const RefusedPrice kRefusedPrices[] = {
     {"东街=饭店", "2024年5月1日", "3.50", "客户不能含有“=”。", r::编辑框1},
     {"[东街饭店]", "2024年5月1日", "3.50", "客户不能以“[”开头。", r::编辑框1},
     {"a/b", "2024年5月1日", "3.50", "客户不能含有“/”或“\\”。", r::编辑框1},
+    {".东街", "2024年5月1日", "3.50", "客户不能以“.”开头。", r::编辑框1},
     // Names no delivery could be booked under get no price either: a blank
     // name would be stored as the empty key, a formula runs in a
     // spreadsheet, vip is the member registry.

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "accounts/account_book.h"
 #include "accounts/delivery_note.h"
@@ -432,6 +434,49 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
 // Another copy's commit cut short at each of its steps in turn, the disk
 // then standing as the process left it; the next operation here finishes
 // or discards it under the lock before it looks at anything kept.
+// On a file system or clock of coarse steps a change made within one step
+// leaves a file's times as they were. A payment file or a ledger grown in
+// place is then told by its size alone; one edited in place to the same
+// size, where only the change time stands still, by its modification time.
+TEST_F(KeptAccountsTest, FilesChangedWhileTheirTimesStandStillAreToldByTheOtherParts) {
+    rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    const std::string march = paymentFile("2024年3月");
+    // Written into the file where it lies, its times left as the writes set them.
+    const auto writeInPlace = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string bytes = bytesOf(name);
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+        std::fstream out(file(name), std::ios::binary | std::ios::in | std::ios::out);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto times = [&](const std::string& name) {
+        const FileStamp s = fileStamp(file(name));
+        return std::tuple(s.modified, s.changed, s.size);
+    };
+    {
+        const StampTimesStandStill still;
+        expectAsFullReading("before the files grew");
+        const auto paymentsBefore = times(march), ledgerBefore = times(kWest);
+        appendBytes(march, "2024年3月25日,2024-03-25 18:00:00,东街饭店,7.00,现金,\r\n");
+        editKeepingTime(kWest, {{gbk("2024年4月=8"), gbk("2024年4月=18")}, {gbk("4月3日=8"), gbk("4月3日=18")}});
+        ASSERT_EQ(std::get<0>(times(march)), std::get<0>(paymentsBefore)) << "the times stood still";
+        ASSERT_EQ(std::get<1>(times(kWest)), std::get<1>(ledgerBefore)) << "the times stood still";
+        expectAsFullReading("grown in place, the times standing still");
+    }
+    {
+        const StampTimesStandStill changeTimeStill(false);
+        expectAsFullReading("before the files were edited");
+        const auto paymentsBefore = times(march), ledgerBefore = times(kWest);
+        writeInPlace(march, "东街饭店,10.00", "东街饭店,90.00");  // UTF-8, as the payment files are
+        writeInPlace(kWest, gbk("2024年4月=18"), gbk("2024年4月=28"));
+        writeInPlace(kWest, gbk("4月3日=18"), gbk("4月3日=28"));
+        ASSERT_EQ(std::get<1>(times(march)), std::get<1>(paymentsBefore)) << "the change time stood still";
+        ASSERT_EQ(std::get<2>(times(kWest)), std::get<2>(ledgerBefore)) << "the size stayed";
+        expectAsFullReading("edited in place to the same size, the change time standing still");
+    }
+}
+
 // The hash that tells a grown file's bytes from others: the same however
 // the bytes come in pieces (a file hashed whole, and its first records
 // carried on with the records added since), and another for a byte changed

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/controls.h"
 #include "import/spreadsheet_import.h"
 #include "lookup/name_index.h"
+#include "money/payment_log.h"
 #include "support/files.h"
 #include "support/main_window.h"
 
@@ -31,6 +34,7 @@ protected:
             rows = h.text(w::编辑框1);
             summary = h.text(w::标签2);
             file = h.text(w::标签1);
+            if (whilePreviewed) whilePreviewed();
             if (button) h.click(*button);
             if (h.exists(WindowId::Import)) h.requestClose(WindowId::Import);
         };
@@ -42,6 +46,7 @@ protected:
     TempDir elsewhere;
     fs::path sheet = elsewhere / pathFromUtf8("客户表.csv");
     std::string rows, summary, file;
+    std::function<void()> whilePreviewed;  // what happens while the operator reads the preview
 };
 
 const std::string kThree =
@@ -54,10 +59,12 @@ const std::string kThree =
 TEST_F(ImportWindowTest, ThePreviewShowsEachRowAndImportWritesTheAcceptedOnesTogether) {
     import(encodeGbk(kThree).value(), w::按钮1);
     EXPECT_EQ(file, "文件：客户表.csv");
-    EXPECT_TRUE(rows.starts_with("第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
-                                 "第3行 西湖酒家：单价 4.00 自 2024年3月1日\r\n"
-                                 "第4行 南山食堂：期初欠款 80.50\r\n"
-                                 "【不导入】第5行 客户："))
+    // A column of what becomes of each row, and the customer of a refused
+    // row named as well as the cell at fault.
+    EXPECT_TRUE(rows.starts_with("可导入｜第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
+                                 "可导入｜第3行 西湖酒家：单价 4.00 自 2024年3月1日\r\n"
+                                 "可导入｜第4行 南山食堂：期初欠款 80.50\r\n"
+                                 "不导入｜第5行 北街/面馆 客户："))
         << rows;
     EXPECT_EQ(summary, "可导入 3 行，不导入 1 行；不认识的列（不导入）：联系人");
     ASSERT_EQ(host.messages.size(), 1u);
@@ -77,8 +84,33 @@ TEST_F(ImportWindowTest, ThePreviewShowsEachRowAndImportWritesTheAcceptedOnesTog
     // The same file again: the opening balances are there now.
     host.messages.clear();
     import(encodeGbk(kThree).value(), w::按钮1);
-    EXPECT_NE(rows.find("【不导入】第2行 期初欠款：东街饭店已有期初欠款 120.00"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("不导入｜第2行 东街饭店 期初欠款：东街饭店已有期初欠款 120.00"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("不导入｜第4行 南山食堂 期初欠款："), std::string::npos) << rows;
     EXPECT_EQ(host.messages.back().text, "已导入 1 行：期初欠款 0 笔，单价 1 个。");  // 西湖酒家's price again
+}
+
+// Another copy of the program books an opening balance for one of the
+// sheet's customers while the preview is shown: 导入 checks the sheet again
+// under its own lock, refuses, and writes nothing, so that the customer
+// never gets a second opening.
+TEST_F(ImportWindowTest, AnOpeningBookedByAnotherCopySinceThePreviewIsRefused) {
+    MemoryHost otherHost;
+    otherHost.folder = dir.path();
+    Runtime other{otherHost};
+    const std::string theirs = "2024年3月5日,2024-03-05 09:00:00,南山食堂,80.50,期初欠款,\r\n";
+    whilePreviewed = [&] {
+        StagedFiles files = other.stageFiles();
+        const PaymentEntry e{"2024年3月5日"_gbk, "2024-03-05 09:00:00", "南山食堂"_gbk, 8050, openingBalanceWay(), {}};
+        ASSERT_EQ(stagePaymentEntry(files, dir.path(), e), std::nullopt);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    };
+    import(encodeGbk(kThree).value(), w::按钮1);
+    EXPECT_NE(rows.find("第4行 南山食堂：期初欠款 80.50"), std::string::npos) << rows;
+    EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{
+                                 {"账款在预览之后有了变化，什么也没有写入。请重新导入。", 0, "错误"}}));
+    EXPECT_EQ(data("账款/收款流水/2024年3月.csv"),
+              "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n" + theirs);
+    EXPECT_FALSE(fs::exists(dir / pathFromUtf8("账款/单价.ini")));
 }
 
 TEST_F(ImportWindowTest, CancelAndAFileOfRefusedRowsWriteNothing) {

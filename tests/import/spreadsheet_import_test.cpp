@@ -148,6 +148,34 @@ TEST_F(SpreadsheetImportTest, EachRefusalNamesItsRowAndCell) {
     EXPECT_FALSE(fs::exists(dir / pathFromUtf8("账款/收款流水/2024年5月.csv")));
 }
 
+// The names a delivery refuses are refused here too: a dot in front (a file
+// the backups leave out), a name too long for its statement's file name.
+// An opening balance already booked is seen whatever its sign: one in the
+// customer's favour too.
+TEST_F(SpreadsheetImportTest, NamesADeliveryRefusesAndAnOpeningOfEitherSignAlreadyBooked) {
+    for (const auto& [customer, yuan] : {std::pair{"欠款户", 5000}, std::pair{"预存户", -3000}}) {
+        StagedFiles files(dir.path(), disk);
+        const PaymentEntry had{"2024年4月1日"_gbk, "2024-04-01 08:00:00", encodeGbk(customer).value(), yuan,
+                               openingBalanceWay(), {}};
+        ASSERT_EQ(stagePaymentEntry(files, dir.path(), had), std::nullopt);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    const std::string sheet = "客户,期初欠款,单价\r\n"
+                              ".东街,,3.50\r\n" +
+                              std::string(229, 'x') + ",,3.50\r\n" + std::string(228, 'y') +
+                              ",,3.50\r\n"
+                              "欠款户,10.00,\r\n"
+                              "预存户,10.00,\r\n";
+    const ImportPreview p = preview("\xEF\xBB\xBF" + sheet);
+    EXPECT_EQ(refusals(p), (std::vector<std::string>{
+                               "第2行 客户：不能以“.”开头",
+                               "第3行 客户：太长，不能作为文件名",
+                               std::string(228, 'y') + "：单价 3.50 自 2024年5月1日",
+                               "第5行 期初欠款：欠款户已有期初欠款 50.00，不能再导入",
+                               "第6行 期初欠款：预存户已有期初欠款 -30.00，不能再导入",
+                           }));
+}
+
 TEST_F(SpreadsheetImportTest, AFileWithNothingToTakeWritesNothingAndSaysWhy) {
     const struct {
         std::string bytes;

@@ -46,9 +46,10 @@ public:
         h.click(m::按钮3);
         return h.messages.size() == 1 ? h.messages.back() : MemoryHost::Message{};
     }
-    static MemoryHost::Message redeemOn(MemoryHost& h, const std::string& card) {
+    // Redeems 10 of the balance vip.ini holds for the card.
+    MemoryHost::Message redeemOn(MemoryHost& h, const std::string& card) const {
         h.type(m::编辑框1, card);
-        h.type(m::编辑框6, "100");
+        h.type(m::编辑框6, decodeGbk(readIniValue(readBytes(dir / "vip.ini"), card, "积分"_gbk)));
         h.type(m::编辑框7, "10");
         h.type(m::编辑框8, "毛巾");
         h.messages.clear();
@@ -160,7 +161,7 @@ const Change kChanges[] = {
     {"another copy registers a card not all ASCII",
      [](T& t) { EXPECT_EQ(T::registerOn(t.otherHost, "卡一"), kRegistered); }, {"卡一", "卡二"}},
     {"another copy redeems points (the file renamed over)",
-     [](T& t) { EXPECT_EQ(T::redeemOn(t.otherHost, "1001"), kRedeemed); },
+     [](T& t) { EXPECT_EQ(t.redeemOn(t.otherHost, "1001"), kRedeemed); },
      {"1001"}},
     {"a card renamed by hand, the size and modification time kept",
      [](T& t) { t.writeInPlace(t.edited("[2002]", "[2009]")); }, {"2009", "2002"}},
@@ -297,6 +298,24 @@ TEST_F(KeptRegistryTest, AnotherCopysCommitCutShortAtAnyStepIsSeenOnceRecovered)
             ASSERT_LT(step, 40) << "a commit that never gets through";
         }
     }
+}
+
+// On a file system or clock of coarse steps, another copy's registration
+// appended within the step of this copy's look leaves the registry's times
+// as they were: its size alone tells it, and this copy's next registration
+// appends after it, not over it.
+TEST_F(KeptRegistryTest, ARegistryGrownWithinOneStepOfItsTimesIsToldByItsSize) {
+    rt.registry = std::make_shared<KeptRegistry>(StampTrust{std::chrono::nanoseconds(0), true});
+    const StampTimesStandStill still;
+    expectAsFullReading("2001");
+    const FileStamp before = fileStamp(registry());
+    EXPECT_EQ(registerOn(otherHost, "3001"), kRegistered);
+    const FileStamp after = fileStamp(registry());
+    ASSERT_EQ(std::pair(after.modified, after.changed), std::pair(before.modified, before.changed))
+        << "the times stood still";
+    ASSERT_NE(after.size, before.size);
+    expectAsFullReading("2002");
+    EXPECT_NE(registryBytes().find("[3001]"), std::string::npos);
 }
 
 // Two copies of the program registering in turn, each with what it keeps

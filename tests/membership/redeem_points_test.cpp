@@ -29,50 +29,102 @@ protected:
 
 const MemoryHost::Message kSuccess{"恭喜你兑换成功", 0, "恭喜"};
 
+// Where vip.ini holds the card's balance as a figure, the cost is taken
+// from it (the box must agree); where it holds none, from the box.
 TEST_F(RedeemPoints, Cases) {
     const struct {
         const char* what;
-        const char *current, *cost, *item;
+        const char *stored, *current, *cost, *item;
         MemoryHost::Message message;
         std::string points;   // "积分" afterwards
         std::string logLine;  // appended to the log; empty: none
     } cases[] = {
-        {"balance equals cost", "100", "100", "毛巾", kSuccess, "0", line("100", "毛巾")},
-        {"balance one below cost", "99", "100", "毛巾", error("您的积分还不够哦~"), "100", ""},
-        {"nothing to spend", "0", "1", "毛巾", error("您的积分还不够哦~"), "100", ""},
-        {"cost logged as typed", "100", "030", "毛巾", kSuccess, "70", line("030", "毛巾")},
-        {"negative cost raises the balance", "100", "-20", "毛巾", kSuccess, "120", line("-20", "毛巾")},
-        {"empty item", "100", "30", "", kSuccess, "70", line("30", "")},
-        {"empty cost", "100", "", "毛巾", kSuccess, "100", line("", "毛巾")},
-        {"balance from the box, not from vip.ini", "500", "30", "毛巾", kSuccess, "470", line("30", "毛巾")},
-        {"negative balance covering a negative cost", "-5", "-5", "毛巾", kSuccess, "0", line("-5", "毛巾")},
-        {"negative balance below a negative cost", "-5", "-4", "毛巾", error("您的积分还不够哦~"), "100", ""},
-        {"beyond 32 bits", "2147483647", "-2147483648", "毛巾", kSuccess, "4294967295",
+        {"balance equals cost", "100", "100", "100", "毛巾", kSuccess, "0", line("100", "毛巾")},
+        {"balance one below cost", "99", "99", "100", "毛巾", error("您的积分还不够哦~"), "99", ""},
+        {"nothing to spend", "0", "0", "1", "毛巾", error("您的积分还不够哦~"), "0", ""},
+        {"cost logged as typed", "100", "100", "030", "毛巾", kSuccess, "70", line("030", "毛巾")},
+        {"negative cost raises the balance", "100", "100", "-20", "毛巾", kSuccess, "120", line("-20", "毛巾")},
+        {"empty item", "100", "100", "30", "", kSuccess, "70", line("30", "")},
+        {"empty cost", "100", "100", "", "毛巾", kSuccess, "100", line("", "毛巾")},
+        {"negative balance covering a negative cost", "-5", "-5", "-5", "毛巾", kSuccess, "0", line("-5", "毛巾")},
+        {"negative balance below a negative cost", "-5", "-5", "-4", "毛巾", error("您的积分还不够哦~"), "-5", ""},
+        {"beyond 32 bits", "2147483647", "2147483647", "-2147483648", "毛巾", kSuccess, "4294967295",
          line("-2147483648", "毛巾")},
+        {"the stored figure with leading zeros", "0100", "100", "30", "毛巾", kSuccess, "70", line("30", "毛巾")},
+        {"a stored balance past what the box takes", "4294967295", "2147483647", "30", "毛巾",
+         error("卡号为“1001”的会员现有积分是 4294967295，与当前积分不符，请核对后再兑换。"), "4294967295", ""},
+        {"a stored balance in words: the box stands", "一百", "500", "30", "毛巾", kSuccess, "470",
+         line("30", "毛巾")},
+        {"no stored balance: the box stands", "", "100", "30", "毛巾", kSuccess, "70", line("30", "毛巾")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
+        writeBytes(dir / "vip.ini", registry(c.stored));
         fillRedemption("1001", c.current, c.cost, c.item);
         host.click(m::按钮2);
         EXPECT_EQ(onlyMessage(), c.message);
         EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{
                                             {"1001.txt", gbk(kRegistered) + c.logLine},
                                             {"vip.ini", registry(c.points)}}));
-        EXPECT_EQ(shown(m::编辑框6), c.current);  // the boxes keep their texts
+        // After a redemption the box shows the new balance; a refusal
+        // leaves it as typed.
+        EXPECT_EQ(shown(m::编辑框6), c.logLine.empty() ? std::string(c.current) : c.points);
         EXPECT_EQ(shown(m::编辑框7), c.cost);
     }
 }
 
-TEST_F(RedeemPoints, TwiceInARowWritesTheSameBalanceAndTwoLines) {
-    fillRedemption("1001", "100", "30", "毛巾");
+// A box that is not the stored balance (typed from memory, or left showing
+// the balance before an earlier redemption) is refused with the balance
+// vip.ini holds, and nothing is written.
+TEST_F(RedeemPoints, ABoxThatDisagreesWithTheStoredBalanceIsRefused) {
+    const std::string told = "卡号为“1001”的会员现有积分是 100，与当前积分不符，请核对后再兑换。";
+    for (const char* current : {"500", "99", "", "-"}) {
+        SCOPED_TRACE(current);
+        reset();
+        const auto before = snapshot(dir.path());
+        fillRedemption("1001", current, "30", "毛巾");
+        host.click(m::按钮2);
+        EXPECT_EQ(onlyMessage(), error(told));
+        EXPECT_EQ(snapshot(dir.path()), before);
+        EXPECT_EQ(shown(m::编辑框6), current);
+    }
+}
+
+// Two clicks in a row take the cost twice, each from the balance before it:
+// 500, 300, 100. A box set back to a balance already spent gives nothing
+// away.
+TEST_F(RedeemPoints, TwiceInARowTakesFromTheNewBalance) {
+    writeBytes(dir / "vip.ini", registry("500"));
+    fillRedemption("1001", "500", "200", "毛巾");
     host.click(m::按钮2);
+    EXPECT_EQ(shown(m::编辑框6), "300");
     const std::string later = "当前时间：2024年5月7日 14:03:10";
     host.setText(m::标签17, later);
     host.click(m::按钮2);
     EXPECT_EQ(host.messages, (std::vector{kSuccess, kSuccess}));
-    EXPECT_EQ(file("vip.ini"), registry("70"));
-    EXPECT_EQ(file("1001.txt"), gbk(kRegistered) + line("30", "毛巾") + line("30", "毛巾", later));
+    EXPECT_EQ(shown(m::编辑框6), "100");
+    EXPECT_EQ(file("vip.ini"), registry("100"));
+    EXPECT_EQ(file("1001.txt"), gbk(kRegistered) + line("200", "毛巾") + line("200", "毛巾", later));
+
+    host.messages.clear();
+    const auto before = snapshot(dir.path());
+    host.type(m::编辑框6, "300");
+    host.click(m::按钮2);
+    EXPECT_EQ(onlyMessage(), error("卡号为“1001”的会员现有积分是 100，与当前积分不符，请核对后再兑换。"));
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+// The stored balance is read under the folder's lock: one changed by
+// another copy of the program since the box was filled is the one the box
+// must show.
+TEST_F(RedeemPoints, ABalanceChangedByAnotherCopyIsTheOneTested) {
+    fillRedemption("1001", "100", "30", "毛巾");
+    writeBytes(dir / "vip.ini", registry("70"));  // the other copy's redemption
+    const auto before = snapshot(dir.path());
+    host.click(m::按钮2);
+    EXPECT_EQ(onlyMessage(), error("卡号为“1001”的会员现有积分是 70，与当前积分不符，请核对后再兑换。"));
+    EXPECT_EQ(snapshot(dir.path()), before);
 }
 
 TEST_F(RedeemPoints, TwoRedemptionsFollowTheCreditLineInOrder) {

@@ -31,7 +31,7 @@ TEST_F(WorkedExample, RegistrationThenRedemption) {
     EXPECT_EQ(shown(m::编辑框10), "张三");
     EXPECT_EQ(shown(m::编辑框12), "100");
     EXPECT_EQ(shown(m::编辑框1), "1001");
-    EXPECT_EQ(shown(m::编辑框6), "100");
+    EXPECT_EQ(shown(m::编辑框6), "70");  // but the balance, which is now the stored one
     EXPECT_EQ(shown(m::编辑框7), "30");
     EXPECT_EQ(shown(m::编辑框8), "毛巾");
 }
@@ -49,7 +49,7 @@ TEST_F(WorkedExample, TheAnswerComesAfterTheCommitWithTheFolderUnlocked) {
     host.click(m::按钮3);  // refused: a duplicate, found by reading vip.ini
     fillRedemption("1001", "100", "30", "毛巾");
     host.click(m::按钮2);
-    fillRedemption("1001", "10", "30", "毛巾");
+    fillRedemption("1001", "70", "100", "毛巾");
     host.click(m::按钮2);  // refused: too few points
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0], expected("worked-example/registered/1001.txt"));

@@ -8,6 +8,7 @@
 #include "accounts/accounts_test.h"
 #include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
+#include "delivery/delivery_files.h"
 #include "forms/controls.h"
 #include "month_end/month_statements_window.h"
 #include "statement/statement_view.h"
@@ -142,6 +143,79 @@ TEST_F(MonthStatementsTest, PagesCarryTheBusinessTheRowsAndPageNumbersPerCustome
     EXPECT_EQ(customerPdfPath(dir.path(), m.statements[0]), dir / pathFromUtf8("东街饭店-2024年5月.pdf"));
 }
 
+// A customer's name read from the files (a payment file edited by hand) is
+// never taken for a path: a name the customer box would refuse gets no PDF
+// of its own, and is told, while its statement stays in the print and the
+// one PDF.
+TEST_F(MonthStatementsTest, ANameThatCannotBeAFileGetsNoPdfOfItsOwnAndIsTold) {
+    deliverOn("2024年5月", "5日", "东街饭店", "10");
+    const std::vector<std::string> hostile = {
+        "../逃逸", "/etc/passwd", "a/b", "a\tb", "a\"b", "a*b", "a?b", "a:b", "a\\b",
+        std::string("a\0b", 3), "a\rb", "a\nb", ".隐", std::string(240, 'x')};
+    for (const std::string& name : hostile) pay(name, "2024年5月9日", "10.00");
+    const std::size_t total = 1 + hostile.size();
+    ASSERT_EQ(may().statements.size(), total) << "each read back from the payment file";
+
+    TempDir out;
+    const fs::path folder = out / "chosen";
+    fs::create_directories(folder);
+    host.foldersToChoose = {folder};
+    inWindow(w::按钮3);
+    ASSERT_EQ(host.documents.size(), 1u);
+    EXPECT_EQ(host.documents[0].path, folder / pathFromUtf8("东街饭店-2024年5月.pdf"));
+    EXPECT_EQ(result, "已保存 1 个PDF文件，1 页：" + folder.string() + "。");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "提示");
+    // In the customer list's order; a control character shown as a box.
+    EXPECT_TRUE(host.messages[0].text.starts_with("“../逃逸”、“.隐”、“/etc/passwd”、“a□b”、“a□b”、“a□b”、“a□b”、“a\"b”"))
+        << host.messages[0].text;
+    EXPECT_NE(host.messages[0].text.find("等 " + std::to_string(hostile.size()) + " 户的名字不能作为文件名"),
+              std::string::npos)
+        << host.messages[0].text;
+
+    // The same for a picture each.
+    host.messages.clear();
+    host.foldersToChoose = {folder};
+    inWindow(w::按钮5);
+    ASSERT_EQ(host.pictures.size(), 1u);
+    EXPECT_EQ(host.pictures[0].path, folder / pathFromUtf8("东街饭店-2024年5月.png"));
+    EXPECT_EQ(result, "已保存 1 张图片：" + folder.string() + "。");
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("户的名字不能作为文件名，没有单独保存PNG"), std::string::npos)
+        << host.messages[0].text;
+
+    // Every statement is in the one PDF and in the print.
+    host.documents.clear();
+    host.messages.clear();
+    host.filesToSave = {out / "all.pdf"};
+    inWindow(w::按钮2);
+    ASSERT_EQ(host.documents.size(), 1u);
+    EXPECT_EQ(host.documents[0].pages.size(), total);
+    inWindow(w::按钮1);
+    ASSERT_EQ(host.documents.size(), 2u);
+    EXPECT_EQ(host.documents[1].pages.size(), total);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A name booked under fits every file name made from it: the longest, the
+// statement's, with the longest month, takes 255 bytes of UTF-8 at most,
+// and a name a byte longer is refused.
+TEST_F(MonthStatementsTest, ANameThatCanBeBookedFitsEveryFileNameMadeOfIt) {
+    std::size_t longest = 0;
+    while (!customerNameProblem(Text(longest + 1, 'x'), CustomerUse::Booking)) ++longest;
+    Statement s;
+    s.customer = Text(longest, 'x');
+    s.yearMonth = gbk("2024年12月");
+    for (const char* suffix : {"csv", "pdf"}) {
+        EXPECT_LE(statementFileName(s, suffix).size(), 255u) << suffix;
+    }
+    EXPECT_EQ(statementFileName(s, "csv").size(), 255u) << "no room wasted";
+    ASSERT_TRUE(customerPdfPath(dir.path(), s));
+    EXPECT_LE(customerPdfPath(dir.path(), s)->filename().u8string().size(), 255u);
+    EXPECT_EQ(customerNameProblem(Text(longest + 1, 'x'), CustomerUse::Booking), "太长，不能作为文件名"_gbk);
+
+}
+
 TEST_F(MonthStatementsTest, PrintingSendsOneJobOfEveryCustomersPages) {
     aMonth();
     inWindow(w::按钮1);
@@ -185,6 +259,36 @@ TEST_F(MonthStatementsTest, OnePdfOrOnePdfPerCustomerIntoTheFolderChosen) {
     EXPECT_EQ(bar, "4/4");
 }
 
+// The month box takes a month of the calendar: any other text is refused
+// as the other month boxes refuse it, titled 错误, with nothing made.
+TEST_F(MonthStatementsTest, ATextThatIsNoMonthIsRefused) {
+    aMonth();
+    for (const char* text : {"名]字", "2024年13月1日", "2024年13月", "五月", ".2024年5月"}) {
+        SCOPED_TRACE(text);
+        host.messages.clear();
+        host.whileModal = [&](MemoryHost& h) {
+            h.type(w::编辑框1, text);
+            h.click(w::按钮1);
+            h.click(w::按钮4);
+        };
+        host.click(main_window::按钮14);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].title, "错误");
+        EXPECT_TRUE(host.messages[0].text.starts_with("年月")) << host.messages[0].text;
+        EXPECT_TRUE(host.documents.empty());
+    }
+    EXPECT_EQ(host.messages[0].text, "年月不能以“.”开头。");
+    host.messages.clear();
+    host.whileModal = [&](MemoryHost& h) {
+        h.type(w::编辑框1, "2024年13月");
+        h.click(w::按钮1);
+        h.click(w::按钮4);
+    };
+    host.click(main_window::按钮14);
+    EXPECT_EQ(host.messages, (std::vector<MemoryHost::Message>{
+                                 {"年月不是日历上的月份，请写成 2024年5月 这样。", 0, "错误"}}));
+}
+
 TEST_F(MonthStatementsTest, AMonthAtFaultACancelledDialogAFailedSaveAndAnEmptyMonth) {
     aMonth();
     // The month box at fault: told, nothing made.
@@ -213,25 +317,60 @@ TEST_F(MonthStatementsTest, AMonthAtFaultACancelledDialogAFailedSaveAndAnEmptyMo
                                  {"2019年1月没有要对账的客户：没有送货、收款，也没有欠款或预存余额。", 0, "提示"}}));
     EXPECT_TRUE(host.documents.empty());
 
-    // Dialogs cancelled: nothing made, and the line says so.
+    // Dialogs cancelled: nothing made, the line says so and the bar, full
+    // from the laying out, is empty again.
     host.messages.clear();
     host.cancelPrinting = true;
-    inWindow(w::按钮1);
-    EXPECT_EQ(result, "没有打印。");
+    for (ControlId button : {w::按钮1, w::按钮2, w::按钮3}) {
+        inWindow(button);
+        EXPECT_EQ(result, button == w::按钮1 ? "没有打印。" : "没有保存。");
+        EXPECT_EQ(bar, "0/0") << button.name;
+    }
+    EXPECT_GT(host.progress["进度条1"].updates, 3) << "the pages were laid out, the bar going";
+    EXPECT_TRUE(host.documents.empty());
+    host.filesToSave = {dir / "x.pdf"};
+    host.pdfFails = true;
     inWindow(w::按钮2);
     EXPECT_EQ(result, "没有保存。");
-    inWindow(w::按钮3);
-    EXPECT_EQ(result, "没有保存。");
-    EXPECT_TRUE(host.documents.empty());
+    EXPECT_EQ(bar, "0/0");
+    host.messages.clear();
 
     // A PDF that cannot be written stops the rest, and the line tells how
     // far it came; the host told why.
     TempDir out;
-    host.pdfFails = true;
     host.foldersToChoose = {out.path()};
     inWindow(w::按钮3);
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(result.starts_with("已保存 0 个PDF文件，0 页（共 4 户，4 页，其余没有保存）")) << result;
+    EXPECT_EQ(bar, "0/4");
+}
+
+// Windows without a PDF printer: both PDF buttons greyed out from the
+// start, the reason beside them, and no dialog that would lead nowhere.
+// Printing stays; the bar is empty until work starts.
+TEST_F(MonthStatementsTest, WithoutAPdfPrinterThePdfButtonsAreGreyedOutAndSayWhy) {
+    aMonth();
+    for (const bool pdf : {true, false}) {
+        host.savesPdfFiles = pdf;
+        host.filesToSave = {dir / "x.pdf"};
+        host.foldersToChoose = {dir.path()};
+        setDate("2024年5月", "31日");
+        host.whileModal = [&](MemoryHost& h) {
+            EXPECT_EQ(h.text(w::进度条1), "0/0");
+            EXPECT_EQ(h.control(w::按钮1).enabled, true);
+            EXPECT_EQ(h.control(w::按钮2).enabled, pdf);
+            EXPECT_EQ(h.control(w::按钮3).enabled, pdf);
+            EXPECT_EQ(h.text(w::标签3), pdf ? "" : "本机没有PDF打印机，不能保存为PDF。");
+            h.click(w::按钮2);
+            h.click(w::按钮3);
+            h.click(w::按钮4);
+        };
+        host.click(main_window::按钮14);
+        EXPECT_EQ(host.documents.size(), pdf ? 5u : 0u);
+        EXPECT_EQ(host.filesToSave.empty(), pdf) << "the save dialog came only where it leads somewhere";
+        EXPECT_EQ(host.foldersToChoose.empty(), pdf);
+        host.documents.clear();
+    }
 }
 
 }  // namespace

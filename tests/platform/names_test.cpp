@@ -13,7 +13,10 @@ TEST(Names, FileNameProblems) {
         {"东街饭店", std::nullopt},
         {"  ", std::nullopt},
         {"a.b", std::nullopt},
-        {"...", std::nullopt},
+        {"...", "不能以“.”开头"_gbk},
+        {".东街", "不能以“.”开头"_gbk},  // a dot file, which the backups leave out
+        {".7日", "不能以“.”开头"_gbk},
+        {"东街.", std::nullopt},
         {"\x81\x5C", std::nullopt},  // 乗: its second byte is the byte of "\"
         {"a/b", "不能含有“/”或“\\”"_gbk},
         {"a\\b", "不能含有“/”或“\\”"_gbk},
@@ -45,7 +48,7 @@ TEST(Names, FileNameProblems) {
         {"CONSOLE", std::nullopt},
         {"CON1", std::nullopt},
         {"东CON", std::nullopt},
-        {".CON", std::nullopt},
+        {"CON东", std::nullopt},
         {std::string(251, 'x'), std::nullopt},
         {std::string(252, 'x'), "太长，不能作为文件名"_gbk},
     };

@@ -52,6 +52,18 @@ const Refusal kRefusals[] = {
     {Act::Deliver, "东街饭店", "2024年5月", "7日?", "日不能含有“?”。"},
     {Act::Register, "10|01", "2024年5月", "7日", "卡号不能含有“|”。"},
     {Act::Redeem, "1*2", "2024年5月", "7日", "客户名称不能含有“*”。"},
+    // A dot in front: a dot file, which the backups leave out, with the box
+    // that begins the name told.
+    {Act::Deliver, ".东街", "2024年5月", "7日", "客户名称不能以“.”开头。"},
+    {Act::QueryLedger, ".东街", "2024年5月", "7日", "客户名称不能以“.”开头。"},
+    {Act::Deliver, "东街饭店", ".", "7日", "年月不能以“.”开头。"},
+    {Act::Deliver, "东街饭店", ".2024年5月", "7日", "年月不能以“.”开头。"},
+    {Act::QueryDay, "东街饭店", ".", "7日", "年月不能以“.”开头。"},
+    {Act::QueryDay, "东街饭店", "", ".7日", "日不能以“.”开头。"},
+    {Act::Register, ".隐", "2024年5月", "7日", "卡号不能以“.”开头。"},
+    {Act::Redeem, ".1002", "2024年5月", "7日", "客户名称不能以“.”开头。"},
+    // A name too long for its statement's file name, 对账单-<客户>-2024年12月.csv.
+    {Act::Deliver, std::string(229, 'x'), "2024年5月", "7日", "客户名称太长，不能作为文件名。"},
     // Windows' device names, in any letter case, with or without an extension.
     {Act::Deliver, "CON", "2024年5月", "7日", "客户名称不能是设备名“CON”。"},
     {Act::Deliver, "con.txt", "2024年5月", "7日", "客户名称不能是设备名“con”。"},

@@ -115,6 +115,9 @@ void expectMatchesForm(const WindowForm& form, const FormWindow& window) {
                 auto* bar = qobject_cast<QProgressBar*>(w);
                 ASSERT_TRUE(bar);
                 EXPECT_FALSE(bar->isTextVisible());
+                // Empty, never Qt's busy stripes (a range of 0 to 0).
+                EXPECT_LT(bar->minimum(), bar->maximum());
+                EXPECT_EQ(bar->value(), bar->minimum());
                 break;
             }
             case ControlKind::Squares: EXPECT_TRUE(qobject_cast<QLabel*>(w)); break;
@@ -160,6 +163,18 @@ TEST_F(WindowsTest, TheAccountsWindowsAreBuiltFromTheirForms) {
 
 // The layout as the operator knows it: where each child of a group box
 // lands in the window.
+// A bar set back to no work (a maximum of 0) is empty, not busy.
+TEST_F(WindowsTest, ABarSetToNoWorkIsEmptyNotBusy) {
+    FormWindow* w = host.show(MonthStatementsWindow);
+    auto* bar = qobject_cast<QProgressBar*>(w->control("进度条1"));
+    ASSERT_TRUE(bar);
+    for (const auto& [value, maximum, shown] : {std::tuple{3, 4, 3}, {0, 0, 0}, {5, 0, 0}}) {
+        host.setProgress(month_statements_window::进度条1, value, maximum);
+        EXPECT_LT(bar->minimum(), bar->maximum()) << value << "/" << maximum;
+        EXPECT_EQ(bar->value(), shown);
+    }
+}
+
 TEST_F(WindowsTest, GroupBoxChildrenLandAtTheirWindowPositions) {
     const struct {
         ControlId control;

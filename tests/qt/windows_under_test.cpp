@@ -17,6 +17,7 @@
 #include "forms/runtime.h"
 #include "operator.h"
 #include "qt_window.h"
+#include "shown_controls.h"
 
 namespace songhuo::window_cases {
 namespace {
@@ -81,6 +82,47 @@ public:
             [folder](QFileDialog& dialog) { testing::typeFileName(dialog, folder); });
     }
     bool savesPdf() const override { return true; }
+
+    std::vector<ShownControl> controlsShown() const override { return testing::shownControls(); }
+    // The look runs from a timer: in the loop of a modal window once it is
+    // up and no dialog of the system's is in front of it, else after the
+    // click.
+    void clickAndLook(WindowId window, std::string_view button, const std::function<void()>& look) override {
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        auto opened = [before] {
+            QList<QPointer<QWidget>> windows;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!before.contains(w) && testing::isProgramWindow(w)) windows.append(w);
+            }
+            return windows;
+        };
+        bool looked = false;
+        auto lookAndClose = [&] {
+            looked = true;
+            look();
+            for (const QPointer<QWidget>& w : opened()) {
+                if (w) w->close();
+            }
+        };
+        QTimer poll;
+        int ticks = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (looked || !modal || !testing::isProgramWindow(modal) || before.contains(modal)) return;
+            if (++ticks < 5) return;  // laid out and painted
+            poll.stop();
+            lookAndClose();
+        });
+        poll.start(10);
+        Operator(host_, window).click(button);
+        poll.stop();
+        if (!looked) {
+            QTest::qWait(50);
+            lookAndClose();
+        }
+        QTest::qWait(20);
+    }
+    bool pretendPdfPrinter(bool present) override { return present; }
     std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path& pdf) const override {
         if (!std::filesystem::exists(pdf)) return std::nullopt;
         std::vector<std::string> pages;
@@ -282,7 +324,8 @@ private:
         QWidget* active = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                             : QApplication::activeWindow();
         for (WindowId id : {WindowId::Main, WindowId::Login, WindowId::Payment, WindowId::Price, WindowId::Import,
-                            WindowId::Containers, WindowId::Tickets, WindowId::Phones}) {
+                            WindowId::Containers, WindowId::Tickets, WindowId::Phones,
+                            WindowId::MonthStatements}) {
             if (host_.window(id) && host_.window(id) == active) return Operator(host_, id);
         }
         return Operator(host_, WindowId::Main);

@@ -93,4 +93,18 @@ inline bool folderIsFree(const fs::path& folder) {
 
 inline fs::path fixture(const std::string& relative) { return pathFromUtf8(SONGHUO_FIXTURES) / pathFromUtf8(relative); }
 
+// While it lives, every stamp's times are those of a file system or clock
+// whose steps are a day long: a change made meanwhile leaves them as they
+// were, so that only a stamp's size and which file holds the name can tell
+// it (both times), or also its modification time (the change time alone).
+struct StampTimesStandStill {
+    explicit StampTimesStandStill(bool modifiedToo = true) {
+        const std::chrono::nanoseconds day = std::chrono::hours(24);
+        setStampTimeSteps({modifiedToo ? day : std::chrono::nanoseconds(0), day});
+    }
+    ~StampTimesStandStill() { setStampTimeSteps({}); }
+    StampTimesStandStill(const StampTimesStandStill&) = delete;
+    StampTimesStandStill& operator=(const StampTimesStandStill&) = delete;
+};
+
 }  // namespace songhuo::testing

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "accounts/delivery_note.h"
@@ -13,11 +14,13 @@
 #include "forms/runtime.h"
 #include "support/files.h"
 #include "win32/delivery_note_window.h"
+#include "win32/print_and_save.h"
 #include "win32/report_windows.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
 #include "metafile_pages.h"
 #include "report_support.h"
+#include "shown_controls.h"
 
 namespace songhuo {
 namespace {
@@ -152,6 +155,58 @@ TEST_F(DeliveryNoteWindowTest, ANoteWithoutPricesDrawsNoPriceNoAmountNoBalance) 
             EXPECT_EQ(without.find(gone), std::string::npos) << gone << " in " << without;
         }
     }
+}
+
+// Without a PDF printer the PDF button says so and is wider: the bar still
+// leaves 打印… clear of the box 显示单价和金额, so that a click on 打印…
+// never ticks the box off (and the customer's notes with it), at the
+// window's least width too.
+TEST_F(DeliveryNoteWindowTest, AClickOnAnyButtonOfTheBarLandsOnThatButtonWithOrWithoutAPdfPrinter) {
+    for (const wchar_t* printer : {L"Microsoft Print to PDF", L""}) {
+        pretendPdfPrinter(std::wstring(printer));
+        DeliveryNoteWindow& window = openNote();
+        for (const bool narrowest : {false, true}) {
+            if (narrowest) {
+                SetWindowPos(window.handle(), nullptr, 0, 0, 10, 600, SWP_NOMOVE | SWP_NOZORDER);
+                pump();
+            }
+            HWND choice = window.control(DeliveryNoteWindow::kChoice);
+            ASSERT_TRUE(IsWindowVisible(choice));
+            for (const DeliveryNoteWindow::Control id :
+                 {DeliveryNoteWindow::kChoice, DeliveryNoteWindow::kPrint, DeliveryNoteWindow::kSavePdf,
+                  DeliveryNoteWindow::kClose}) {
+                HWND button = window.control(id);
+                RECT r{};
+                GetWindowRect(button, &r);
+                for (const POINT at : {POINT{r.left + 1, (r.top + r.bottom) / 2}, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2},
+                                       POINT{r.right - 2, (r.top + r.bottom) / 2}}) {
+                    POINT inWindow = at;
+                    ScreenToClient(window.handle(), &inWindow);
+                    EXPECT_EQ(ChildWindowFromPointEx(window.handle(), inWindow, CWP_SKIPINVISIBLE), button)
+                        << textOf(button) << (narrowest ? ", at the least width" : "");
+                }
+            }
+        }
+        EXPECT_EQ(SendMessageW(window.control(DeliveryNoteWindow::kChoice), BM_GETCHECK, 0, 0), BST_CHECKED);
+        DestroyWindow(window.handle());
+        pump();
+        host.deliveryNotes.clear();
+    }
+    pretendPdfPrinter(std::nullopt);
+}
+
+// The preview on a system without a PDF printer, for the README: saved
+// beside $SONGHUO_PICTURES/delivery-note-without-pdf by
+// docs/window-pictures.sh.
+TEST_F(DeliveryNoteWindowTest, DISABLED_TheNoteWithoutAPdfPrinterShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    pretendPdfPrinter(std::wstring());
+    DeliveryNoteWindow& window = openNote();
+    SetWindowPos(window.handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RedrawWindow(window.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    savePicture(window.handle(), std::filesystem::path(pictures) / "delivery-note-without-pdf");
+    pretendPdfPrinter(std::nullopt);
 }
 
 TEST_F(DeliveryNoteWindowTest, PrintAndPdfButtonsDoWhatTheSystemAllows) {

@@ -182,6 +182,9 @@ public:
             GetClientRect(h, &r);
             at = {r.right / 2, r.bottom / 2};
         }
+        // The system gives a greyed-out control no click at all; a message
+        // posted to it would still be taken.
+        if (!IsWindowEnabled(h)) return pump();
         const LPARAM where = MAKELPARAM(at.x, at.y);
         PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, where);
         PostMessageW(h, WM_LBUTTONUP, 0, where);

@@ -12,6 +12,7 @@
 #include "win32/print_and_save.h"
 #include "win32/receivables_window.h"
 #include "win32/statement_window.h"
+#include "shown_controls.h"
 #include "win32_window.h"
 
 namespace songhuo::window_cases {
@@ -57,6 +58,7 @@ public:
         }
         if (DeliveryNoteWindow* note = DeliveryNoteWindow::open()) DestroyWindow(note->handle());
         testing::pumpReportWindows();
+        ::songhuo::pretendPdfPrinter(std::nullopt);
     }
 
     Host& host() override { return host_; }
@@ -117,6 +119,59 @@ public:
             [folder](HWND dialog) { testing::typeFileName(dialog, folder); });
     }
     bool savesPdf() const override { return !findPdfPrinter().empty(); }
+
+    std::vector<ShownControl> controlsShown() const override { return testing::shownControls(); }
+    // The look runs from a timer: in the loop of a modal window once it is
+    // up and no dialog of the system's (a file to open, a message) is in
+    // front of it, else after the click.
+    void clickAndLook(WindowId window, std::string_view button, const std::function<void()>& look) override {
+        const std::vector<HWND> before = testing::programWindows();
+        auto opened = [before] {
+            std::vector<HWND> windows;
+            for (HWND w : testing::programWindows()) {
+                if (std::find(before.begin(), before.end(), w) == before.end()) windows.push_back(w);
+            }
+            return windows;
+        };
+        auto dialogUp = [] {
+            HWND dialog = nullptr;
+            EnumThreadWindows(
+                GetCurrentThreadId(),
+                [](HWND w, LPARAM found) -> BOOL {
+                    if (testing::classOf(w) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = w;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&dialog));
+            return dialog != nullptr;
+        };
+        bool looked = false;
+        auto lookAndClose = [&] {
+            looked = true;
+            look();
+            for (HWND w : opened()) PostMessageW(w, WM_CLOSE, 0, 0);
+        };
+        int ticks = 0;
+        modalWork() = [&] {
+            if (looked) return true;
+            if (dialogUp() || opened().empty() || ++ticks < 5) return false;
+            lookAndClose();
+            return true;
+        };
+        SetTimer(nullptr, 0, 10, runModalWork);
+        Operator(host_, window).click(button);
+        testing::pump(50);
+        if (!looked) {
+            modalWork() = nullptr;
+            for (int i = 0; i < 200 && dialogUp(); ++i) testing::pump(10);
+            lookAndClose();
+        }
+        testing::pump(50);
+    }
+    bool pretendPdfPrinter(bool present) override {
+        ::songhuo::pretendPdfPrinter(present ? std::wstring(L"Microsoft Print to PDF") : std::wstring());
+        return true;
+    }
     // Windows has no reader of PDF files to hand.
     std::optional<std::vector<std::string>> pdfPages(const std::filesystem::path&) const override {
         return std::nullopt;
@@ -304,31 +359,7 @@ public:
     void savePicture(WindowId window, const std::filesystem::path& path) override {
         FormWindow* w = host_.window(window);
         ASSERT_TRUE(w);
-        testing::pump(1500);
-        RECT frame;
-        GetWindowRect(w->handle(), &frame);
-        const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-        const int stride = (width * 3 + 3) & ~3;
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        BitBlt(dc, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
-        GdiFlush();
-        const DWORD size = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
-        constexpr DWORD kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-        BITMAPFILEHEADER file{0x4D42, kHeaders + size, 0, 0, kHeaders};
-        std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-        bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);
-        bytes.append(static_cast<const char*>(bits), size);
-        testing::writeBytes(path.string() + ".bmp", bytes);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
+        testing::savePicture(w->handle(), path);
     }
 
     bool waitFor(const std::function<bool()>& condition) override {

@@ -43,9 +43,9 @@ TEST(ImportWindowCase, ASheetOfThreeCustomersIsPreviewedImportedAndOwed) {
     });
     EXPECT_EQ(file, "文件：客户表.csv");
     EXPECT_EQ(rows,
-              "第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
-              "第3行 西湖酒家：单价 4.00 自 2024年5月1日\r\n"
-              "第4行 南山食堂：期初欠款 80.50\r\n");
+              "可导入｜第2行 东街饭店：期初欠款 120.00；单价 3.50 自 2024年5月1日\r\n"
+              "可导入｜第3行 西湖酒家：单价 4.00 自 2024年5月1日\r\n"
+              "可导入｜第4行 南山食堂：期初欠款 80.50\r\n");
     EXPECT_EQ(summary, "可导入 3 行，不导入 0 行；不认识的列（不导入）：地址");
     EXPECT_EQ(windows->seen(), (std::vector<SeenMessage>{{"已导入 3 行：期初欠款 2 笔，单价 2 个。", "成功", false}}));
     EXPECT_FALSE(windows->windowShown(WindowId::Import));

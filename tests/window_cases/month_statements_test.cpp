@@ -48,6 +48,7 @@ protected:
             windows->click(WindowId::MonthStatements, button);
             bar = windows->shown(WindowId::MonthStatements, "进度条1");
             result = windows->shown(WindowId::MonthStatements, "标签2");
+            reason = windows->shown(WindowId::MonthStatements, "标签3");
         });
     }
     // What every page of these customers must say, and must not.
@@ -70,7 +71,7 @@ protected:
 
     TempDir dir, out;
     std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
-    std::string month, bar, result;
+    std::string month, bar, result, reason;
 };
 
 TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwnRows) {
@@ -80,13 +81,17 @@ TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwn
     EXPECT_EQ(month, "2024年5月");
     EXPECT_FALSE(windows->windowShown(WindowId::MonthStatements));
     if (!windows->savesPdf()) {
-        // Windows without its PDF printer: told so, nothing written.
-        ASSERT_EQ(windows->seen().size(), 1u);
-        EXPECT_NE(windows->seen()[0].text.find("五月.pdf"), std::string::npos) << windows->seen()[0].text;
-        EXPECT_EQ(result, "没有保存。");
+        // Windows without its PDF printer: the button greyed out from the
+        // start, the reason beside it; a click asks for no file and writes
+        // nothing.
+        EXPECT_EQ(windows->seen(), std::vector<SeenMessage>{});
+        EXPECT_EQ(result, "");
+        EXPECT_EQ(bar, "0/0");
+        EXPECT_EQ(reason, "本机没有PDF打印机，不能保存为PDF。");
         EXPECT_FALSE(std::filesystem::exists(one));
         return;
     }
+    EXPECT_EQ(reason, "");
     EXPECT_EQ(windows->seen(), std::vector<SeenMessage>{});
     EXPECT_EQ(result, "已保存 2 户，2 页：五月.pdf。");
     EXPECT_EQ(bar, "2/2");
@@ -110,6 +115,23 @@ TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwn
     }
 }
 
+// A month box whose text is no month of the calendar is refused, titled
+// 错误 as the other month boxes' refusals are, and nothing is made.
+TEST_F(MonthStatementsCase, ATextThatIsNoMonthIsRefused) {
+    windows->inModalWindow("按钮14", WindowId::MonthStatements, [&] {
+        windows->click(WindowId::MonthStatements, "编辑框1");
+        windows->retype("名]字");
+        windows->click(WindowId::MonthStatements, "按钮1");
+        windows->click(WindowId::MonthStatements, "编辑框1");
+        windows->retype("2024年13月1日");
+        windows->click(WindowId::MonthStatements, "按钮1");
+        result = windows->shown(WindowId::MonthStatements, "标签2");
+    });
+    const SeenMessage refused{"年月不是日历上的月份，请写成 2024年5月 这样。", "错误"};
+    EXPECT_EQ(windows->seen(), (std::vector<SeenMessage>{refused, refused}));
+    EXPECT_EQ(result, "");
+}
+
 // The window while it works and once it is done, for the README's
 // pictures: the bar and the line as the work sets them on a month of
 // 2,000 customers. Saved beside $SONGHUO_PICTURES/month-statements and
@@ -118,6 +140,7 @@ TEST_F(MonthStatementsCase, DISABLED_TheProgressAndTheResultShownForThePicture) 
     const char* pictures = std::getenv("SONGHUO_PICTURES");
     ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
     Host& host = windows->host();
+    windows->pretendPdfPrinter(true);  // as on a system that saves PDF
     windows->show(MonthStatementsWindow);
     onMonthStatementsCreated(windows->runtime());
     host.setText(month_statements_window::标签2, "正在保存：1240/2013 页");

@@ -64,6 +64,32 @@ TEST(ProgramTest, TheLoginComesFirstAndAMatchingPasswordSetsUpTheMainWindow) {
         << "the plain password is now a hash";
 }
 
+// Enter in the password box does what a click on 登陆 does: a wrong
+// password is told and the window stays, the right one opens the main
+// window.
+TEST(ProgramTest, EnterInThePasswordBoxLogsInAsTheButtonDoes) {
+    TempDir dir;
+    testing::writeBytes(dir / "vip.ini", "[999999]\r\n" + "密码=8888"_gbk + "\r\n");
+    auto windows = windowsUnderTest(dir.path());
+    windows->soon([&] {
+        windows->click(WindowId::Login, "编辑框1");
+        windows->retype("8887");
+        windows->press(Key::Enter);
+        EXPECT_TRUE(windows->windowShown(WindowId::Login)) << "a wrong password leaves the login window open";
+        windows->click(WindowId::Login, "编辑框1");
+        windows->retype("8888");
+        windows->press(Key::KeypadEnter);
+        if (windows->windowShown(WindowId::Login)) {
+            ADD_FAILURE() << "Enter did not log in";
+            windows->click(WindowId::Login, "按钮1");
+        }
+    });
+    windows->host().loadFirstWindow(MainWindow);
+    EXPECT_EQ(windows->seen(), (std::vector<SeenMessage>{{"密码错误", "提示", true}}));
+    EXPECT_FALSE(windows->windowShown(WindowId::Login));
+    EXPECT_TRUE(windows->windowShown(WindowId::Main));
+}
+
 // Runs the whole program in a data folder of its own without a vip.ini (the
 // empty password opens), ends it the way the test says, and reports on the
 // way out how often the exit callback ran and what it left.

@@ -174,6 +174,30 @@ public:
     // beside the path given: PNG from Qt, BMP from Win32 (the suffix added).
     virtual void savePicture(WindowId window, const std::filesystem::path& path) = 0;
 
+    // A control of an open window as the screen shows it: its place in the
+    // window's client area and the room it has for its text, in the
+    // window's own pixels, and the room that text takes in the control's
+    // font (wrapped where the control wraps it). Nothing is measured of a
+    // box that scrolls its text (a multi-line box with a scroll bar).
+    struct ShownControl {
+        std::string window, name;  // the window's title; the form's name, else the kind and caption
+        int left = 0, top = 0, right = 0, bottom = 0;
+        bool holdsOthers = false;  // a group box: the controls within it lie over it
+        std::string text;
+        int textWidth = 0, textHeight = 0;  // what the text takes
+        int roomWidth = 0, roomHeight = 0;  // what the control has for it
+    };
+    // Every control to be seen of every window of the program's that is.
+    virtual std::vector<ShownControl> controlsShown() const = 0;
+    // Clicks the button and, once whatever window it opens is up (the
+    // dialogs of the system on the way answered), calls look: from within
+    // that window's own loop where it is modal, else after the click. Then
+    // closes every window the click opened.
+    virtual void clickAndLook(WindowId window, std::string_view button, const std::function<void()>& look) = 0;
+    // From now on the system has a PDF printer, or none; false where this
+    // host cannot be without one (Qt writes PDF itself).
+    virtual bool pretendPdfPrinter(bool present) = 0;
+
     // Runs the window events until the condition holds, ten seconds at most.
     virtual bool waitFor(const std::function<bool()>& condition) = 0;
 };
