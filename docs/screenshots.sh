@@ -6,7 +6,8 @@
 # customer box offers for the pinyin initials "dj"; then, after two more
 # deliveries, the statement of that customer and the chart of the month,
 # opened with their buttons (the statement with money: a price file and
-# payments are put in first), and the receivables (应收款); a message box (数量增加 with nothing typed), with
+# payments are put in first), the receivables (应收款) and the payment
+# window (收款…) after a payment; a message box (数量增加 with nothing typed), with
 # Qt's own button text in Chinese, and the statement's 保存为CSV… dialog,
 # which starts in the documents folder of a home made for the purpose
 # (~/文档, as a Chinese desktop names it). A few ledgers, and day files of the month's
@@ -156,13 +157,32 @@ xdotool mousemove --window "$main" 691 478 click 1
 chart=$(window "统计图 - .*")
 sleep 2
 import -window "$chart" -frame chart.png
-# 应收款 (the client-area centre of 按钮11, in the group 账款): every
+# 应收款 (the client-area centre of 按钮11 in the group 账款, moved by its box): every
 # customer's balance today.
 xdotool windowactivate --sync "$main"
-xdotool mousemove --window "$main" 403 341 click 1
+xdotool mousemove --window "$main" 403 320 click 1
 receivables=$(window "应收款 - .*")
 sleep 2
 import -window "$receivables" -frame receivables.png
+# 收款… (the client-area centre of 按钮9 in the group 账款): 50.00 in
+# cash from 东街饭店, by Enter from box to box, the Enter in 备注
+# recording; then the next payment's way typed, its list open under it.
+xdotool windowactivate --sync "$main"
+xdotool mousemove --window "$main" 403 278 click 1
+payment=$(window 收款)
+sleep 1
+xdotool windowactivate --sync "$payment"
+xdotool type --delay 150 东街饭店
+xdotool key Return Return
+xdotool type --delay 150 50
+xdotool key Return Return Return
+sleep 1
+# 方式 (the centre of 编辑框4, from the form).
+xdotool mousemove --window "$payment" 180 124 click 1
+xdotool key ctrl+a BackSpace
+xdotool type --delay 150 微
+sleep 1
+import -window "$payment" -frame payment.png
 kill "$program"
 SHOT
 chmod +x "$work/shoot.sh"
@@ -170,6 +190,6 @@ xvfb-run -a -s '-screen 0 1280x800x24' "$work/shoot.sh" "$work"
 echo "The ledger as recorded:"
 iconv -f GBK -t UTF-8 "$work/东街饭店.ini"
 cp "$work/login.png" "$work/main.png" "$work/message.png" "$work/delivery.png" "$work/completion.png" \
-    "$work/statement.png" "$work/savecsv.png" "$work/chart.png" "$work/receivables.png" docs/
-echo "docs/login.png, main.png, message.png, delivery.png, completion.png, statement.png, savecsv.png, chart.png and" \
-    "receivables.png written."
+    "$work/statement.png" "$work/savecsv.png" "$work/chart.png" "$work/receivables.png" "$work/payment.png" docs/
+echo "docs/login.png, main.png, message.png, delivery.png, completion.png, statement.png, savecsv.png, chart.png," \
+    "receivables.png and payment.png written."

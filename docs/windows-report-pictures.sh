@@ -24,7 +24,7 @@ sleep 12
 import -window root screen.png
 wait
 INNER
-xvfb-run -a -s "-screen 0 1700x1280x24" sh take.sh "$tests"
+xvfb-run -a -s "-screen 0 1920x1280x24" sh take.sh "$tests"
 frames=$(grep -E '^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' frames.txt | tr -d '\r')
 convert screen.png -crop "$(echo "$frames" | sed -n 1p)" +repage "$docs/windows-statement.png"
 convert screen.png -crop "$(echo "$frames" | sed -n 2p)" +repage "$docs/windows-chart.png"
