@@ -510,14 +510,12 @@ PhoneAnswer PhoneService::statement(const std::map<std::string, std::string>& qu
     return ok(std::move(answer));
 }
 
-PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std::string, std::string>& fields) {
-    const std::string id = field(fields, "id");
+std::variant<PhoneAnswer, DateTime> PhoneService::entryStamp(const std::map<std::string, std::string>& fields,
+                                                             const std::string& id, const DateTime& now) {
     if (!validEntryId(id)) return refused("编号不对：请用 1 到 64 个字母、数字、“_”或“-”，不以“-”开头。", "id");
-    const Path folder = rt_.runDirectory();
-    const DateTime now = rt_.now();
     {
         StagedFiles files = rt_.stageFiles();
-        if (std::optional<std::string> booked = bookedAnswer(files, folder, id, now)) {
+        if (std::optional<std::string> booked = bookedAnswer(files, rt_.runDirectory(), id, now)) {
             return ok(booked->empty() ? JsonObject().flag("booked", true).text("message", "").text("balance", "")
                                       : JsonObject::extending(*booked));
         }
@@ -527,6 +525,16 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
     const std::int64_t age = secondsOf(now) - secondsOf(*stamp);
     if (age < -kStampAheadSeconds) return refused("记录时间晚于电脑的时间，不能记账；请把手机的时间调准后再试。", "stamp");
     if (age > kStampOldestSeconds) return refused("记录时间已超过七天，不能在手机上记账；请在柜台录入。", "stamp");
+    return *stamp;
+}
+
+PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std::string, std::string>& fields) {
+    const std::string id = field(fields, "id");
+    const Path folder = rt_.runDirectory();
+    const DateTime now = rt_.now();
+    const std::variant<PhoneAnswer, DateTime> checked = entryStamp(fields, id, now);
+    if (const PhoneAnswer* answer = std::get_if<PhoneAnswer>(&checked)) return *answer;
+    const std::optional<DateTime> stamp = std::get<DateTime>(checked);
 
     DeskRuntime desk(rt_, *stamp);
     const Text yearMonth = yearMonthText(YearMonth{stamp->year, stamp->month});
@@ -577,21 +585,11 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
 
 PhoneAnswer PhoneService::payment(const PairedPhone& phone, const std::map<std::string, std::string>& fields) {
     const std::string id = field(fields, "id");
-    if (!validEntryId(id)) return refused("编号不对：请用 1 到 64 个字母、数字、“_”或“-”，不以“-”开头。", "id");
     const Path folder = rt_.runDirectory();
     const DateTime now = rt_.now();
-    {
-        StagedFiles files = rt_.stageFiles();
-        if (std::optional<std::string> booked = bookedAnswer(files, folder, id, now)) {
-            return ok(booked->empty() ? JsonObject().flag("booked", true).text("message", "").text("balance", "")
-                                      : JsonObject::extending(*booked));
-        }
-    }
-    const std::optional<DateTime> stamp = parseStamp(field(fields, "stamp"));
-    if (!stamp) return refused("记录时间不对，请写成 2027-01-03 14:55:27 这样。", "stamp");
-    const std::int64_t age = secondsOf(now) - secondsOf(*stamp);
-    if (age < -kStampAheadSeconds) return refused("记录时间晚于电脑的时间，不能记账；请把手机的时间调准后再试。", "stamp");
-    if (age > kStampOldestSeconds) return refused("记录时间已超过七天，不能在手机上记账；请在柜台录入。", "stamp");
+    const std::variant<PhoneAnswer, DateTime> checked = entryStamp(fields, id, now);
+    if (const PhoneAnswer* answer = std::get_if<PhoneAnswer>(&checked)) return *answer;
+    const std::optional<DateTime> stamp = std::get<DateTime>(checked);
 
     DeskRuntime desk(rt_, *stamp);
     desk.desk.setText(p::编辑框1, field(fields, "customer"));

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "phones/json.h"
@@ -83,6 +84,11 @@ private:
     PhoneAnswer withPhone(const PhoneRequest& request, const PairedPhone& phone);
     PhoneAnswer delivery(const PairedPhone& phone, const std::map<std::string, std::string>& fields);
     PhoneAnswer payment(const PairedPhone& phone, const std::map<std::string, std::string>& fields);
+    // What a delivery and a payment check first, alike: the id, the answer
+    // already given to it, the stamp. Either the answer to give at once, or
+    // the stamp to book by.
+    std::variant<PhoneAnswer, DateTime> entryStamp(const std::map<std::string, std::string>& fields,
+                                                   const std::string& id, const DateTime& now);
     PhoneAnswer customers(const std::map<std::string, std::string>& query);
     PhoneAnswer customer(const std::map<std::string, std::string>& query);
     PhoneAnswer today(const PairedPhone& phone);
