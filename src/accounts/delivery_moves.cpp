@@ -28,7 +28,7 @@ std::optional<FileError> bookDeliveryMoves(Runtime& rt, StagedFiles& files, cons
         }
     }
     if (booked.tickets) ticketsUsed = booked.tickets->count;
-    return stageDeliveryMoves(files, rt.runDirectory(), booked);
+    return stageDeliveryMoves(files, rt.runDirectory(), booked, &moves);
 }
 
 HeldAfterDelivery movementsAfterDelivery(Runtime& rt, StagedFiles& files, const Text& customer,

@@ -57,12 +57,18 @@ std::optional<Text> ticketMoveRefusal(const KeptMovements& kept, const TicketMov
            " 张。"_gbk;
 }
 
-std::optional<FileError> stageDeliveryMoves(StagedFiles& files, const Path& folder, const DeliveryMoves& moves) {
+std::optional<FileError> stageDeliveryMoves(StagedFiles& files, const Path& folder, const DeliveryMoves& moves,
+                                            const KeptMovements* looked) {
+    auto sizeLooked = [&](const Path& log) {
+        return looked ? looked->appendableSize(files, log) : std::nullopt;
+    };
     if (moves.containers) {
-        if (auto problem = stageContainerMove(files, folder, *moves.containers)) return problem;
+        const Path log = logPathOf(folder, *moves.containers);
+        if (auto problem = stageContainerMove(files, folder, *moves.containers, sizeLooked(log))) return problem;
     }
     if (moves.tickets) {
-        if (auto problem = stageTicketMove(files, folder, *moves.tickets)) return problem;
+        const Path log = logPathOf(folder, *moves.tickets);
+        if (auto problem = stageTicketMove(files, folder, *moves.tickets, sizeLooked(log))) return problem;
     }
     return std::nullopt;
 }

@@ -40,7 +40,11 @@ std::optional<Text> ticketMoveRefusal(const KeptMovements& kept, const TicketMov
 // stages its payment (money/payment_log.h): the sale's price received, or a
 // refund's money paid out as a payment with a minus sign, so that what the
 // customer owes stays right.
-std::optional<FileError> stageDeliveryMoves(StagedFiles& files, const Path& folder, const DeliveryMoves& moves);
+// looked: the figures the moves were worked out from, checked in this hold
+// of the lock: a month file they found as kept takes its line in place,
+// unread (KeptMovements::appendableSize).
+std::optional<FileError> stageDeliveryMoves(StagedFiles& files, const Path& folder, const DeliveryMoves& moves,
+                                            const KeptMovements* looked = nullptr);
 std::optional<FileError> stageTicketBooking(StagedFiles& files, const Path& folder, const TicketMove& move);
 
 // The figures as a line of a window says them, the container's name as set:

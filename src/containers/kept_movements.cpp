@@ -13,16 +13,16 @@ bool inFolder(const Path& file, const Path& folder) { return file.parent_path() 
 }  // namespace
 
 template <class Line, class Parse>
-void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse, const std::vector<Path>* only) {
+void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse, const std::vector<Written>* only) {
     if (log.folder != logFolder) log = {};
     log.folder = logFolder;
     // Only the files a commit of this hold wrote, where they are known: no
     // other file of the folder can have changed since the hold's first look.
     if (only) {
         bool known = true;
-        for (const Path& p : *only) {
+        for (const Written& w : *only) {
             known = known && std::any_of(log.files.begin(), log.files.end(),
-                                         [&](const auto& f) { return f.second.path == p; });
+                                         [&](const auto& f) { return f.second.path == w.path; });
         }
         if (!known) only = nullptr;  // a month file made: the folder listed again
     }
@@ -52,8 +52,24 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         const bool known = log.files.contains(ym);
         auto& f = log.files[ym];
         if (f.path.empty()) f.path = dataFilePath(logFolder, yearMonthText(ym), ".csv");
-        if (only && std::find(only->begin(), only->end(), f.path) == only->end()) continue;
-        GrownFileReading r = lookAgain(f.file, f.path, coarsestStep_);
+        const StagedFiles::Appended* appended = nullptr;
+        if (only) {
+            // Written by the hold's commits: where each of them appended in
+            // place, the bytes are taken on as written, one commit after
+            // another; otherwise the file is looked at again.
+            bool written = false, appendedOnly = true;
+            for (const Written& w : *only) {
+                if (w.path != f.path) continue;
+                if (written || !w.appended) appendedOnly = false;
+                written = true;
+                appended = w.appended;
+            }
+            if (!written) continue;
+            if (!appendedOnly) appended = nullptr;
+        }
+        GrownFileReading r = appended ? lookAfterAppend(f.file, f.path, appended->sizeBefore, appended->bytes,
+                                                        coarsestStep_)
+                                      : lookAgain(f.file, f.path, coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
         if (known) {
             for (const Text& customer : f.lastOf) {
@@ -83,19 +99,22 @@ void KeptMovements::update(StagedFiles& files, const Path& folder) {
     files.holdLock();
     const std::uint64_t hold = files.lockHold();
     const std::vector<Path>& written = files.writtenInHold();
+    const std::vector<std::optional<StagedFiles::Appended>>& appended = files.appendedInHold();
     const Path containerFolder = containerLogFolder(folder), ticketFolder = ticketLogFolder(folder);
     const Path settingsPath = containerSettingsPath(folder);
     // Within one hold of the lock only this operation's own commits changed
     // anything: what was checked at the hold's first look still stands but
     // for the files they wrote.
     const bool sameHold = !another && hold != 0 && hold == hold_;
-    std::vector<Path> writtenContainers, writtenTickets;
+    std::vector<Written> writtenContainers, writtenTickets;
     bool settingsWritten = !sameHold;
     if (sameHold) {
-        for (auto p = written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_); p != written.end(); ++p) {
-            if (*p == settingsPath) settingsWritten = true;
-            if (inFolder(*p, containerFolder)) writtenContainers.push_back(*p);
-            if (inFolder(*p, ticketFolder)) writtenTickets.push_back(*p);
+        for (std::size_t i = writtenSeen_; i < written.size(); ++i) {
+            const Path& p = written[i];
+            const Written w{p, i < appended.size() && appended[i] ? &*appended[i] : nullptr};
+            if (p == settingsPath) settingsWritten = true;
+            if (inFolder(p, containerFolder)) writtenContainers.push_back(w);
+            if (inFolder(p, ticketFolder)) writtenTickets.push_back(w);
         }
     }
     hold_ = hold;
@@ -124,6 +143,27 @@ void KeptMovements::update(StagedFiles& files, const Path& folder) {
                }
            },
            sameHold ? &writtenTickets : nullptr);
+}
+
+std::optional<std::uint64_t> KeptMovements::appendableSize(const StagedFiles& files, const Path& logFile) const {
+    const std::uint64_t hold = files.lockHold();
+    if (hold == 0 || hold != hold_ || files.writtenInHold().size() != writtenSeen_) return std::nullopt;
+    auto sizeIn = [&](const auto& files) -> std::optional<std::optional<std::uint64_t>> {
+        // The month a line goes to is most often the last.
+        for (auto it = files.rbegin(); it != files.rend(); ++it) {
+            if (it->second.path != logFile) continue;
+            const GrownFile& g = it->second.file;
+            if (!g.read || !g.stamp.exists || g.stamp.size == 0 || g.wholeLength != g.stamp.size) {
+                return std::optional<std::uint64_t>();
+            }
+            return std::optional<std::uint64_t>(g.stamp.size);
+        }
+        return std::nullopt;
+    };
+    const Path folder = logFile.parent_path();
+    if (folder == containers_.folder) return sizeIn(containers_.files).value_or(std::nullopt);
+    if (folder == tickets_.folder) return sizeIn(tickets_.files).value_or(std::nullopt);
+    return std::nullopt;
 }
 
 template <class Fn>

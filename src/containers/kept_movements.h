@@ -103,6 +103,13 @@ public:
     std::vector<Text> containerCustomers() const;
     std::vector<Text> ticketCustomers() const;
 
+    // The size of a month file of either log as update() found it in the
+    // hold of the lock the session is in, with no commit since, where a line
+    // may go at its end without the file being read (StagedFiles::appendAt):
+    // as read then (its stamp said the size read), ending with a line end.
+    // Nothing otherwise (a file not there, one ending inside a line).
+    std::optional<std::uint64_t> appendableSize(const StagedFiles& files, const Path& logFile) const;
+
 private:
     struct ContainerLine {
         Date date;
@@ -135,10 +142,16 @@ private:
         std::map<YearMonth, File> files;
         std::unordered_map<Text, std::vector<Kept<Line>>> byCustomer;
     };
-    // only: the files to look at again, those an operation's commit wrote
-    // within the hold of the last look; nothing: every file of the folder.
+    // A file an operation's commit wrote within the hold of the last look,
+    // with what it appended in place, where it did.
+    struct Written {
+        Path path;
+        const StagedFiles::Appended* appended;
+    };
+    // only: the files to look at again, those written; nothing: every file
+    // of the folder.
     template <class Line, class Parse>
-    void update(Log<Line>& log, const Path& logFolder, Parse&& parse, const std::vector<Path>* only);
+    void update(Log<Line>& log, const Path& logFolder, Parse&& parse, const std::vector<Written>* only);
 
     template <class Fn>
     void forContainers(const Text& customer, Fn&& fn) const;

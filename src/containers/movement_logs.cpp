@@ -72,19 +72,25 @@ Path containerLogPath(const Path& folder, const Text& yearMonth) {
     return monthFile(containerLogFolder(folder), yearMonth);
 }
 Path ticketLogPath(const Path& folder, const Text& yearMonth) { return monthFile(ticketLogFolder(folder), yearMonth); }
+Path logPathOf(const Path& folder, const ContainerMove& m) { return containerLogPath(folder, monthOfDate(m.date)); }
+Path logPathOf(const Path& folder, const TicketMove& m) { return ticketLogPath(folder, monthOfDate(m.date)); }
 
-std::optional<FileError> stageContainerMove(StagedFiles& files, const Path& folder, const ContainerMove& m) {
-    return stageCsvLogLine(files, containerLogPath(folder, monthOfDate(m.date)), kContainerHeader,
+std::optional<FileError> stageContainerMove(StagedFiles& files, const Path& folder, const ContainerMove& m,
+                                            std::optional<std::uint64_t> sizeLooked) {
+    return stageCsvLogLine(files, logPathOf(folder, m), kContainerHeader,
                            {decodeGbk(m.date), decodeGbk(m.time), decodeGbk(m.customer),
                             decodeGbk(containerItemText(m.item)), countText(m.out), countText(m.back),
-                            decodeGbk(yuanText(m.deposit)), decodeGbk(m.remark)});
+                            decodeGbk(yuanText(m.deposit)), decodeGbk(m.remark)},
+                           sizeLooked);
 }
 
-std::optional<FileError> stageTicketMove(StagedFiles& files, const Path& folder, const TicketMove& m) {
-    return stageCsvLogLine(files, ticketLogPath(folder, monthOfDate(m.date)), kTicketHeader,
+std::optional<FileError> stageTicketMove(StagedFiles& files, const Path& folder, const TicketMove& m,
+                                         std::optional<std::uint64_t> sizeLooked) {
+    return stageCsvLogLine(files, logPathOf(folder, m), kTicketHeader,
                            {decodeGbk(m.date), decodeGbk(m.time), decodeGbk(m.customer),
                             decodeGbk(ticketItemText(m.item)), countText(m.count), countText(m.free),
-                            decodeGbk(yuanText(m.amount)), decodeGbk(m.way), decodeGbk(m.remark)});
+                            decodeGbk(yuanText(m.amount)), decodeGbk(m.way), decodeGbk(m.remark)},
+                           sizeLooked);
 }
 
 std::vector<ContainerMove> containerMovesIn(std::string_view bytes) {

@@ -81,13 +81,20 @@ Path containerLogPath(const Path& folder, const Text& yearMonth);  // 账款/桶
 Path ticketLogPath(const Path& folder, const Text& yearMonth);     // 账款/水票流水/2024年5月.csv
 Path containerLogFolder(const Path& folder);
 Path ticketLogFolder(const Path& folder);
+// The month file a line goes to: that of its date.
+Path logPathOf(const Path& folder, const ContainerMove& move);
+Path logPathOf(const Path& folder, const TicketMove& move);
 
 // Stages the line at the end of the month file of its date (a new file gets
 // the byte-order mark and the header first). It reaches the disk with the
 // operation's commit, or not at all; a file that exists but cannot be read
-// gives its error and stages nothing.
-std::optional<FileError> stageContainerMove(StagedFiles& files, const Path& folder, const ContainerMove& move);
-std::optional<FileError> stageTicketMove(StagedFiles& files, const Path& folder, const TicketMove& move);
+// gives its error and stages nothing. sizeLooked: the month file's size as
+// a look under this lock found it (platform/csv_log.h), for a line appended
+// without reading the file.
+std::optional<FileError> stageContainerMove(StagedFiles& files, const Path& folder, const ContainerMove& move,
+                                            std::optional<std::uint64_t> sizeLooked = std::nullopt);
+std::optional<FileError> stageTicketMove(StagedFiles& files, const Path& folder, const TicketMove& move,
+                                         std::optional<std::uint64_t> sizeLooked = std::nullopt);
 
 // The lines of a file's bytes, or of whole records of it from any line end
 // on, in file order. The header, lines of another count of fields and

@@ -3,7 +3,11 @@
 namespace songhuo {
 
 std::optional<FileError> stageCsvLogLine(StagedFiles& files, const Path& path, const CsvRecord& header,
-                                         const CsvRecord& record) {
+                                         const CsvRecord& record, std::optional<std::uint64_t> sizeLooked) {
+    if (sizeLooked) {
+        files.appendAt(path, *sizeLooked, csvLine(record) + "\r\n");
+        return std::nullopt;
+    }
     if (std::optional<FileError> problem = files.readProblem(path)) return problem;
     const std::string line = csvLine(record);
     const std::int32_t log = files.openFile(path, 3, 1);

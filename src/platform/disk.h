@@ -33,6 +33,12 @@ public:
     virtual bool truncate(int fd, std::uint64_t size);
     // Flushes fd to the device. False, with errno set, on failure.
     virtual bool flush(int fd);
+    // Starts writing fd's data to the device without waiting for it, so
+    // that the flushes of several files that follow wait for one another's
+    // writes together rather than one after the other. Only a hint: nothing
+    // counts as saved before flush() returns (Linux: sync_file_range; on
+    // Windows nothing).
+    virtual void startFlush(int fd);
     virtual void close(int fd);
     // Renames within one folder, replacing what to named.
     virtual bool rename(const Path& from, const Path& to);

@@ -31,6 +31,18 @@ bool Disk::truncate(int fd, std::uint64_t size) { return ::ftruncate(fd, static_
 
 bool Disk::flush(int fd) { return ::fsync(fd) == 0; }
 
+void Disk::startFlush(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Whatever it meets (a file system without it, say) the flush after it
+    // still saves everything.
+    const int err = errno;
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    errno = err;
+#else
+    (void)fd;
+#endif
+}
+
 void Disk::close(int fd) { ::close(fd); }
 
 bool Disk::rename(const Path& from, const Path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }

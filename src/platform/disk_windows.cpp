@@ -113,6 +113,9 @@ bool Disk::flush(int fd) {
     return false;
 }
 
+// FlushFileBuffers alone saves a file's data; there is nothing to start.
+void Disk::startFlush(int /*fd*/) {}
+
 void Disk::close(int fd) { ::_close(fd); }
 
 bool Disk::rename(const Path& from, const Path& to) {

@@ -45,6 +45,14 @@ std::uint64_t BytesHash::value() const {
     return h;
 }
 
+namespace {
+
+bool stampTellsBytes(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
+    return stampSettled(stamp, coarsestStep) || stampHasFineTimes(stamp);
+}
+
+}  // namespace
+
 GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep) {
     GrownFileReading r;
     if (f.read && f.settled && fileStamp(path) == f.stamp) {
@@ -74,10 +82,30 @@ GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseco
     // A file written to between its stamp and its read is looked at afresh
     // next time: its stamp no longer tells the bytes kept.
     f.read = stamp.size == bytes.size();
-    f.settled = stampSettled(stamp, coarsestStep);
+    f.settled = stampTellsBytes(stamp, coarsestStep);
     f.stamp = stamp;
     f.wholeLength = r.to;
     f.whole = hash;
+    return r;
+}
+
+GrownFileReading lookAfterAppend(GrownFile& f, const Path& path, std::uint64_t sizeBefore, std::string_view bytes,
+                                 std::chrono::nanoseconds coarsestStep) {
+    // Bytes that begin with a mark would be parsed as a file's beginning.
+    if (!f.read || f.wholeLength != sizeBefore || f.stamp.size != sizeBefore || bytes.starts_with(kUtf8Bom)) {
+        return lookAgain(f, path, coarsestStep);
+    }
+    const FileStamp stamp = fileStamp(path);
+    if (!stamp.exists || stamp.size != sizeBefore + bytes.size()) return lookAgain(f, path, coarsestStep);
+    GrownFileReading r;
+    r.kind = GrownFileReading::Grown;
+    r.bytes.assign(bytes);
+    r.from = 0;
+    r.to = wholeRecordsLength(bytes);
+    f.whole.add(bytes.substr(0, r.to));
+    f.settled = stampTellsBytes(stamp, coarsestStep);
+    f.stamp = stamp;
+    f.wholeLength = sizeBefore + r.to;
     return r;
 }
 

@@ -33,9 +33,27 @@ private:
 };
 
 // A file that only grows, as last read.
+//
+// Whether its stamp alone tells that nothing changed since. Every stamp here
+// is taken under the folder's lock, and every copy of this program changes
+// such a file only under that lock, by an append (the size moves) or a
+// rename (another file holds the name), so a change by a copy of this
+// program always moves the stamp, however soon it comes. What could pass
+// unseen is a write by another program, in place and of the same size,
+// within one step of the file system's clock after the stamp. So a stamp
+// tells the bytes where it is settled (older than the coarsest time step
+// of any file system: stampSettled), or where the file system keeps fine
+// times (stampHasFineTimes: ext4's nanoseconds, NTFS's 100 ns, on a clock
+// that moves every few milliseconds): the window is then the few
+// milliseconds after this program's own write, in which no hand edit is
+// made, and a hand edit moves the change time even where it sets the
+// modification time back. A fresh stamp of whole seconds (FAT, shares that
+// keep whole seconds) does not: the file is read again, its records kept
+// checked against their hash, until the stamp has settled. The member
+// registry trusts its stamps by the same rule (membership/kept_registry.h).
 struct GrownFile {
     bool read = false;     // whether the rest tells what was read
-    bool settled = false;  // whether the stamp alone tells that nothing changed (stampSettled)
+    bool settled = false;  // whether the stamp alone tells that nothing changed (above)
     FileStamp stamp;
     std::uint64_t wholeLength = 0;  // the bytes of whole records (platform/csv.h)
     BytesHash whole;                // their hash
@@ -52,6 +70,16 @@ struct GrownFileReading {
 // Looks at the file and brings f up to what it now holds; the reading
 // tells what to parse. A stamp counts as settled past coarsestStep.
 GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep);
+
+// The same after this process's own commit appended bytes to the file at
+// sizeBefore, under the hold of the lock in which f was last brought up to
+// the file (StagedFiles::appendedInHold): where f ended there, at a line
+// end, and the file's stamp now says that size and the bytes', the bytes
+// are taken as written and only the stamp is looked at; anything else is
+// looked at as lookAgain does. Within one hold no copy of the program
+// changes a file but the hold's own commits.
+GrownFileReading lookAfterAppend(GrownFile& f, const Path& path, std::uint64_t sizeBefore, std::string_view bytes,
+                                 std::chrono::nanoseconds coarsestStep);
 
 // The records of bytes[from, to) of a file read by lookAgain, to be parsed
 // on their own: a byte-order mark in the middle of a file is part of a

@@ -15,7 +15,8 @@
 //      bytes; then their length and hash) and flushed. From here on the
 //      commit is decided: recovery finishes it.
 //   5. Each append is written at its file's size before, cutting off
-//      whatever stands beyond, and flushed.
+//      whatever stands beyond; then each is flushed (all written first, so
+//      that their flushes wait for the device together).
 //   6. Each temporary is renamed over its file.
 //   7. Each folder of a renamed file is flushed.
 //   8. The journal is removed. Its removal is not flushed: the next commit
@@ -151,6 +152,40 @@ bool writeAt(Disk& disk, const Path& path, std::uint64_t at, std::string_view by
     return ok;
 }
 
+// Writes each append at its file's size before, cutting off whatever stood
+// from there on, then flushes them all: every file written and its writing
+// started before the first flush waits, so that the flushes of a commit's
+// several logs wait for the device together rather than one after another.
+// Nothing of the journal's guarantee rests on their order: the journal is
+// decided before the first of them and removed only after the last.
+// A file that is missing is passed over, as recovery finds a file removed.
+std::optional<FileError> writeAppends(Disk& disk, const Path& folder,
+                                      const std::vector<CommitJournal::Append>& appends) {
+    std::vector<std::pair<int, Path>> written;
+    auto fail = [&](const Path& file, int err) {
+        for (const auto& w : written) disk.close(w.first);
+        return errorAt(file, err);
+    };
+    for (const CommitJournal::Append& a : appends) {
+        Path file = folder / a.file;
+        const int fd = disk.openFile(file);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            return fail(file, errno);
+        }
+        written.emplace_back(fd, std::move(file));
+        if (!disk.truncate(fd, a.sizeBefore) || !seekFile(fd, a.sizeBefore) || !disk.writeAll(fd, a.bytes)) {
+            return fail(written.back().second, errno);
+        }
+        disk.startFlush(fd);
+    }
+    for (const auto& [fd, file] : written) {
+        if (!disk.flush(fd)) return fail(file, errno);
+    }
+    for (const auto& w : written) disk.close(w.first);
+    return std::nullopt;
+}
+
 bool journalIsWhole(const Path& folder) {
     bool present = false;
     int readError = 0;
@@ -164,10 +199,7 @@ bool journalIsWhole(const Path& folder) {
 // and recovery step 1. renamedAny tells whether a rename was made.
 std::optional<FileError> finish(Disk& disk, const Path& folder, const CommitJournal& journal,
                                 bool* renamedAny = nullptr) {
-    for (const CommitJournal::Append& a : journal.appends) {
-        const Path file = folder / a.file;
-        if (!writeAt(disk, file, a.sizeBefore, a.bytes) && errno != ENOENT) return errorAt(file, errno);
-    }
+    if (auto error = writeAppends(disk, folder, journal.appends)) return error;
     std::map<Path, Path> folders;  // each with the first file renamed into it
     for (const CommitJournal::Replacement& r : journal.replacements) {
         const Path temporary = folder / r.temporary, target = folder / r.target;
@@ -293,6 +325,7 @@ StagedFiles::StagedFiles(StagedFiles&& other) noexcept
       lockFd_(std::exchange(other.lockFd_, -1)),
       hold_(other.hold_),
       written_(std::move(other.written_)),
+      appended_(std::move(other.appended_)),
       files_(std::move(other.files_)),
       handles_(std::move(other.handles_)),
       failure_(std::move(other.failure_)) {}
@@ -317,6 +350,7 @@ void StagedFiles::lockFolder() {
     static std::atomic<std::uint64_t> holds{0};
     hold_ = ++holds;
     written_.clear();
+    appended_.clear();
     // Whatever a crash left is put right before anything is read.
     if (auto error = recover(*disk_, folder_)) {
         if (!failure_) failure_ = std::move(error);
@@ -495,7 +529,9 @@ std::optional<FileError> StagedFiles::commitKeepingLock() {
     std::optional<FileError> result = failure_ ? failure_ : writeToDisk();
     if (!result) {
         for (const auto& [path, f] : files_) {
-            if (f.replace || f.append) written_.push_back(path);
+            if (!f.replace && !f.append) continue;
+            written_.push_back(path);
+            appended_.push_back(f.replace ? std::nullopt : std::optional<Appended>(Appended{f.diskSize, appended(f)}));
         }
     }
     files_.clear();

@@ -147,6 +147,13 @@ public:
     // whose files are those written in it.
     std::uint64_t lockHold() const { return lockFd_ >= 0 ? hold_ : 0; }
     const std::vector<Path>& writtenInHold() const { return written_; }
+    // What the commit that wrote writtenInHold()[i] appended to it in place:
+    // the file's size before and the bytes; nothing where it replaced it.
+    struct Appended {
+        std::uint64_t sizeBefore = 0;
+        std::string bytes;
+    };
+    const std::vector<std::optional<Appended>>& appendedInHold() const { return appended_; }
 
 private:
     struct File {
@@ -189,6 +196,7 @@ private:
     int lockFd_ = -1;
     std::uint64_t hold_ = 0;
     std::vector<Path> written_;  // by the commits of this hold
+    std::vector<std::optional<Appended>> appended_;  // beside written_
     std::map<Path, File> files_;
     std::vector<Handle> handles_;  // file number n is handles_[n - 1]
     std::optional<FileError> failure_;
