@@ -80,6 +80,17 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         dropAll(it->first);
         it = paymentFiles_.erase(it);
     }
+    // The stamps of the files kept that this operation looks at, at once.
+    std::vector<YearMonth> stampedMonths;
+    std::vector<const Path*> stampedPaths;
+    std::vector<FileStamp> stamps;
+    for (const auto& [ym, p] : paymentFiles_) {
+        if (p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path)) continue;
+        stampedMonths.push_back(ym);
+        stampedPaths.push_back(&p.path);
+    }
+    if (!stampedPaths.empty()) fileStampsIn(paymentLogFolder(folder), stampedPaths, stamps);
+    std::size_t stamped = 0;  // the next of stampedMonths: both in the months' order
     std::string scratch;
     auto add = [&](YearMonth ym, std::string_view bytes, PaymentFile* lastOf) {
         for (const PaymentEntry& e : paymentEntriesIn(bytes)) {
@@ -94,7 +105,10 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         if (known && p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path)) continue;
         p.lookedIn = operation_;
         writtenSinceLook_.erase(p.path);
-        GrownFileReading r = lookAgain(p.file, p.path, coarsestStep_);
+        while (stamped < stampedMonths.size() && stampedMonths[stamped] < ym) ++stamped;
+        GrownFileReading r = known && stamped < stampedMonths.size() && stampedMonths[stamped] == ym
+                                 ? lookAgain(p.file, p.path, coarsestStep_, stamps[stamped])
+                                 : lookAgain(p.file, p.path, coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
         if (known) {
             dropLast(ym, p);

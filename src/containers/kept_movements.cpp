@@ -47,9 +47,29 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         dropAll(it->first);
         it = log.files.erase(it);
     }
+    // Where every month file is looked at, the stamps of those kept, at
+    // once (a file not kept yet is read).
+    std::vector<YearMonth> keptMonths;
+    std::vector<const Path*> keptPaths;
+    std::vector<FileStamp> keptStamps;
+    if (!only) {
+        keptMonths.reserve(log.files.size());
+        keptPaths.reserve(log.files.size());
+        for (const auto& [ym, f] : log.files) {
+            keptMonths.push_back(ym);
+            keptPaths.push_back(&f.path);
+        }
+        fileStampsIn(logFolder, keptPaths, keptStamps);
+    }
+    std::size_t kept = 0;  // the next of keptMonths: both in the months' order
     std::string scratch;
     for (const YearMonth& ym : log.months) {
         const bool known = log.files.contains(ym);
+        const FileStamp* stampNow = nullptr;
+        if (!only && known) {
+            while (keptMonths[kept] != ym) ++kept;
+            stampNow = &keptStamps[kept];
+        }
         auto& f = log.files[ym];
         if (f.path.empty()) f.path = dataFilePath(logFolder, yearMonthText(ym), ".csv");
         const StagedFiles::Appended* appended = nullptr;
@@ -69,7 +89,8 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         }
         GrownFileReading r = appended ? lookAfterAppend(f.file, f.path, appended->sizeBefore, appended->bytes,
                                                         coarsestStep_)
-                                      : lookAgain(f.file, f.path, coarsestStep_);
+                          : stampNow ? lookAgain(f.file, f.path, coarsestStep_, *stampNow)
+                                     : lookAgain(f.file, f.path, coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
         if (known) {
             for (const Text& customer : f.lastOf) {

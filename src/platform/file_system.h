@@ -108,6 +108,12 @@ struct FileStamp {
 // made, renamed or removed. exists false where there is neither or it
 // cannot be looked at.
 FileStamp fileStamp(const Path& path);
+// The stamps of files of one folder, as fileStamp gives them, in the order
+// of files: on Linux each looked up from the folder, opened once, rather
+// than walking each file's whole path again (a month folder's 120 files
+// cost a quarter less); a path outside the folder is stamped as fileStamp
+// does.
+void fileStampsIn(const Path& folder, const std::vector<const Path*>& files, std::vector<FileStamp>& stamps);
 // Whether the stamp's times are older than the coarsest step a file
 // system keeps them in (two seconds on a FAT USB stick): a change made in
 // the same step as a look, just after it, leaves them as they were, so

@@ -55,6 +55,30 @@ FileStamp fileStamp(const Path& path) {
     return stampOf(st);
 }
 
+void fileStampsIn(const Path& folder, const std::vector<const Path*>& files, std::vector<FileStamp>& stamps) {
+    stamps.clear();
+    stamps.reserve(files.size());
+    const std::string& inside = folder.native();
+    const int fd = ::open(inside.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const Path* file : files) {
+        const std::string& path = file->native();
+        // Its name, where the path is the folder's and one more name.
+        const bool named = fd >= 0 && path.size() > inside.size() + 1 && path.compare(0, inside.size(), inside) == 0 &&
+                           path[inside.size()] == '/' && path.find('/', inside.size() + 1) == std::string::npos;
+        if (!named) {
+            stamps.push_back(fileStamp(*file));
+            continue;
+        }
+        struct stat st{};
+        if (::fstatat(fd, path.c_str() + inside.size() + 1, &st, 0) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+            stamps.emplace_back();
+        } else {
+            stamps.push_back(stampOf(st));
+        }
+    }
+    if (fd >= 0) ::close(fd);
+}
+
 bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);

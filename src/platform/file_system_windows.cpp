@@ -119,6 +119,12 @@ FileStamp fileStamp(const Path& path) {
     return s;
 }
 
+void fileStampsIn(const Path& /*folder*/, const std::vector<const Path*>& files, std::vector<FileStamp>& stamps) {
+    stamps.clear();
+    stamps.reserve(files.size());
+    for (const Path* file : files) stamps.push_back(fileStamp(*file));
+}
+
 bool stampSettled(const FileStamp& stamp, std::chrono::nanoseconds coarsestStep) {
     FILETIME now;
     ::GetSystemTimeAsFileTime(&now);

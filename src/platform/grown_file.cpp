@@ -54,8 +54,14 @@ bool stampTellsBytes(const FileStamp& stamp, std::chrono::nanoseconds coarsestSt
 }  // namespace
 
 GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep) {
+    if (f.read && f.settled) return lookAgain(f, path, coarsestStep, fileStamp(path));
+    return lookAgain(f, path, coarsestStep, FileStamp{});
+}
+
+GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep,
+                           const FileStamp& stampNow) {
     GrownFileReading r;
-    if (f.read && f.settled && fileStamp(path) == f.stamp) {
+    if (f.read && f.settled && stampNow.exists && stampNow == f.stamp) {
         r.kind = GrownFileReading::Unchanged;
         return r;
     }

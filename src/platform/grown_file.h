@@ -70,6 +70,10 @@ struct GrownFileReading {
 // Looks at the file and brings f up to what it now holds; the reading
 // tells what to parse. A stamp counts as settled past coarsestStep.
 GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep);
+// The same with the file's stamp as just taken (fileStampsIn, for a folder
+// of such files at once).
+GrownFileReading lookAgain(GrownFile& f, const Path& path, std::chrono::nanoseconds coarsestStep,
+                           const FileStamp& stampNow);
 
 // The same after this process's own commit appended bytes to the file at
 // sizeBefore, under the hold of the lock in which f was last brought up to
