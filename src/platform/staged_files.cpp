@@ -67,6 +67,7 @@
 #include <atomic>
 #include <cerrno>
 #include <map>
+#include <mutex>
 #include <random>
 #include <utility>
 
@@ -232,19 +233,59 @@ FileError takeBack(Disk& disk, const Path& folder, const CommitJournal& journal,
     return error;
 }
 
+// The folders this process last listed and found without a temporary, each
+// with its stamp then, where settled, and the folders inside it. A name made
+// in a folder moves its stamp (the payment folder's months are listed again
+// by the same rule, accounts/kept_accounts.h), and a settled stamp moves
+// with any change however soon it comes: a folder whose stamp is still the
+// one kept has had no temporary made in it since, and holds the same
+// folders. So it is not listed again, but the folders inside it are looked
+// at as ever. The data folder itself, where every commit makes its journal,
+// is listed each time; a folder of logs that commits only append to, or of
+// files that are seldom written, is only stamped.
+struct CleanFolder {
+    FileStamp stamp;
+    std::vector<Path> subfolders;
+};
+std::mutex cleanFoldersMutex;
+std::map<Path, CleanFolder> cleanFolders;
+
 // Removes the temporaries in folder, and, depth levels down, in the folders
 // inside it: as deep as the data folder's table has folders of data files,
 // since a save writes its temporary beside the file it replaces. One that
 // cannot be removed goes the next time.
 void removeStrayTemporaries(Disk& disk, const Path& folder, int depth) {
-    std::vector<FolderEntry> entries;
-    if (listFolder(folder, entries) != 0) return;
+    // Stamped before it is listed: a name made meanwhile moves the stamp
+    // past the one kept.
+    const FileStamp stamp = fileStamp(folder);
+    std::optional<std::vector<Path>> kept;
+    {
+        std::lock_guard<std::mutex> guard(cleanFoldersMutex);
+        auto clean = cleanFolders.find(folder);
+        if (clean != cleanFolders.end() && stamp.exists && clean->second.stamp == stamp) {
+            kept = clean->second.subfolders;
+        } else if (clean != cleanFolders.end()) {
+            cleanFolders.erase(clean);
+        }
+    }
     std::vector<Path> subfolders;
-    for (const FolderEntry& entry : entries) {
-        if (isTemporary(entry.name)) {
-            disk.remove(folder / pathFromUtf8(entry.name));
-        } else if (depth > 0 && entry.isFolder) {
-            subfolders.push_back(folder / pathFromUtf8(entry.name));
+    if (kept) {
+        subfolders = std::move(*kept);
+    } else {
+        std::vector<FolderEntry> entries;
+        if (listFolder(folder, entries) != 0) return;
+        bool strays = false;
+        for (const FolderEntry& entry : entries) {
+            if (isTemporary(entry.name)) {
+                strays = true;
+                disk.remove(folder / pathFromUtf8(entry.name));
+            } else if (depth > 0 && entry.isFolder) {
+                subfolders.push_back(folder / pathFromUtf8(entry.name));
+            }
+        }
+        if (!strays && stamp.exists && stampSettled(stamp)) {
+            std::lock_guard<std::mutex> guard(cleanFoldersMutex);
+            cleanFolders[folder] = CleanFolder{stamp, subfolders};
         }
     }
     for (const Path& subfolder : subfolders) removeStrayTemporaries(disk, subfolder, depth - 1);
