@@ -141,11 +141,20 @@ void KeptMovements::update(StagedFiles& files, const Path& folder) {
     hold_ = hold;
     writtenSeen_ = written.size();
 
-    if (settingsWritten) {
-        const Text bytes = wholeFileText(files, settingsPath);
+    if (settingsWritten && !(settingsRead_ && settingsStamp_ && fileStamp(settingsPath) == *settingsStamp_)) {
+        // Read as an operation reads it: missing or unreadable, as empty.
+        std::string bytes;
+        FileStamp stamp;
+        const bool read = readWholeFile(settingsPath, bytes, stamp) == 0;
+        if (!read) bytes.clear();
+        settingsStamp_.reset();
+        if (read && stamp.exists && stamp.size == bytes.size() &&
+            (stampSettled(stamp, coarsestStep_) || stampHasFineTimes(stamp))) {
+            settingsStamp_ = stamp;
+        }
         if (!settingsRead_ || bytes != settingsBytes_) {
             settings_ = containerSettingsOf(bytes);
-            settingsBytes_ = bytes;
+            settingsBytes_ = std::move(bytes);
             settingsRead_ = true;
         }
     }

@@ -3,10 +3,14 @@
 // accounts keep the payment files (accounts/kept_accounts.h): nothing kept
 // is used before update() has checked it against the files under the
 // folder's lock. A log folder is listed again where its stamp moved; a
-// month file whose stamp is the one it had, settled, is not read; one that
-// grew has only its new records parsed (platform/grown_file.h); anything
-// else is parsed afresh, and a file that is gone is forgotten. The settings
-// file is small: read each time, parsed again where its bytes differ.
+// month file whose stamp is the one it had, where that stamp tells its
+// bytes, is not read (platform/grown_file.h); one that grew has only its
+// new records parsed; one that the operation's own commit appended to, in
+// the same hold of the lock, takes on the bytes the commit wrote, its stamp
+// alone looked at; anything else is parsed afresh, and a file that is gone
+// is forgotten. A month file's stamps are taken all at once, from its
+// folder. The settings file is read again where its stamp moved (by the
+// same rule), and parsed again where its bytes differ.
 //
 // What a customer holds at a date:
 //   containers at the customer = Σ 送出 - Σ 收回 of its lines up to then
@@ -162,6 +166,9 @@ private:
     Path folder_;
     std::string settingsBytes_;
     bool settingsRead_ = false;
+    // The settings file's stamp when read, where it tells those bytes (by
+    // the rule of platform/grown_file.h): not read again while it stands.
+    std::optional<FileStamp> settingsStamp_;
     ContainerSettings settings_;
     Log<ContainerLine> containers_;
     Log<TicketLine> tickets_;

@@ -3,6 +3,8 @@
 // through the main window.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "accounts/account_book.h"
 #include "accounts/accounts_test.h"
 #include "accounts/delivery_note.h"
@@ -359,6 +361,48 @@ TEST_F(ContainersTest, KeptFiguresFollowEveryChangeOfTheFiles) {
     fs::remove(tickets);
     EXPECT_EQ(look(), (std::pair<std::int64_t, std::int64_t>(7, 0)));
     EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月31日")).deposit, fen("120.00"));
+}
+
+// A delivery's line goes at the end of its month file at the size the
+// delivery's own look found, the file unread, and the kept figures take it
+// on without reading it again; whatever else changes the file, before, in
+// the same hold of the lock or right after, is still seen.
+TEST_F(ContainersTest, ALineAppendedUnreadLeavesNoOtherChangeOfItsFileUnseen) {
+    useContainers({"东街饭店"});
+    deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
+    const fs::path containers = dir / u8"账款" / u8"桶流水" / u8"2024年5月.csv";
+    // Edited by hand to end inside a line: the next line starts one of its own.
+    const std::string byHand = "2024年5月8日,2024-05-08 10:00:00,东街饭店,回桶,0,1,0.00,";
+    writeBytes(containers, readBytes(containers) + byHand);
+    deliverOn("2024年5月", "9日", "东街饭店", "2", "0");
+    EXPECT_EQ(shown(m::标签23), "在外 4 桶，押金 0.00，欠桶 4");
+    EXPECT_EQ(readBytes(containers), kContainerHeader + "2024年5月7日,2024-03-05 09:30:00,东街饭店,送货,3,0,0.00,\r\n" +
+                                         byHand + "\r\n" + "2024年5月9日,2024-03-05 09:30:00,东街饭店,送货,2,0,0.00,\r\n");
+    {
+        // One hold of the lock: the look, the line at the size it found, a
+        // line by another hand after the commit; the look after it sees both.
+        StagedFiles files = rt.stageFiles();
+        KeptMovements k;
+        k.update(files, dir.path());
+        const ContainerMove m = back("2024年5月10日", "东街饭店", 1);
+        const std::optional<std::uint64_t> size = k.appendableSize(files, logPathOf(dir.path(), m));
+        ASSERT_EQ(size, readBytes(containers).size());
+        ASSERT_EQ(stageContainerMove(files, dir.path(), m, size), std::nullopt);
+        ASSERT_EQ(files.commitKeepingLock(), std::nullopt);
+        writeBytes(containers, readBytes(containers) + "2024年5月10日,2024-05-10 10:00:00,东街饭店,回桶,0,1,0.00,\r\n");
+        k.update(files, dir.path());
+        EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月31日")).held, 2);
+    }
+    // Right after the program's own line, whose stamp is fresh: an edit by
+    // hand of the same size a moment later is seen by the next delivery.
+    deliverOn("2024年5月", "11日", "东街饭店", "1", "1");
+    EXPECT_EQ(shown(m::标签23), "在外 2 桶，押金 0.00，欠桶 2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // past a step of the file system's clock
+    std::string edited = readBytes(containers);
+    edited.replace(edited.find(",送货,2,0,"), std::string(",送货,2,0,").size(), ",送货,5,0,");
+    writeBytes(containers, edited);
+    deliverOn("2024年5月", "12日", "东街饭店", "1", "1");
+    EXPECT_EQ(shown(m::标签23), "在外 5 桶，押金 0.00，欠桶 5");
 }
 
 }  // namespace

@@ -492,5 +492,33 @@ TEST_F(CommitRecovery, RecoveryFinishesAWholeJournalAndRemovesEveryTemporaryElse
     }
 }
 
+// Recovery lists a folder again only where its stamp moved since it found
+// no temporary there: one that another copy, cut short, leaves afterwards
+// in such a folder, or in a folder inside it, still goes at the next lock.
+TEST_F(CommitRecovery, ATemporaryLeftInAFolderFoundCleanBeforeGoesAtTheNextLock) {
+    // Change times standing still for a day and modification times an hour
+    // back: the folders' stamps are settled at once, and kept.
+    const StampTimesStandStill changeTimesStill(false);
+    const Files clean = {{"a.ini", "[s]\r\nk=1\r\n"}, {"sub/b.txt", "b"}, {"sub/deeper/c.txt", "c"}};
+    put(clean);
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto setBack = [&](const char* folder) {
+        std::error_code error;
+        fs::last_write_time(dir / folder, anHourAgo, error);
+        return !error;
+    };
+    if (!setBack("sub") || !setBack("sub/deeper")) GTEST_SKIP() << "a folder's modification time cannot be set here";
+    EXPECT_EQ(recover(disk), std::nullopt);
+    for (const char* temporary : {"sub/.songhuo-5.tmp", "sub/deeper/.songhuo-6.tmp"}) {
+        SCOPED_TRACE(temporary);
+        writeBytes(dir / temporary, "cut off");
+        EXPECT_EQ(recover(disk), std::nullopt);
+        EXPECT_EQ(snapshot(dir.path()), clean);
+        // Its removal moved the folder's stamp: found clean once more.
+        ASSERT_TRUE(setBack(fs::path(temporary).parent_path().string().c_str()));
+        EXPECT_EQ(recover(disk), std::nullopt);
+    }
+}
+
 }  // namespace
 }  // namespace songhuo
