@@ -12,8 +12,10 @@
 //   - a payment file or a month's delivery log only grows (a correction is
 //     a line of its own). Where its stamp (size, modification time, change
 //     time and which file holds the name; platform/file_system.h) is the
-//     one it had, and was settled then (older than a file system's coarsest
-//     time step), nothing of it is read. Otherwise it is read, and where it
+//     one it had, and told its bytes then (settled, older than a file
+//     system's coarsest time step, or of fine times: platform/grown_file.h),
+//     nothing of it is read; the payment files' stamps are taken all at
+//     once, from their folder. Otherwise it is read, and where it
 //     is at least as long as the whole records kept and their bytes hash as
 //     they did, only the records after them are parsed; anything else (a
 //     file cut shorter, edited inside, replaced or restored from a backup)
