@@ -501,11 +501,26 @@ TEST_F(CommitRecovery, ATemporaryLeftInAFolderFoundCleanBeforeGoesAtTheNextLock)
     const StampTimesStandStill changeTimesStill(false);
     const Files clean = {{"a.ini", "[s]\r\nk=1\r\n"}, {"sub/b.txt", "b"}, {"sub/deeper/c.txt", "c"}};
     put(clean);
-    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     auto setBack = [&](const char* folder) {
+#ifdef _WIN32
+        // A folder's times are set through a handle of its own there.
+        const HANDLE h = ::CreateFileW((dir / folder).c_str(), FILE_WRITE_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        FILETIME now;
+        ::GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= 36000000000ULL;  // an hour, in 100-nanosecond steps
+        const FILETIME anHourAgo{t.LowPart, t.HighPart};
+        const bool set = ::SetFileTime(h, nullptr, nullptr, &anHourAgo);
+        ::CloseHandle(h);
+        return set;
+#else
         std::error_code error;
-        fs::last_write_time(dir / folder, anHourAgo, error);
+        fs::last_write_time(dir / folder, fs::file_time_type::clock::now() - std::chrono::hours(1), error);
         return !error;
+#endif
     };
     if (!setBack("sub") || !setBack("sub/deeper")) GTEST_SKIP() << "a folder's modification time cannot be set here";
     EXPECT_EQ(recover(disk), std::nullopt);
