@@ -690,11 +690,16 @@ def cases(network, counter, phone, screenshots):
     assert "没有连接" in phone.text("status")
     assert [e.get("quantity", e.get("amount")) for e in phone.kept()] == ["3", "4", "6", "50.00"]
     assert len(counter.deliveries()) == 2 and counter.payments() == []
+    # Meanwhile at the counter: 东街饭店 looked up, its ledger and what it owes before the four.
+    counter.customer_box("djfd")
+    counter.press("按钮5")
+    wait_for("东街饭店 at the counter", lambda: counter.shown("编辑框5") == as_shown(counter, "东街饭店.ini") and
+             counter.shown("标签21") == owed_words(10 * Counter.price("东街饭店")), timeout=10)
     phone.reopen(counter.base + "/", meanwhile=network.restore)
     wait_for("the kept entries sent", lambda: phone.kept() == [] and counter.payments())
     assert counter.deliveries()[2:] == [(c, q, "小王的手机") for c, q in entries]
     assert counter.payments() == [("东街饭店", "50.00", "现金")]
-    counter_shows_books(counter, {"东方小学": "dfxx", "东街饭店": "djfd", "西湖酒家": "xhjj"})
+    counter_shows_books(counter, {"东方小学": "dfxx", "东街饭店": "djfd", "西湖酒家": "xhjj"}, "东街饭店")
     # Stamped on the phone by the program's clock, not the phone's own.
     assert abs(time.time() - phone.driver.execute_script("return Date.now();") / 1000 - 3.5 * 3600) < 60
     for stamp in counter.stamps()[2:]:
@@ -727,6 +732,9 @@ def cases(network, counter, phone, screenshots):
     phone.tap_css(refused + " .again")
     wait_for("the mended entry booked", lambda: len(counter.deliveries()) == 6)
     assert counter.deliveries()[5] == ("东方小学", "2", "小王的手机")
+    # The day file that 查询当日 shows at the counter, shown anew with it.
+    wait_for("the day file anew", lambda: counter.shown("编辑框5") == as_shown(counter, f"{today()[0]}.ini"),
+             timeout=10)
     phone.tap_css(refused + " .drop")
     phone.driver.switch_to.alert.accept()
     wait_for("nothing kept", lambda: phone.kept() == [] and phone.pending_count() == 0)
@@ -816,15 +824,22 @@ def yuan(fen):
     return ("-" if fen < 0 else "") + f"{abs(fen) // 100:,}.{abs(fen) % 100:02d}"
 
 
-def counter_shows_books(counter, customers):
-    """The counter's main window showing what the phone booked, read from its real controls: the day total
-    of the date it shows; each customer (by the initials given) offered by the customer box's list, its
-    ledger shown by 查询 as the file holds it and the owed label with what the files make it owe, to the fen;
-    and 查询当日 showing the day file as it stands."""
-    def as_shown(*path):
-        with open(os.path.join(counter.folder, *path), "rb") as f:
-            return f.read().decode("gbk").replace("\r\n", "\n")
+def as_shown(counter, name):
+    """A file of the data folder as the details box shows it."""
+    with open(os.path.join(counter.folder, name), "rb") as f:
+        return f.read().decode("gbk").replace("\r\n", "\n")
 
+
+def owed_words(owed):
+    """What the owed label says of a customer owing so many fen, a balance in its favour as such."""
+    return f"预存余额：{yuan(-owed)}" if owed < 0 else f"应收：{yuan(owed)}"
+
+
+def counter_shows_books(counter, customers, looked_up):
+    """The counter's main window showing what the phone booked, read from its real controls: the day total
+    of the date it shows; the customer it showed before (looked_up) shown anew with no click; each customer
+    (by the initials given) offered by the customer box's list, its ledger shown by 查询 as the file holds it
+    and the owed label with what the files make it owe, to the fen; and 查询当日 showing the day file."""
     day, month = today()
     quantity = {}
     for customer, q, _ in counter.deliveries():
@@ -833,19 +848,22 @@ def counter_shows_books(counter, customers):
     for customer, amount, _ in counter.payments():
         paid[customer] = paid.get(customer, 0) + round(float(amount) * 100)
     try:
+        def shows(customer):
+            words = owed_words(quantity[customer] * Counter.price(customer) - paid.get(customer, 0))
+            wait_for(f"{customer}'s ledger and {words}", lambda: counter.shown("编辑框5") == as_shown(
+                counter, f"{customer}.ini") and counter.shown("标签21") == words, timeout=10)
+
         wait_for("the day total of today's deliveries", lambda: counter.shown("编辑框17") == str(
             sum(quantity.values())), timeout=10)
+        shows(looked_up)
         for customer, initials in customers.items():
             offered = counter.customer_box(initials)
             assert offered[0] == customer, (initials, offered)
             counter.press("按钮5")
-            owed = quantity[customer] * Counter.price(customer) - paid.get(customer, 0)
-            words = f"预存余额：{yuan(-owed)}" if owed < 0 else f"应收：{yuan(owed)}"
-            wait_for(f"{customer}'s ledger and {words}", lambda: counter.shown("编辑框5") == as_shown(
-                f"{customer}.ini") and counter.shown("标签21") == words, timeout=10)
+            shows(customer)
             assert counter.shown("标签20") == "", f"{customer} shown as 新客户"
         counter.press("按钮1")
-        wait_for("the day file", lambda: counter.shown("编辑框5") == as_shown(f"{day}.ini"), timeout=10)
+        wait_for("the day file", lambda: counter.shown("编辑框5") == as_shown(counter, f"{day}.ini"), timeout=10)
     except AssertionError:
         for control in counter.controls():
             print("the main window:", control, file=sys.stderr)
