@@ -235,9 +235,9 @@ TEST(NamesFromTheFilesTest, ANameThatLeadsOutOfTheFolderHasNoLedgerButItsPayment
     }
     // Where a "\\" is a separator too, as it is on Windows.
     writeBytes(outer / "x.ini", gbk(ledger));
-    fs::create_directories(data / "账款/收款流水");
-    writeBytes(data / "账款/收款流水/2024年5月.csv", payments);
-    writeBytes(data / "账款/单价.ini", gbk("[默认单价]\r\n2024年1月1日=4.00\r\n"));
+    fs::create_directories(data / pathFromUtf8("账款/收款流水"));
+    writeBytes(data / pathFromUtf8("账款/收款流水/2024年5月.csv"), payments);
+    writeBytes(data / pathFromUtf8("账款/单价.ini"), gbk("[默认单价]\r\n2024年1月1日=4.00\r\n"));
 
     StagedFiles files(data, systemDisk());
     KeptAccounts kept;
