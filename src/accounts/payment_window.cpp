@@ -64,7 +64,8 @@ Checked<PaymentEntry> paymentEntry(Runtime& rt, const PaymentTexts& in) {
 // likely a slip of the keyboard; only an opening balance may start a
 // customer's accounts.
 bool knownCustomer(StagedFiles& files, const KeptAccounts& kept, const Path& folder, const Text& customer) {
-    if (files.openFile(customerLedgerPath(folder, customer)) != 0) return true;
+    const std::optional<Path> ledger = customerLedgerPath(folder, customer);
+    if (ledger && files.openFile(*ledger) != 0) return true;
     if (kept.prices().customers.contains(customer)) return true;
     return kept.hasEntries(customer);
 }

@@ -29,7 +29,10 @@ void queryCustomerLedger(Runtime& rt) {
     }
     const Checked<Text> customer = ledgerCustomer(rt);
     if (const auto* rejected = std::get_if<InputRejection>(&customer)) return showRejection(rt, *rejected);
-    showWholeText(rt, customerLedgerPath(rt.runDirectory(), std::get<Text>(customer)));
+    // The rule checked above leaves every name with a ledger path.
+    const auto ledger = customerLedgerPath(rt.runDirectory(), std::get<Text>(customer));
+    if (!ledger) return;
+    showWholeText(rt, *ledger);
     rt.globals.mainShown.ledgerOf = std::get<Text>(customer);
     rt.globals.mainShown.dayFileMonth.clear();
     rt.globals.mainShown.dayFileDay.clear();

@@ -84,18 +84,18 @@ void showInMainWindow(Runtime& rt, const PhoneEntry& e) {
     const Path folder = rt.runDirectory();
     {
         StagedFiles files = rt.stageFiles();
-        const Path ledger = customerLedgerPath(folder, e.customer);
+        const std::optional<Path> ledger = customerLedgerPath(folder, e.customer);
         const Path dayFile = dayFilePath(folder, e.yearMonth, e.day);
         if (e.delivery && rt.getText(m::编辑框15) == e.yearMonth && rt.getText(m::编辑框16) == e.day) {
             rt.setText(m::编辑框17, files.readIniItem(dayFile, dayTotalSection(), totalKey()));
         }
-        if (shown.ledgerOf == e.customer) rt.setText(m::编辑框5, wholeFileText(files, ledger));
+        if (ledger && shown.ledgerOf == e.customer) rt.setText(m::编辑框5, wholeFileText(files, *ledger));
         if (e.delivery && shown.dayFileMonth == e.yearMonth && shown.dayFileDay == e.day) {
             rt.setText(m::编辑框5, wholeFileText(files, dayFile));
         }
-        if (e.delivery && shown.totalsOf == e.customer) {
-            rt.setText(m::编辑框3, files.readIniItem(ledger, monthTotalSection(), shown.totalsMonth));
-            rt.setText(m::编辑框4, files.readIniItem(ledger, runningTotalSection(), totalKey()));
+        if (ledger && e.delivery && shown.totalsOf == e.customer) {
+            rt.setText(m::编辑框3, files.readIniItem(*ledger, monthTotalSection(), shown.totalsMonth));
+            rt.setText(m::编辑框4, files.readIniItem(*ledger, runningTotalSection(), totalKey()));
         }
     }
     if (shown.owedOf == e.customer) showOwed(rt, e.customer, owedToday(rt, e.customer));
