@@ -32,7 +32,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     const std::uint64_t hold = files.lockHold();
     const std::vector<Path>& written = files.writtenInHold();
     if (hold != 0 && hold == hold_) {
-        writtenSinceLook_.insert(written.begin() + static_cast<std::ptrdiff_t>(writtenSeen_), written.end());
+        for (std::size_t i = writtenSeen_; i < written.size(); ++i) writtenSinceLook_.insert(written[i].native());
         ledgersListedIn_ = 0;  // a ledger made by the commit
     } else {
         writtenSinceLook_.clear();
@@ -85,7 +85,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     std::vector<const Path*> stampedPaths;
     std::vector<FileStamp> stamps;
     for (const auto& [ym, p] : paymentFiles_) {
-        if (p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path)) continue;
+        if (p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path.native())) continue;
         stampedMonths.push_back(ym);
         stampedPaths.push_back(&p.path);
     }
@@ -102,9 +102,9 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         const bool known = paymentFiles_.contains(ym);
         PaymentFile& p = paymentFiles_[ym];
         if (p.path.empty()) p.path = paymentLogPath(folder, yearMonthText(ym));
-        if (known && p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path)) continue;
+        if (known && p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path.native())) continue;
         p.lookedIn = operation_;
-        writtenSinceLook_.erase(p.path);
+        writtenSinceLook_.erase(p.path.native());
         while (stamped < stampedMonths.size() && stampedMonths[stamped] < ym) ++stamped;
         GrownFileReading r = known && stamped < stampedMonths.size() && stampedMonths[stamped] == ym
                                  ? lookAgain(p.file, p.path, coarsestStep_, stamps[stamped])
@@ -183,9 +183,9 @@ std::uint64_t KeptAccounts::LogFile::changedAt(const Text& customer) const {
 KeptAccounts::LogFile& KeptAccounts::log(const Path& folder, const Text& yearMonth) {
     LogFile& l = logs_[yearMonth];
     if (l.path.empty()) l.path = deliveryLogPath(folder, yearMonth);
-    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(l.path)) return l;
+    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(l.path.native())) return l;
     l.lookedIn = operation_;
-    writtenSinceLook_.erase(l.path);
+    writtenSinceLook_.erase(l.path.native());
     const GrownFileReading r = lookAgain(l.file, l.path, coarsestStep_);
     if (r.kind == GrownFileReading::Unchanged) return l;
     const std::uint64_t now = ++changes_;
@@ -249,9 +249,9 @@ KeptAccounts::Ledger& KeptAccounts::ledger(const Path& folder, const Text& custo
         }
     }
     if (!l.path) return l;
-    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(*l.path)) return l;
+    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(l.path->native())) return l;
     l.lookedIn = operation_;
-    writtenSinceLook_.erase(*l.path);
+    writtenSinceLook_.erase(l.path->native());
     if (!l.read || !l.settled || fileStamp(*l.path) != l.stamp) readLedger(l, customer);
     return l;
 }

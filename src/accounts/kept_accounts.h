@@ -235,10 +235,12 @@ private:
     std::uint64_t operation_ = 1;
     // The hold of the folder's lock that operation is in, how many of the
     // files written in it (StagedFiles::writtenInHold) were taken in, and
-    // those of them not looked at again since.
+    // those of them not looked at again since (by their paths' strings: a
+    // path's own comparison goes name by name, and a delivery asks it of
+    // every month's file).
     std::uint64_t hold_ = 0;
     std::size_t writtenSeen_ = 0;
-    std::set<Path> writtenSinceLook_;
+    std::set<Path::string_type> writtenSinceLook_;
     std::vector<Text> ledgerCustomers_;
     std::optional<FileStamp> ledgersListed_;  // the data folder's stamp then, where settled
     std::uint64_t ledgersListedIn_ = 0;

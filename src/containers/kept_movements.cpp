@@ -21,8 +21,9 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
     if (only) {
         bool known = true;
         for (const Written& w : *only) {
-            known = known && std::any_of(log.files.begin(), log.files.end(),
-                                         [&](const auto& f) { return f.second.path == w.path; });
+            known = known && std::any_of(log.files.begin(), log.files.end(), [&](const auto& f) {
+                return f.second.path.native() == w.path.native();
+            });
         }
         if (!known) only = nullptr;  // a month file made: the folder listed again
     }
@@ -79,7 +80,7 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
             // another; otherwise the file is looked at again.
             bool written = false, appendedOnly = true;
             for (const Written& w : *only) {
-                if (w.path != f.path) continue;
+                if (w.path.native() != f.path.native()) continue;  // strings: a path compares name by name
                 if (written || !w.appended) appendedOnly = false;
                 written = true;
                 appended = w.appended;
@@ -181,7 +182,7 @@ std::optional<std::uint64_t> KeptMovements::appendableSize(const StagedFiles& fi
     auto sizeIn = [&](const auto& files) -> std::optional<std::optional<std::uint64_t>> {
         // The month a line goes to is most often the last.
         for (auto it = files.rbegin(); it != files.rend(); ++it) {
-            if (it->second.path != logFile) continue;
+            if (it->second.path.native() != logFile.native()) continue;
             const GrownFile& g = it->second.file;
             if (!g.read || !g.stamp.exists || g.stamp.size == 0 || g.wholeLength != g.stamp.size) {
                 return std::optional<std::uint64_t>();
