@@ -42,6 +42,16 @@ struct Globals {
         Text date, time, customer, quantity;
     };
     std::optional<Delivery> lastDelivery;
+
+    // The main window's box 收回 (program/deliver.cpp): whether it holds a
+    // count the operator typed there, which it keeps, rather than the
+    // quantity it follows; and whether the program is just now setting it
+    // to the quantity, which is no typing of the operator's.
+    struct ReturnedBox {
+        bool typed = false;
+        bool following = false;
+    };
+    ReturnedBox returnedBox;
 };
 
 class Runtime {
