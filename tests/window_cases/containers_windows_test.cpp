@@ -384,7 +384,10 @@ TEST_F(ContainersWindowsTest, DISABLED_TheReceivablesAndTheNoteWithContainersAnd
     deliverTakingBack("德记茶餐厅", "6", "0");
     receiveDeposit("德记茶餐厅", "120.00");
     sellTickets("德记茶餐厅", "10", "0", "30.00", "微信");
-    deliver("德记茶餐厅", "4");
+    windows->click(WindowId::Main, "编辑框1");
+    windows->retype("德记茶餐厅");
+    windows->press(Key::Enter);
+    windows->retype("4");
     windows->click(WindowId::Main, "编辑框18");
     windows->retype("3");
     windows->click(WindowId::Main, "按钮4");
