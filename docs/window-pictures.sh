@@ -28,7 +28,10 @@ win32=$(realpath "$2")
 shift 2
 docs=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+# set -e holds within the trap too: a wineserver -k that finds no server
+# left (each run waits for its own) must neither end the cleaning early
+# nor become the script's status, which stays that of the work.
+trap 'status=$?; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"; exit $status' EXIT
 cd "$work"
 pictures="import month-statements month-statements-done credit owed tickets containers containers-main
     receivables-containers delivery-note-containers phones"

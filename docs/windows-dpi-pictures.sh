@@ -15,7 +15,10 @@ exe=$build/src/win32/songhuo.exe ime=$build/tests/win32/songhuo_ime_commit.exe
 docs=$(cd "$(dirname "$0")" && pwd)
 fixtures=$docs/../tests/fixtures
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$work"' EXIT
+# set -e holds within the trap too: a wineserver -k that finds no server
+# left (each run waits for its own) must neither end the cleaning early
+# nor become the script's status, which stays that of the work.
+trap 'status=$?; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"; exit $status' EXIT
 export WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 
 cat > "$work/take.sh" <<'INNER'

@@ -11,7 +11,10 @@ set -eu
 tests=$(realpath "$1")
 docs=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'wineserver -k 2>/dev/null; wineserver -w; rm -rf "$work"' EXIT
+# set -e holds within the trap too: a wineserver -k that finds no server
+# left (each run waits for its own) must neither end the cleaning early
+# nor become the script's status, which stays that of the work.
+trap 'status=$?; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"; exit $status' EXIT
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

@@ -95,7 +95,7 @@ struct TenYears {
         }
         for (int c = 0; c < kCustomers; ++c) {
             const auto i = static_cast<std::size_t>(c);
-            std::ofstream(customerLedgerPath(path, customer(c)), std::ios::binary)
+            std::ofstream(customerLedgerPath(path, customer(c)).value(), std::ios::binary)
                 << "[总明细]\r\n总="_gbk + numberToText(totals[i]) + "\r\n[" + monthTotalSection() + "]\r\n" +
                        monthTotals[i] + ledgers[i];
         }
@@ -131,7 +131,7 @@ struct TenYears {
     }
     std::vector<fs::path> filesTheReceivablesRead() const {
         std::vector<fs::path> paths = paymentAndPriceFiles();
-        for (int c = 0; c < kCustomers; ++c) paths.push_back(customerLedgerPath(path, customer(c)));
+        for (int c = 0; c < kCustomers; ++c) paths.push_back(customerLedgerPath(path, customer(c)).value());
         for (const Date& d : kMidMonthChanges) paths.push_back(deliveryLogPath(path, yearMonthText(monthOf(d))));
         // The months younger than the oldest age at 2024年12月31日, whose
         // deliveries are aged day by day (money/aging.h).
@@ -140,7 +140,7 @@ struct TenYears {
     }
     std::vector<fs::path> filesTheStatementReads(const Text& yearMonth) const {
         std::vector<fs::path> paths = paymentAndPriceFiles();
-        paths.push_back(customerLedgerPath(path, customer(100)));
+        paths.push_back(customerLedgerPath(path, customer(100)).value());
         paths.push_back(deliveryLogPath(path, yearMonth));
         return paths;
     }

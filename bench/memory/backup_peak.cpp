@@ -90,7 +90,7 @@ void makeFolder(const fs::path& folder) {
     }
     for (int c = 0; c < kCustomers; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        write(customerLedgerPath(folder, customer(c)), "[总明细]\r\n总="_gbk + numberToText(totals[i]) + "\r\n[" +
+        write(customerLedgerPath(folder, customer(c)).value(), "[总明细]\r\n总="_gbk + numberToText(totals[i]) + "\r\n[" +
                                                            monthTotalSection() + "]\r\n" + monthTotals[i] +
                                                            ledgers[i]);
     }

@@ -61,7 +61,7 @@ BENCHMARK(MonthStatementsOf2000CustomersRead)->Unit(benchmark::kMillisecond);
 void MonthStatementsFloorReadingTheirFiles(benchmark::State& state) {
     TenYears& t = tenYears();
     std::vector<fs::path> paths = t.paymentAndPriceFiles();
-    for (int c = 0; c < kCustomers; ++c) paths.push_back(customerLedgerPath(t.path, customer(c)));
+    for (int c = 0; c < kCustomers; ++c) paths.push_back(customerLedgerPath(t.path, customer(c)).value());
     paths.push_back(deliveryLogPath(t.path, june()));
     for (auto _ : state) {
         StagedFiles files(t.path, systemDisk());

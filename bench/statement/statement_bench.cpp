@@ -47,7 +47,7 @@ struct BusyMonth {
                 << "[当日]\r\n总=18000\r\n"_gbk;
         }
         std::ofstream(deliveryLogPath(path, kMonth), std::ios::binary) << log;
-        std::ofstream(customerLedgerPath(path, customer(7)), std::ios::binary) << ledger;
+        std::ofstream(customerLedgerPath(path, customer(7)).value(), std::ios::binary) << ledger;
     }
     ~BusyMonth() { fs::remove_all(path); }
 };

@@ -128,7 +128,7 @@ const AccountBook::Ledger& AccountBook::ledger(const Text& customer) {
     if (slot) return *slot;
     slot = std::make_unique<Ledger>();
     Ledger& l = *slot;
-    l.text = wholeFileText(*files_, customerLedgerPath(folder_, customer));
+    l.text = ledgerText(*files_, folder_, customer);
     // The month totals alone: most months are priced from them, and only a
     // month whose price changes inside it, or one aged day by day, needs
     // its days, read from the text when asked for.

@@ -8,13 +8,12 @@
 #include <optional>
 
 #include "accounts/entry_forms.h"
-#include "accounts/entry_input.h"
+#include "accounts/entry_window.h"
 #include "accounts/entry_windows.h"
 #include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
 #include "containers/bookings.h"
 #include "containers/container_settings.h"
-#include "delivery/customer_box.h"
 #include "delivery/delivery_log.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
@@ -33,32 +32,19 @@ constexpr EntryBox kRemark{c::编辑框5, "备注"};
 constexpr EntryBox kName{c::编辑框7, "桶的名称"};
 constexpr EntryBox kDepositEach{c::编辑框8, "每桶押金"};
 
-void leaveCustomerBox(Runtime& rt) { rt.setFocus(c::编辑框2); }
-constexpr CustomerBox kCustomerBox{c::编辑框1, leaveCustomerBox};
+constexpr BookingWindow kWindow{c::编辑框1, c::编辑框6};
 
 struct Taken {
     Text customer, date, count, deposit, remark;
 };
-
-std::optional<InputRejection> takeBoxes(Runtime& rt, Taken& in) {
-    for (const auto& [box, text] : {std::pair{kCustomer, &in.customer}, std::pair{kDate, &in.date},
-                                    std::pair{kCount, &in.count}, std::pair{kDeposit, &in.deposit},
-                                    std::pair{kRemark, &in.remark}}) {
-        if (auto r = box.take(rt, *text)) return r;
-    }
-    return std::nullopt;
-}
 
 // The checks in the order of the boxes; an empty count or deposit is none.
 Checked<ContainerMove> containerMove(Runtime& rt, const Taken& in, ContainerItem item) {
     ContainerMove m;
     m.item = item;
     m.customer = in.customer;
-    if (in.customer.empty()) return kCustomer.refuse("不能为空"_gbk);
-    if (auto r = customerTextCheck(kCustomer, in.customer)) return *r;
-    const std::optional<Date> date = parseDate(in.date);
-    if (!date) return kDate.refuse("不是日历上的日期，请写成 2024年5月7日 这样"_gbk);
-    m.date = dateText(*date);
+    if (auto r = bookedCustomerCheck(kCustomer, in.customer)) return *r;
+    if (auto r = bookedDate(kDate, in.date, m.date)) return *r;
     std::int64_t count = 0;
     if (!in.count.empty()) {
         const std::optional<std::int64_t> n = parseCount(in.count);
@@ -73,8 +59,7 @@ Checked<ContainerMove> containerMove(Runtime& rt, const Taken& in, ContainerItem
     }
     if (count == 0 && m.deposit == 0) return kCount.refuse("和押金不能都为空或 0"_gbk);
     if (m.item == ContainerItem::Return && count == 0) m.item = ContainerItem::Deposit;
-    if (auto r = lineCheck(kRemark, in.remark)) return *r;
-    if (auto problem = spreadsheetFormulaProblem(in.remark)) return kRemark.refuse(*problem);
+    if (auto r = remarkCheck(kRemark, in.remark)) return *r;
     m.remark = in.remark;
     m.time = logTimeText(rt.now());
     return m;
@@ -90,53 +75,49 @@ std::optional<InputRejection> heldCheck(const KeptMovements& kept, const Contain
     return std::nullopt;
 }
 
+// What the customer holds after the booking, the line just booked in the
+// figures kept.
+Text heldAfter(Runtime& rt, StagedFiles& files, const ContainerMove& m) {
+    KeptAccounts& kept = keptAccounts(rt);
+    kept.update(files, rt.runDirectory());
+    const KeptMovements& moves = kept.movements();
+    const Date on = std::max(dateOf(rt.now()), *parseDate(m.date));
+    return containerFiguresText(moves.containersAt(m.customer, on), moves.settings().name);
+}
+
 void book(Runtime& rt, ContainerItem item) {
     Taken in;
-    if (auto r = takeBoxes(rt, in)) return refuse(rt, *r);
+    if (auto r = takeTexts(rt, {{kCustomer, in.customer}, {kDate, in.date}, {kCount, in.count},
+                                {kDeposit, in.deposit}, {kRemark, in.remark}})) {
+        return refuse(rt, *r);
+    }
     Checked<ContainerMove> checked = containerMove(rt, in, item);
     if (const auto* r = std::get_if<InputRejection>(&checked)) return refuse(rt, *r);
     const ContainerMove& m = std::get<ContainerMove>(checked);
 
-    std::optional<FileError> failure;
-    Text held;
-    {
-        StagedFiles files = rt.stageFiles();
-        KeptAccounts& kept = keptAccounts(rt);
-        kept.update(files, rt.runDirectory());
-        if (auto refused = heldCheck(kept.movements(), m)) return refuse(rt, *refused);
-        failure = stageContainerMove(files, rt.runDirectory(), m);
-        if (!failure) failure = files.commitKeepingLock();
-        if (!failure) {
-            kept.update(files, rt.runDirectory());
-            const KeptMovements& moves = kept.movements();
-            const Date on = std::max(dateOf(rt.now()), *parseDate(m.date));
-            held = containerFiguresText(moves.containersAt(m.customer, on), moves.settings().name);
-        }
-    }
-    if (failure) {
-        rt.setText(c::编辑框6, {});
-        rt.showMessage(saveFailureMessage(*failure), 0, "错误"_gbk);
-        rt.setFocus(c::编辑框1);
-        return;
-    }
+    const std::optional<Text> held = commitBooking(
+        rt, kWindow,
+        {.check = [&](StagedFiles& files) {
+             KeptAccounts& kept = keptAccounts(rt);
+             kept.update(files, rt.runDirectory());
+             return heldCheck(kept.movements(), m);
+         },
+         .stage = [&](StagedFiles& files) { return stageContainerMove(files, rt.runDirectory(), m); },
+         .after = [&](StagedFiles& files) { return heldAfter(rt, files, m); }});
+    if (!held) return;
     Text what = m.customer;
     if (m.item == ContainerItem::Opening) what += " 期初"_gbk;
     if (m.out != 0) what += " "_gbk + Text(std::to_string(m.out)) + " 桶"_gbk;
     if (m.back != 0) what += " 收回 "_gbk + Text(std::to_string(m.back)) + " 桶"_gbk;
     if (m.deposit > 0) what += " 收押金 "_gbk + yuanText(m.deposit);
     if (m.deposit < 0) what += " 退押金 "_gbk + yuanText(-m.deposit);
-    rt.setText(c::编辑框6, "已记录："_gbk + what + "。"_gbk + held);
-    rt.setText(c::编辑框3, {});
-    rt.setText(c::编辑框4, {});
-    rt.setText(c::编辑框5, {});
-    rt.setFocus(c::编辑框1);
+    showBooked(rt, kWindow, what, *held, {c::编辑框3, c::编辑框4, c::编辑框5});
 }
 
 void setCustomerUse(Runtime& rt, bool used) {
     Text customer;
     if (auto r = kCustomer.take(rt, customer)) return refuse(rt, *r);
-    if (customer.empty()) return refuse(rt, kCustomer.refuse("不能为空"_gbk));
-    if (auto r = customerTextCheck(kCustomer, customer)) return refuse(rt, *r);
+    if (auto r = bookedCustomerCheck(kCustomer, customer)) return refuse(rt, *r);
     StagedFiles files = rt.stageFiles();
     stageContainersFor(files, rt.runDirectory(), customer, used);
     if (auto failure = files.commit()) {
@@ -159,37 +140,12 @@ void onContainerWindowCreated(Runtime& rt) {
     rt.setFocus(c::编辑框1);
 }
 
-void containerCustomerChanged(Runtime& rt) { offerCustomers(rt, c::编辑框1); }
-void containerCustomerChosen(Runtime& rt, int row) { takeCustomer(rt, kCustomerBox, row); }
-
-void containerCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, kCustomerBox, key) || key != kEnterKey) return;
-    leaveCustomerBox(rt);
-}
-
-void containerDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(c::编辑框3);
-}
-void containerCountKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(c::编辑框4);
-}
-void containerDepositKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(c::编辑框5);
-}
-void containerRemarkKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) recordContainerMove(rt);
-}
-void containerSettingsKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) saveContainerSettings(rt);
-}
-
 void recordContainerMove(Runtime& rt) { book(rt, ContainerItem::Return); }
 void recordContainerOpening(Runtime& rt) { book(rt, ContainerItem::Opening); }
 
 void saveContainerSettings(Runtime& rt) {
     Text name, deposit;
-    if (auto r = kName.take(rt, name)) return refuse(rt, *r);
-    if (auto r = kDepositEach.take(rt, deposit)) return refuse(rt, *r);
+    if (auto r = takeTexts(rt, {{kName, name}, {kDepositEach, deposit}})) return refuse(rt, *r);
     if (name.empty()) name = defaultContainerName();
     if (auto r = lineCheck(kName, name)) return refuse(rt, *r);
     if (name.size() > 8) return refuse(rt, kName.refuse("最多四个字"_gbk));

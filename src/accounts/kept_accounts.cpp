@@ -226,11 +226,19 @@ const std::vector<Text>& KeptAccounts::ledgerCustomers(const Path& folder) {
 
 KeptAccounts::Ledger& KeptAccounts::ledger(const Path& folder, const Text& customer) {
     Ledger& l = ledgers_[customer];
-    if (l.path.empty()) l.path = customerLedgerPath(folder, customer);
-    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(l.path)) return l;
+    if (!l.placed) {
+        l.placed = true;
+        l.path = customerLedgerPath(folder, customer);
+        if (!l.path) {
+            l.read = l.settled = true;
+            l.readAt = ++changes_;
+        }
+    }
+    if (!l.path) return l;
+    if (l.lookedIn == operation_ && !writtenSinceLook_.contains(*l.path)) return l;
     l.lookedIn = operation_;
-    writtenSinceLook_.erase(l.path);
-    if (!l.read || !l.settled || fileStamp(l.path) != l.stamp) readLedger(l, customer);
+    writtenSinceLook_.erase(*l.path);
+    if (!l.read || !l.settled || fileStamp(*l.path) != l.stamp) readLedger(l, customer);
     return l;
 }
 
@@ -240,7 +248,7 @@ void KeptAccounts::readLedger(Ledger& l, const Text& customer) {
     // Missing, or unreadable (a folder in its place): an operation reads
     // such a file as empty. A missing one stays missing while its stamp
     // says so; an unreadable one is tried again each time.
-    const int error = readWholeFile(l.path, bytes, stamp);
+    const int error = readWholeFile(*l.path, bytes, stamp);
     const bool missing = error == ENOENT || error == ENOTDIR;
     if (error != 0) bytes.clear();
     if (missing) stamp = {};
@@ -265,11 +273,12 @@ const std::vector<std::pair<Text, Text>>& KeptAccounts::ledgerDays(const Path& f
     Ledger& l = ledger(folder, customer);
     auto kept = l.days.find(yearMonth);
     if (kept != l.days.end()) return kept->second;
+    if (!l.path) return l.days[yearMonth];
     if (textOf_ != customer) {
         // Read again for a month not kept.
         FileStamp stamp;
         std::string bytes;
-        if (readWholeFile(l.path, bytes, stamp) != 0 || !l.read || stamp != l.stamp) {
+        if (readWholeFile(*l.path, bytes, stamp) != 0 || !l.read || stamp != l.stamp) {
             // Changed since this operation looked at it (by hand: the lock
             // keeps other copies out). Its month totals stay as they were
             // while the operation goes through them, the days are taken as

@@ -176,7 +176,10 @@ private:
     LogFile& log(const Path& folder, const Text& yearMonth);
     // A customer's ledger as last read, and what was worked out from it.
     struct Ledger {
-        Path path;
+        // Nothing for a name without a ledger path (customerLedgerPath),
+        // whose ledger is empty for good.
+        std::optional<Path> path;
+        bool placed = false;   // path is set
         bool read = false;     // the stamp tells the bytes the rest was taken from
         bool settled = false;
         FileStamp stamp;

@@ -5,19 +5,15 @@
 // all.
 #include <algorithm>
 #include <optional>
-#include <string_view>
-#include <vector>
 
 #include "accounts/account_book.h"
 #include "accounts/entry_forms.h"
-#include "accounts/entry_input.h"
+#include "accounts/entry_window.h"
 #include "accounts/entry_windows.h"
 #include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
-#include "delivery/customer_box.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
-#include "forms/choice_list.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "money/payment_log.h"
@@ -32,39 +28,10 @@ namespace p = payment_window;
 constexpr EntryBox kCustomer{p::编辑框1, "客户"};
 constexpr EntryBox kDate{p::编辑框2, "日期"};
 constexpr EntryBox kAmount{p::编辑框3, "金额"};
-constexpr EntryBox kWay{p::编辑框4, "方式"};
 constexpr EntryBox kRemark{p::编辑框5, "备注"};
-
-void leaveCustomerBox(Runtime& rt) { rt.setFocus(p::编辑框2); }
-constexpr CustomerBox kCustomerBox{p::编辑框1, leaveCustomerBox};
-
-// The ways offered, the opening balance last.
-std::vector<Text> ways() {
-    std::vector<Text> all;
-    for (std::string_view way : paymentWays()) all.push_back(operator""_gbk(way.data(), way.size()));
-    all.push_back(openingBalanceWay());
-    return all;
-}
-
-// The ways that begin with the box's text; none where it holds one of them
-// already (the pre-filled 现金), so that no list hides the boxes below.
-std::vector<Choice> wayChoices(const Runtime& rt) {
-    const std::optional<Text> typed = rt.getText(p::编辑框4);
-    if (!typed) return {};
-    const std::vector<Text> all = ways();
-    if (std::find(all.begin(), all.end(), *typed) != all.end()) return {};
-    std::vector<Choice> choices;
-    for (const Text& way : all) {
-        if (way.starts_with(*typed)) choices.push_back({way, way});
-    }
-    return choices;
-}
-
-void takeWay(Runtime& rt, const Text& way) {
-    rt.setText(p::编辑框4, way);
-    rt.host().showChoices(p::编辑框4, {}, -1);
-    rt.setFocus(p::编辑框5);
-}
+// The ways of paying, and the opening balance last.
+constexpr WayBox kWay{{p::编辑框4, "方式"}, p::编辑框5, openingBalanceWay};
+constexpr BookingWindow kWindow{p::编辑框1, p::编辑框6};
 
 struct PaymentTexts {
     Text customer, date, amount, way, remark;
@@ -75,26 +42,18 @@ struct PaymentTexts {
 Checked<PaymentEntry> paymentEntry(Runtime& rt, const PaymentTexts& in) {
     PaymentEntry e;
     e.customer = in.customer;
-    if (in.customer.empty()) return kCustomer.refuse("不能为空"_gbk);
-    if (auto r = customerTextCheck(kCustomer, in.customer)) return *r;
-
-    const std::optional<Date> date = parseDate(in.date);
-    if (!date) return kDate.refuse("不是日历上的日期，请写成 2024年5月7日 这样"_gbk);
-    e.date = dateText(*date);
+    if (auto r = bookedCustomerCheck(kCustomer, in.customer)) return *r;
+    if (auto r = bookedDate(kDate, in.date, e.date)) return *r;
 
     const std::optional<Fen> amount = parseYuan(in.amount);
     if (!amount) return kAmount.refuse(yuanPhrase(kMostFen));
     if (*amount == 0) return kAmount.refuse("不能为 0"_gbk);
     e.amount = *amount;
 
-    const std::vector<Text> all = ways();
-    if (std::find(all.begin(), all.end(), in.way) == all.end()) {
-        return kWay.refuse("只能是 现金、微信、支付宝、转账、其他 或 期初欠款"_gbk);
-    }
+    if (auto r = kWay.check(in.way)) return *r;
     e.way = in.way;
 
-    if (auto r = lineCheck(kRemark, in.remark)) return *r;
-    if (auto problem = spreadsheetFormulaProblem(in.remark)) return kRemark.refuse(*problem);
+    if (auto r = remarkCheck(kRemark, in.remark)) return *r;
     e.remark = in.remark;
     e.time = logTimeText(rt.now());
     return e;
@@ -105,7 +64,8 @@ Checked<PaymentEntry> paymentEntry(Runtime& rt, const PaymentTexts& in) {
 // likely a slip of the keyboard; only an opening balance may start a
 // customer's accounts.
 bool knownCustomer(StagedFiles& files, const KeptAccounts& kept, const Path& folder, const Text& customer) {
-    if (files.openFile(customerLedgerPath(folder, customer)) != 0) return true;
+    const std::optional<Path> ledger = customerLedgerPath(folder, customer);
+    if (ledger && files.openFile(*ledger) != 0) return true;
     if (kept.prices().customers.contains(customer)) return true;
     return kept.hasEntries(customer);
 }
@@ -154,86 +114,28 @@ void onPaymentWindowCreated(Runtime& rt) {
     rt.setFocus(p::编辑框1);
 }
 
-void paymentCustomerChanged(Runtime& rt) { offerCustomers(rt, p::编辑框1); }
-void paymentCustomerChosen(Runtime& rt, int row) { takeCustomer(rt, kCustomerBox, row); }
-
-void paymentCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, kCustomerBox, key) || key != kEnterKey) return;
-    leaveCustomerBox(rt);
-}
-
-void paymentDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(p::编辑框3);
-}
-
-void paymentAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(p::编辑框4);
-}
-
-void paymentWayChanged(Runtime& rt) { showChoiceList(rt, p::编辑框4, wayChoices(rt), -1); }
-
-void paymentWayChosen(Runtime& rt, int row) {
-    const std::vector<Choice> choices = wayChoices(rt);
-    if (row >= 0 && static_cast<std::size_t>(row) < choices.size()) takeWay(rt, choices[row].text);
-}
-
-// Down with no list up offers every way; Enter takes the highlighted one,
-// else goes on to the remark.
-void paymentWayKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kDownKey && !rt.host().shownChoice(p::编辑框4)) {
-        std::vector<Choice> all;
-        for (const Text& way : ways()) all.push_back({way, way});
-        showChoiceList(rt, p::编辑框4, all, 0);
-        return;
-    }
-    // The list shown is every way after Down, else those the text begins.
-    std::vector<Choice> shown = wayChoices(rt);
-    if (shown.empty()) {
-        for (const Text& way : ways()) shown.push_back({way, way});
-    }
-    const ListKey done = choiceListKey(rt, p::编辑框4, shown, key);
-    if (done.take >= 0 && static_cast<std::size_t>(done.take) < shown.size()) return takeWay(rt, shown[done.take].text);
-    if (!done.handled && key == kEnterKey) rt.setFocus(p::编辑框5);
-}
-
-void paymentRemarkKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) recordPayment(rt);
-}
+void paymentWayChanged(Runtime& rt) { kWay.changed(rt); }
+void paymentWayChosen(Runtime& rt, int row) { kWay.chosen(rt, row); }
+void paymentWayKeyDown(Runtime& rt, std::int32_t key, std::int32_t) { kWay.keyDown(rt, key); }
 
 void recordPayment(Runtime& rt) {
     PaymentTexts in;
-    for (const auto& [box, text] : {std::pair{kCustomer, &in.customer}, std::pair{kDate, &in.date},
-                                    std::pair{kAmount, &in.amount}, std::pair{kWay, &in.way},
-                                    std::pair{kRemark, &in.remark}}) {
-        if (auto r = box.take(rt, *text)) return refuse(rt, *r);
+    if (auto r = takeTexts(rt, {{kCustomer, in.customer}, {kDate, in.date}, {kAmount, in.amount},
+                                {kWay.box, in.way}, {kRemark, in.remark}})) {
+        return refuse(rt, *r);
     }
     Checked<PaymentEntry> checked = paymentEntry(rt, in);
     if (const auto* r = std::get_if<InputRejection>(&checked)) return refuse(rt, *r);
     const PaymentEntry& e = std::get<PaymentEntry>(checked);
 
-    std::optional<FileError> failure;
-    Text owed;
-    {
-        StagedFiles files = rt.stageFiles();
-        if (auto refused = accountsCheck(files, keptAccounts(rt), rt.runDirectory(), e)) return refuse(rt, *refused);
-        failure = stagePaymentEntry(files, rt.runDirectory(), e);
-        if (!failure && rt.forPhone && rt.forPhone->stageWithCommit) rt.forPhone->stageWithCommit(files);
-        if (!failure) failure = files.commitKeepingLock();
-        if (!failure) owed = owedAfterEntry(rt, files, e);
-    }
-    if (failure) {
-        // Nothing was recorded: the boxes keep their texts for another try.
-        rt.setText(p::编辑框6, {});
-        rt.showMessage(saveFailureMessage(*failure), 0, "错误"_gbk);
-        rt.setFocus(p::编辑框1);
-        return;
-    }
-    rt.setText(p::编辑框6, "已记录："_gbk + e.customer + " "_gbk + e.way + " "_gbk + yuanGroupedText(e.amount) + "。"_gbk + owed);
-    rt.setText(p::编辑框3, {});
-    rt.setText(p::编辑框5, {});
-    // The next payment is most often another customer's: the name is
-    // selected, so that typing replaces it and Enter keeps it.
-    rt.setFocus(p::编辑框1);
+    const std::optional<Text> owed = commitBooking(
+        rt, kWindow,
+        {.check = [&](StagedFiles& files) { return accountsCheck(files, keptAccounts(rt), rt.runDirectory(), e); },
+         .stage = [&](StagedFiles& files) { return stagePaymentEntry(files, rt.runDirectory(), e); },
+         .after = [&](StagedFiles& files) { return owedAfterEntry(rt, files, e); }});
+    if (!owed) return;
+    showBooked(rt, kWindow, e.customer + " "_gbk + e.way + " "_gbk + yuanGroupedText(e.amount), *owed,
+               {p::编辑框3, p::编辑框5});
 }
 
 }  // namespace songhuo

@@ -6,11 +6,10 @@
 #include <variant>
 
 #include "accounts/entry_forms.h"
-#include "accounts/entry_input.h"
+#include "accounts/entry_window.h"
 #include "accounts/entry_windows.h"
 #include "accounts/operations.h"
 #include "delivery/customer_box.h"
-#include "forms/choice_list.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
 #include "money/price_book.h"
@@ -27,9 +26,6 @@ constexpr EntryBox kFrom{r::编辑框2, "起始日期"};
 constexpr EntryBox kPrice{r::编辑框3, "单价"};
 constexpr EntryBox kName{r::编辑框5, "商家名称"};
 constexpr EntryBox kPhone{r::编辑框6, "电话"};
-
-void leaveCustomerBox(Runtime& rt) { rt.setFocus(r::编辑框2); }
-constexpr CustomerBox kCustomerBox{r::编辑框1, leaveCustomerBox};
 
 void listPrices(Text& text, const PriceList& prices) {
     if (prices.empty()) text += "  （无）\r\n"_gbk;
@@ -63,10 +59,7 @@ struct PriceEntry {
 
 Checked<PriceEntry> priceEntry(const Runtime& rt) {
     Text customer, from, price;
-    for (const auto& [box, text] : {std::pair{kCustomer, &customer}, std::pair{kFrom, &from},
-                                    std::pair{kPrice, &price}}) {
-        if (auto rejected = box.take(rt, *text)) return *rejected;
-    }
+    if (auto rejected = takeTexts(rt, {{kCustomer, customer}, {kFrom, from}, {kPrice, price}})) return *rejected;
     // The customer is a key of the date's section, as of a day file's [明细].
     if (!customer.empty()) {
         if (auto rejected = customerTextCheck(kCustomer, customer)) return *rejected;
@@ -110,21 +103,6 @@ void priceCustomerChanged(Runtime& rt) {
     showPrices(rt);
 }
 
-void priceCustomerChosen(Runtime& rt, int row) { takeCustomer(rt, kCustomerBox, row); }
-
-void priceCustomerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, kCustomerBox, key) || key != kEnterKey) return;
-    leaveCustomerBox(rt);
-}
-
-void priceDateKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(r::编辑框3);
-}
-
-void priceAmountKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) savePrice(rt);
-}
-
 void savePrice(Runtime& rt) {
     const Checked<PriceEntry> checked = priceEntry(rt);
     if (const auto* rejected = std::get_if<InputRejection>(&checked)) return refuse(rt, *rejected);
@@ -140,14 +118,6 @@ void savePrice(Runtime& rt) {
     rt.setText(r::编辑框7, "已保存："_gbk + who + "自"_gbk + dateText(e.from) + "起为 "_gbk + yuanGroupedText(e.price) + "。"_gbk);
     showPrices(rt);
     rt.setFocus(r::编辑框1);
-}
-
-void businessNameKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) rt.setFocus(r::编辑框6);
-}
-
-void businessPhoneKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (key == kEnterKey) saveBusiness(rt);
 }
 
 void saveBusiness(Runtime& rt) {

@@ -9,6 +9,7 @@
 #include "accounts/receivables_view.h"
 #include "accounts/report_pages.h"
 #include "money/price_book.h"
+#include "platform/names.h"
 #include "forms/runtime.h"
 #include "statement/operations.h"
 #include "statement/statement_delivery.h"
@@ -43,7 +44,7 @@ PriceBook businessOf(Runtime& rt) {
 }  // namespace
 
 std::string ReportWindowState::offeredName(std::string_view suffix) const {
-    return report_.fileStem + "." + std::string(suffix);
+    return offeredFileName(report_.fileStem, suffix);
 }
 
 void ReportWindowState::copyPicture(Runtime& rt) const {

@@ -48,6 +48,11 @@ bool customerListKey(Runtime& rt, const CustomerBox& box, std::int32_t key) {
     return done.handled;
 }
 
+void customerBoxKey(Runtime& rt, const CustomerBox& box, std::int32_t key) {
+    if (customerListKey(rt, box, key) || key != kEnterKey) return;
+    box.enter(rt);
+}
+
 std::optional<std::vector<Text>> LedgerListing::customersIfChanged(const Path& folder) {
     // A change made while the folder is listed moves the time past what is
     // read here, before the listing.

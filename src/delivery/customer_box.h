@@ -68,5 +68,17 @@ void takeCustomer(Runtime& rt, const CustomerBox& box, int row);
 // row takes that name and goes on as Enter does. Whether the key was the
 // list's; any other key, and every key while no list is up, is not.
 bool customerListKey(Runtime& rt, const CustomerBox& box, std::int32_t key);
+// Any key in a customer box: the list's while it is up, else Enter goes on
+// as box.enter does.
+void customerBoxKey(Runtime& rt, const CustomerBox& box, std::int32_t key);
+
+// The events of a customer box as a form binds them: the names offered as
+// it is typed, a row clicked taken, its keys.
+template <const CustomerBox& box>
+struct CustomerBoxEvents {
+    static void changed(Runtime& rt) { offerCustomers(rt, box.box); }
+    static void chosen(Runtime& rt, int row) { takeCustomer(rt, box, row); }
+    static void keyDown(Runtime& rt, std::int32_t key, std::int32_t) { customerBoxKey(rt, box, key); }
+};
 
 }  // namespace songhuo

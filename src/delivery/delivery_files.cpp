@@ -8,7 +8,8 @@ namespace songhuo {
 
 constexpr std::string_view kIni = ".ini";
 
-Path customerLedgerPath(const Path& folder, const Text& customer) {
+std::optional<Path> customerLedgerPath(const Path& folder, const Text& customer) {
+    if (customerNameProblem(customer)) return std::nullopt;
     return dataFilePath(folder, customer, kIni);
 }
 
@@ -153,6 +154,11 @@ const Text& totalKey() {
 Text wholeFileText(StagedFiles& files, const Path& file) {
     // A missing file opens as 0, and reading 0 gives the empty text.
     return files.readAllText(files.openFile(file));
+}
+
+Text ledgerText(StagedFiles& files, const Path& folder, const Text& customer) {
+    const std::optional<Path> ledger = customerLedgerPath(folder, customer);
+    return ledger ? wholeFileText(files, *ledger) : Text{};
 }
 
 }  // namespace songhuo

@@ -23,7 +23,15 @@
 
 namespace songhuo {
 
-Path customerLedgerPath(const Path& folder, const Text& customer);
+// Where a customer's ledger lies: "<customer>.ini" in the folder. Nothing
+// for a text the customer-name rule refuses even for a look-up
+// (customerNameProblem): "../东街", "a/b", "/etc/passwd", "vip", a day's
+// name. Names come from the boxes, checked there, and from the files (the
+// payment, container and ticket logs, edited by hand): every ledger path is
+// made here, so that no name read from a file leads a read out of the
+// folder or into a file of another kind. Such a customer has no ledger; its
+// lines in the logs count as any customer's.
+std::optional<Path> customerLedgerPath(const Path& folder, const Text& customer);
 Path dayFilePath(const Path& folder, const Text& yearMonth, const Text& day);
 
 // The DayFile's base name: the year-month text followed at once by the day
@@ -98,5 +106,8 @@ const Text& totalKey();  // 总
 // A file's whole text as it stands for this operation; the empty text where
 // the file is missing or cannot be read.
 Text wholeFileText(StagedFiles& files, const Path& file);
+// A customer's ledger's whole text so; the empty text for a customer
+// without a ledger path (customerLedgerPath).
+Text ledgerText(StagedFiles& files, const Path& folder, const Text& customer);
 
 }  // namespace songhuo

@@ -141,9 +141,11 @@ std::optional<InputRejection> dayFileKindCheck(StagedFiles& files, const Path& f
 }
 
 std::optional<InputRejection> bookedFilesCheck(StagedFiles& files, const Path& folder, const DeliveryTexts& in) {
-    if (auto problem = customerNamesDayFileProblem(files, customerLedgerPath(folder, in.customer))) {
-        return rejection(kCustomer, *problem);
-    }
+    // The input's rule has refused a name without a ledger path already;
+    // this is no second rule, only the path's one check.
+    const std::optional<Path> ledger = customerLedgerPath(folder, in.customer);
+    if (!ledger) return rejection(kCustomer, customerNameProblem(in.customer).value_or(Text{}));
+    if (auto problem = customerNamesDayFileProblem(files, *ledger)) return rejection(kCustomer, *problem);
     return dayFileKindCheck(files, folder, {in.yearMonth, in.day});
 }
 

@@ -29,7 +29,8 @@ void queryCustomerLedger(Runtime& rt) {
     }
     const Checked<Text> customer = ledgerCustomer(rt);
     if (const auto* rejected = std::get_if<InputRejection>(&customer)) return showRejection(rt, *rejected);
-    showWholeText(rt, customerLedgerPath(rt.runDirectory(), std::get<Text>(customer)));
+    // The rule checked above leaves every name with a ledger path.
+    if (const auto ledger = customerLedgerPath(rt.runDirectory(), std::get<Text>(customer))) showWholeText(rt, *ledger);
 }
 
 void queryDayFile(Runtime& rt) {

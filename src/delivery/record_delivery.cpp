@@ -49,8 +49,7 @@ void showDayTotal(Runtime& rt, StagedFiles& files, const Path& dayFile) {
     rt.setText(m::编辑框17, files.readIniItem(dayFile, dayTotalSection(), totalKey()));
 }
 
-void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in) {
-    const Path ledger = customerLedgerPath(rt.runDirectory(), in.customer);
+void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in, const Path& ledger) {
     const Path dayFile = dayFilePath(rt.runDirectory(), in.yearMonth, in.day);
 
     // The totals before this delivery, shown and then added to.
@@ -81,7 +80,8 @@ std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optiona
     StagedFiles files = rt.stageFiles();
     refused = bookedFilesCheck(files, rt.runDirectory(), in);
     if (refused) return std::nullopt;
-    book(rt, files, in);
+    // The check refuses a customer without a ledger path.
+    book(rt, files, in, *customerLedgerPath(rt.runDirectory(), in.customer));
     shown = true;
     const LoggedDelivery line{dayFileBaseName(in.yearMonth, in.day), logTimeText(rt.now()), in.customer, in.quantity};
     // A log that cannot be read: nothing is committed at all.
@@ -103,7 +103,9 @@ std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optiona
 // stored: they are read again from the files as they stand on disk.
 void showStoredFigures(Runtime& rt, const DeliveryTexts& in) {
     StagedFiles files = rt.stageFiles();
-    showLedger(rt, files, customerLedgerPath(rt.runDirectory(), in.customer), in.yearMonth);
+    if (const std::optional<Path> ledger = customerLedgerPath(rt.runDirectory(), in.customer)) {
+        showLedger(rt, files, *ledger, in.yearMonth);
+    }
     showDayTotal(rt, files, dayFilePath(rt.runDirectory(), in.yearMonth, in.day));
 }
 

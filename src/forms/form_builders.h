@@ -38,6 +38,11 @@ constexpr Control with(Control c, auto change) {
     return c;
 }
 
+// A control's key-down handler, for with: with(edit(...), onKey(handler)).
+constexpr auto onKey(KeyHandler keyDown) {
+    return [keyDown](ControlForm& c) { c.onKeyDown = keyDown; };
+}
+
 // The window itself, as a control's parent.
 inline constexpr std::string_view kTop{};
 

@@ -358,7 +358,8 @@ PhoneAnswer PhoneService::customer(const std::map<std::string, std::string>& que
     const Text yearMonth = monthOfNow(now);
     StagedFiles files = rt_.stageFiles();
     const Path folder = rt_.runDirectory();
-    const Path ledger = customerLedgerPath(folder, *name);
+    // The name has passed the rule: it has a ledger path.
+    const Path ledger = *customerLedgerPath(folder, *name);
     const bool known = files.openFile(ledger) != 0;
     std::vector<std::string> deliveries;
     const std::vector<LoggedDelivery> lines = readDeliveryLog(files, folder, yearMonth, *name);

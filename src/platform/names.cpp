@@ -1,5 +1,6 @@
 #include "platform/names.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/csv.h"
@@ -36,6 +37,12 @@ constexpr std::size_t kLongestName = 255;
 // The characters besides "/" and "\" that no Windows file name may hold.
 constexpr std::string_view kWindowsForbidden = "<>:\"|?*";
 
+std::size_t utf8CharLength(std::string_view text, std::size_t at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    const std::size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    return std::min(n, text.size() - at);
+}
+
 }  // namespace
 
 std::optional<Text> fileNameProblem(const Text& baseName, std::string_view extension) {
@@ -66,6 +73,25 @@ std::optional<Text> fileNameProblem(const Text& baseName, std::string_view exten
         return "太长，不能作为文件名"_gbk;
     }
     return std::nullopt;
+}
+
+std::string offeredFileName(std::string_view stemUtf8, std::string_view suffix) {
+    while (stemUtf8.starts_with('.')) stemUtf8.remove_prefix(1);
+    const std::size_t room = kLongestName - std::min(kLongestName, suffix.size() + 1);
+    std::string name;
+    for (std::size_t i = 0; i < stemUtf8.size();) {
+        const std::size_t n = utf8CharLength(stemUtf8, i);
+        if (name.size() + n > room) break;
+        const auto b = static_cast<unsigned char>(stemUtf8[i]);
+        if (n == 1 && (b < 0x20 || b == 0x7F || b == '/' || b == '\\' ||
+                       kWindowsForbidden.find(static_cast<char>(b)) != std::string_view::npos)) {
+            name += '_';
+        } else {
+            name += stemUtf8.substr(i, n);
+        }
+        i += n;
+    }
+    return name + "." + std::string(suffix);
 }
 
 Text leadingDotPhrase() { return "不能以“.”开头"_gbk; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ini.h"
@@ -31,6 +32,16 @@ Text leadingDotPhrase();
 // ledger 东街饭店.ini and the month's 东街饭店-2024年12月.pdf. A name that
 // passes with it fits every one of them.
 inline constexpr std::string_view kCustomerFileNameRoom = "对账单--2024年12月.csv";
+
+// The name a save dialog offers (UTF-8), from a stem made of texts of the
+// boxes and the files: a customer, a month typed freely, the containers'
+// name in 桶.ini. Whole characters are cut from the end of the stem until
+// the name with its suffix fits a file name, 255 bytes of UTF-8 as
+// fileNameProblem measures it (no more UTF-16 units on Windows); a
+// character no file name may hold ("/", "\", a control character,
+// < > : " | ? *) becomes "_", and a dot in front is left out, so that the
+// name offered is one file in the folder the dialog shows.
+std::string offeredFileName(std::string_view stemUtf8, std::string_view suffix);
 
 Text describeIniProblem(IniProblem problem);
 

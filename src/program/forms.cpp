@@ -114,11 +114,11 @@ const std::array kMainControls{
         c.onKeyDown = cardKeyDown;
     }),
     label(m::标签12, kTop, {696, 193, 40, 24}, "姓名："),
-    with(edit(m::编辑框10, kTop, {744, 192, 120, 24}, 0), [](ControlForm& c) { c.onKeyDown = nameKeyDown; }),
+    with(edit(m::编辑框10, kTop, {744, 192, 120, 24}, 0), onKey(nameKeyDown)),
     label(m::标签13, kTop, {696, 225, 40, 24}, "手机："),
-    with(edit(m::编辑框11, kTop, {744, 224, 120, 24}, 0), [](ControlForm& c) { c.onKeyDown = phoneKeyDown; }),
+    with(edit(m::编辑框11, kTop, {744, 224, 120, 24}, 0), onKey(phoneKeyDown)),
     label(m::标签14, kTop, {696, 257, 40, 24}, "积分："),
-    with(edit(m::编辑框12, kTop, {744, 256, 120, 24}, 0), [](ControlForm& c) { c.onKeyDown = pointsKeyDown; }),
+    with(edit(m::编辑框12, kTop, {744, 256, 120, 24}, 0), onKey(pointsKeyDown)),
     label(m::标签18, kTop, {696, 289, 40, 24}, "备注："),
     with(edit(m::编辑框14, kTop, {744, 288, 120, 88}, 0), [](ControlForm& c) {
         c.multiLine = true;
@@ -159,8 +159,7 @@ const std::array kMainControls{
 namespace l = login_window;
 
 const std::array kLoginControls{
-    with(edit(l::编辑框1, kTop, {48, 40, 264, 32}, 0, M::Password),
-         [](ControlForm& c) { c.onKeyDown = passwordKeyDown; }),
+    with(edit(l::编辑框1, kTop, {48, 40, 264, 32}, 0, M::Password), onKey(passwordKeyDown)),
     button(l::按钮1, kTop, {208, 80, 104, 40}, "登陆", 0, checkLoginPassword),
     label(l::标签1, kTop, {232, 128, 72, 24}, "直接登录！！", kRed),
 };

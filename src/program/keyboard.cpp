@@ -44,8 +44,7 @@ void remarksKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
 // whatever the query found; Enter there records the delivery. While the list
 // of names is up under the customer box, its keys act on the list first.
 void customerKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
-    if (customerListKey(rt, {编辑框1, enterCustomer}, key) || key != kEnterKey) return;
-    enterCustomer(rt);
+    customerBoxKey(rt, {编辑框1, enterCustomer}, key);
 }
 
 void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {

@@ -24,6 +24,17 @@
 namespace songhuo {
 namespace {
 
+// The bar's value and maximum as the program set them, "3/12", which is
+// what it reads back as: Qt's own range is 0 to 1 while the bar is empty.
+constexpr const char* kShownProgress = "songhuoProgress";
+
+void showProgress(QProgressBar& bar, int value, int maximum) {
+    // A range of 0 to 0 would be Qt's busy stripes: an empty bar is drawn as 0 of 1.
+    bar.setRange(0, std::max(maximum, 1));
+    bar.setValue(maximum > 0 ? value : 0);
+    bar.setProperty(kShownProgress, QString::number(value) + "/" + QString::number(maximum));
+}
+
 // The window's object name, as the forms name it.
 QString windowName(WindowId id) {
     switch (id) {
@@ -181,9 +192,8 @@ QWidget* FormWindow::buildControl(const ControlForm& c, QWidget* parent) {
         case ControlKind::GroupBox: return new QGroupBox(qs(c.caption), parent);
         case ControlKind::Progress: {
             auto* bar = new QProgressBar(parent);
-            bar->setRange(0, 1);  // empty: 0 to 0 would be Qt's busy stripes
-            bar->setValue(0);
             bar->setTextVisible(false);
+            showProgress(*bar, 0, 0);
             return bar;
         }
         case ControlKind::Squares: return new SquaresLabel(parent);
@@ -310,8 +320,12 @@ std::string FormWindow::text(std::string_view name) const {
     else if (auto* l = qobject_cast<QLabel*>(c)) s = l->text();
     else if (auto* b = qobject_cast<QPushButton*>(c)) s = b->text();
     else if (auto* g = qobject_cast<QGroupBox*>(c)) s = g->title();
-    else if (auto* p = qobject_cast<QProgressBar*>(c)) s = QString::number(std::max(0, p->value())) + "/" + QString::number(p->maximum());
+    else if (auto* p = qobject_cast<QProgressBar*>(c)) s = p->property(kShownProgress).toString();
     return s.toStdString();
+}
+
+void FormWindow::setProgress(std::string_view name, int value, int maximum) {
+    if (auto* bar = qobject_cast<QProgressBar*>(control(name))) showProgress(*bar, value, maximum);
 }
 
 void FormWindow::setText(std::string_view name, std::string_view utf8) {

@@ -36,6 +36,10 @@ public:
     std::string text(std::string_view name) const;
     void setText(std::string_view name, std::string_view utf8);
     void setTextColor(std::string_view name, Rgb color);
+    // A progress bar at value of maximum (Host::setProgress). It reads back
+    // as set, "0/0" where empty, though Qt draws an empty bar as 0 of 1 (0
+    // to 0 would be its busy stripes).
+    void setProgress(std::string_view name, int value, int maximum);
 
     // The list of choices under an edit box (see Host::showChoices), and its
     // highlighted row; nothing while no list is up.

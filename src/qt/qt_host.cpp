@@ -12,7 +12,6 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QProxyStyle>
 #include <QScreen>
 
@@ -272,11 +271,8 @@ std::optional<std::filesystem::path> QtHost::chooseFolder(std::string_view title
 
 void QtHost::setProgress(ControlId bar, int value, int maximum) {
     FormWindow* w = window(bar.window);
-    auto* progress = w ? qobject_cast<QProgressBar*>(w->control(bar.name)) : nullptr;
-    if (!progress) return;
-    // A range of 0 to 0 would be Qt's busy stripes: an empty bar is 0 of 1.
-    progress->setRange(0, std::max(maximum, 1));
-    progress->setValue(maximum > 0 ? value : 0);
+    if (!w) return;
+    w->setProgress(bar.name, value, maximum);
     // Painted now, the operator's clicks and keys kept for after.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

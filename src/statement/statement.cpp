@@ -115,7 +115,7 @@ Statement buildStatement(StagedFiles& files, const Path& folder, const Text& cus
 
 Statement buildStatement(StagedFiles& files, const Path& folder, const Text& customer, const Text& yearMonth,
                          const std::vector<LoggedDelivery>& logged) {
-    const Text ledger = wholeFileText(files, customerLedgerPath(folder, customer));
+    const Text ledger = ledgerText(files, folder, customer);
     Statement s = reconcileStatement(customer, yearMonth, ledgerMonth(ledger, yearMonth), logged);
     s.runningTotal = runningTotalAtMonthEnd(ledger, yearMonth);
     return s;

@@ -318,25 +318,14 @@ void DeliveryNoteWindow::askAndSavePdf() {
 
 LRESULT CALLBACK DeliveryNoteWindow::previewProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     auto* self = reinterpret_cast<DeliveryNoteWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && (message == WM_PAINT || message == WM_PRINTCLIENT)) {
+    if (self && message == WM_PRINTCLIENT) {
         RECT area{};
         GetClientRect(window, &area);
-        if (message == WM_PRINTCLIENT) {
-            self->drawPreview(reinterpret_cast<HDC>(w), area);
-            return 0;
-        }
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        // Drawn off screen first, so that a resize does not flicker.
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1L, area.right), std::max(1L, area.bottom));
-        const HGDIOBJ old = SelectObject(memory, bitmap);
-        self->drawPreview(memory, area);
-        BitBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(window, &paint);
+        self->drawPreview(reinterpret_cast<HDC>(w), area);
+        return 0;
+    }
+    if (self && message == WM_PAINT) {
+        paintOffScreen(window, [self](HDC dc, const RECT& area) { self->drawPreview(dc, area); });
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;

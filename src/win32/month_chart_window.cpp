@@ -128,23 +128,13 @@ LRESULT CALLBACK MonthChartWindow::chartProcedure(HWND chart, UINT message, WPAR
         return 0;
     }
     if (message == WM_PAINT && self) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(chart, &paint);
-        RECT client{};
-        GetClientRect(chart, &client);
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1L, client.right), std::max(1L, client.bottom));
-        const HGDIOBJ old = SelectObject(memory, bitmap);
-        if (self->chart_) {
-            drawMonthChart(memory, client, *self->chart_, dpiOf(chart));
-        } else {
-            FillRect(memory, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        }
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        EndPaint(chart, &paint);
+        paintOffScreen(chart, [self, chart](HDC dc, const RECT& client) {
+            if (self->chart_) {
+                drawMonthChart(dc, client, *self->chart_, dpiOf(chart));
+            } else {
+                FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            }
+        });
         return 0;
     }
     return DefWindowProcW(chart, message, w, l);

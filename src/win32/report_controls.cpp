@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "win32/wide_text.h"
@@ -39,6 +40,22 @@ std::string controlText(HWND control) {
 }
 
 void setControlText(HWND control, std::string_view utf8) { SetWindowTextW(control, widen(utf8).c_str()); }
+
+void paintOffScreen(HWND control, const std::function<void(HDC, const RECT&)>& draw) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(control, &paint);
+    RECT area{};
+    GetClientRect(control, &area);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max(1L, area.right), std::max(1L, area.bottom));
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory, area);
+    BitBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EndPaint(control, &paint);
+}
 
 void bringToFront(HWND window) {
     ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);

@@ -1,7 +1,8 @@
 // What the statement and the chart windows share: making their controls,
-// the controls' texts, and Enter in their boxes.
+// the controls' texts, Enter in their boxes, and drawing off screen.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ void followDpiChange(HWND window, WPARAM w, LPARAM l, Font& font);
 // destructor.
 template <class Owner>
 LRESULT CALLBACK ownedWindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+
+// WM_PAINT of a control drawn whole each time (the chart, the delivery
+// note's preview): drawn off screen first, then put on the screen at once,
+// so that a resize does not flicker.
+void paintOffScreen(HWND control, const std::function<void(HDC, const RECT&)>& draw);
 
 // Shown (restored where it lay minimised) and in front.
 void bringToFront(HWND window);

@@ -6,6 +6,8 @@
 #include "accounts/operations.h"
 #include "accounts/receivables_view.h"
 #include "accounts/accounts_test.h"
+#include "accounts/kept_accounts.h"
+#include "month_end/month_statements.h"
 #include "statement/operations.h"
 #include "statement/statement_view.h"
 
@@ -205,6 +207,61 @@ TEST_F(AccountReportsTest, TheReceivablesButtonOpensTheWindowAtTodayAndItsDateBo
             ASSERT_TRUE(std::holds_alternative<Text>(got));
             EXPECT_EQ(decodeGbk(std::get<Text>(got)), std::get<std::string>(c.expected));
         }
+    }
+}
+
+// Names a hand edit put into the payment file that would name a ledger
+// outside the data folder, or a file of another kind in it: each a
+// customer of the receivables and the month's statements, with its
+// payment, but no ledger. Beside every file the old reading would have
+// taken for its ledger lies one of 100 deliveries at 4.00, which must
+// not count.
+TEST(NamesFromTheFilesTest, ANameThatLeadsOutOfTheFolderHasNoLedgerButItsPaymentsCount) {
+    TempDir outer;
+    const fs::path data = outer / "数据";
+    fs::create_directories(data);
+    const std::string escaped = utf8Of(outer.path() / pathFromUtf8("外面"));
+    const std::vector<std::string> names = {"../逃逸", escaped, "a/b", "..\\x", "/etc/passwd", "vip", "2024年5月7日"};
+    const std::string ledger =
+        "[总明细]\r\n总=100\r\n[月明细]\r\n2024年5月=100\r\n[////////2024年5月////////]\r\n2024年5月7日=100\r\n";
+    std::string payments = "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n";
+    for (const std::string& name : names) {
+        payments += "2024年5月20日,2024-05-20 17:02:11," + name + ",10.00,现金,\r\n";
+        // Where data / (name + ".ini") leads, on this system; /etc is left alone.
+        const fs::path planted = data / pathFromUtf8(name + ".ini");
+        if (name == "/etc/passwd") continue;
+        fs::create_directories(planted.parent_path());
+        writeBytes(planted, gbk(ledger));
+    }
+    // Where a "\\" is a separator too, as it is on Windows.
+    writeBytes(outer / "x.ini", gbk(ledger));
+    fs::create_directories(data / pathFromUtf8("账款/收款流水"));
+    writeBytes(data / pathFromUtf8("账款/收款流水/2024年5月.csv"), payments);
+    writeBytes(data / pathFromUtf8("账款/单价.ini"), gbk("[默认单价]\r\n2024年1月1日=4.00\r\n"));
+
+    StagedFiles files(data, systemDisk());
+    KeptAccounts kept;
+    for (const Receivables& r :
+         {buildReceivables(files, data, date("2024年6月1日")), buildReceivables(files, data, kept, date("2024年6月1日"))}) {
+        std::map<std::string, Fen> owed;
+        for (const Receivable& row : r.rows) owed[decodeGbk(row.customer)] = row.owed;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(owed.contains(name));
+            EXPECT_EQ(owed[name], -fen("10.00")) << "in credit by its payment, nothing delivered";
+        }
+    }
+    const MonthStatements month = buildMonthStatements(files, data, kept, gbk("2024年5月"));
+    std::map<std::string, const Statement*> statements;
+    for (const Statement& s : month.statements) statements[decodeGbk(s.customer)] = &s;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(statements.contains(name));
+        EXPECT_EQ(statements[name]->monthTotal, 0);
+        EXPECT_TRUE(statements[name]->days.empty());
+        EXPECT_EQ(statements[name]->payments.size(), 1u);
+        EXPECT_EQ(statements[name]->owedAtEnd, -fen("10.00"));
+        EXPECT_EQ(statements[name]->runningTotal, "");
     }
 }
 

@@ -1,6 +1,7 @@
-// The 收款… and 单价… windows as the operator works them: typing into their
-// boxes, Enter from box to box, their buttons; and what the customer owes
-// beside the main window's totals after a delivery. The files byte for byte.
+// The accounts' entry windows (收款…, 单价…, 回桶/押金…, 水票…) as the operator
+// works them: typing into their boxes, Enter from box to box, their buttons;
+// and what the customer owes beside the main window's totals after a
+// delivery. The files byte for byte.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +21,8 @@ namespace {
 using namespace songhuo::testing;
 namespace p = payment_window;
 namespace r = price_window;
+namespace c = container_window;
+namespace t = ticket_window;
 
 constexpr int kEnter = 13, kDown = 40;
 
@@ -410,7 +413,9 @@ TEST_F(EntryWindowsTest, TheCustomerBoxesOfferTheMainWindowsList) {
     host.type(m::编辑框1, "");
     for (const auto& [button, window, box, next] :
          {std::tuple{m::按钮9, WindowId::Payment, p::编辑框1, p::编辑框2},
-          std::tuple{m::按钮10, WindowId::Price, r::编辑框1, r::编辑框2}}) {
+          std::tuple{m::按钮10, WindowId::Price, r::编辑框1, r::编辑框2},
+          std::tuple{m::按钮15, WindowId::Containers, c::编辑框1, c::编辑框2},
+          std::tuple{m::按钮16, WindowId::Tickets, t::编辑框1, t::编辑框2}}) {
         inWindow(button, window, [&] {
             host.type(box, "东");
             ASSERT_TRUE(host.choices(box));
@@ -501,6 +506,154 @@ TEST_F(EntryWindowsTest, ThePriceWindowListsThePricesAndKeepsTheBusiness) {
     EXPECT_EQ(folder().at("账款/单价.ini"),
               gbk("[商家]\r\n名称=老王鲜奶配送\r\n电话=+86 138 0000 0000\r\n[默认单价]\r\n2024年5月1日=3.00\r\n"
                   "[2024年5月16日]\r\n东街饭店=4.00\r\n"));
+}
+
+// A refusal in 回桶/押金… or 水票…: the box named in the message, the
+// focus there, every box as typed, and nothing written. The boxes are read
+// in their order before any is checked, so a character code page 936 lacks
+// is named before a fault in a box above it.
+struct RefusedMove {
+    WindowId window;
+    ControlId button;
+    std::vector<std::pair<ControlId, std::string>> typed;
+    std::string message;
+    ControlId box;
+};
+
+void PrintTo(const RefusedMove& c, std::ostream* os) { *os << c.message; }
+
+class RefusedMoveTest : public EntryWindowsTest, public ::testing::WithParamInterface<RefusedMove> {};
+
+const std::string kDatePhrase = "日期不是日历上的日期，请写成 2024年5月7日 这样。";
+const std::string kYuanPhrase = "须是元，最多两位小数，且小于 100,000,000.00，例如 50.00";
+
+const RefusedMove kRefusedMoves[] = {
+    {WindowId::Tickets, t::按钮1, {{t::编辑框3, "20"}}, "客户不能为空。", t::编辑框1},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "a/b"}, {t::编辑框3, "20"}}, "客户不能含有“/”或“\\”。", t::编辑框1},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}, {t::编辑框2, "2024年2月30日"}}, kDatePhrase, t::编辑框2},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "2.5"}},
+     "张数须是整数，例如 20；更正请输入负数。", t::编辑框3},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}}, "张数不能为空或 0。", t::编辑框3},
+    {WindowId::Tickets, t::按钮2, {{t::编辑框1, "东街饭店"}, {t::编辑框4, "2"}}, "张数不能为空或 0。", t::编辑框3},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "20"}, {t::编辑框4, "两张"}},
+     "赠送须是整数，例如 2。", t::编辑框4},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "20"}, {t::编辑框5, "70.001"}},
+     "金额" + kYuanPhrase + "。", t::编辑框5},
+    {WindowId::Tickets, t::按钮2, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "1"}, {t::编辑框6, "期初欠款"}},
+     "方式只能是 现金、微信、支付宝、转账、其他 或 记账。", t::编辑框6},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "20"}, {t::编辑框7, "=1+1"}},
+     "备注不能以“=”开头（电子表格会把它当作公式）。", t::编辑框7},
+    {WindowId::Tickets, t::按钮3, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "20"}, {t::编辑框7, "一\r\n二"}},
+     "备注不能含有换行或控制字符。", t::编辑框7},
+    {WindowId::Tickets, t::按钮1, {{t::编辑框1, "东街饭店"}, {t::编辑框3, "x"}, {t::编辑框7, "😀"}},
+     "备注含有不能保存的字符（如生僻字或表情符号）。", t::编辑框7},
+    {WindowId::Containers, c::按钮1, {{c::编辑框3, "1"}}, "客户不能为空。", c::编辑框1},
+    {WindowId::Containers, c::按钮2, {{c::编辑框1, "东街饭店"}, {c::编辑框2, "5月7日"}, {c::编辑框3, "2"}}, kDatePhrase,
+     c::编辑框2},
+    {WindowId::Containers, c::按钮1, {{c::编辑框1, "东街饭店"}, {c::编辑框3, "1.5"}},
+     "桶数须是整数，例如 3；更正请输入负数。", c::编辑框3},
+    {WindowId::Containers, c::按钮1, {{c::编辑框1, "东街饭店"}, {c::编辑框4, "三十"}},
+     "押金" + kYuanPhrase + "；退押金请输入负数。", c::编辑框4},
+    {WindowId::Containers, c::按钮1, {{c::编辑框1, "东街饭店"}, {c::编辑框3, "0"}}, "桶数和押金不能都为空或 0。",
+     c::编辑框3},
+    {WindowId::Containers, c::按钮1, {{c::编辑框1, "东街饭店"}, {c::编辑框3, "1"}, {c::编辑框5, "-一桶"}},
+     "备注以“-”开头时只能是数字（否则电子表格会把它当作公式）。", c::编辑框5},
+    {WindowId::Containers, c::按钮1, {{c::编辑框1, "东街饭店"}, {c::编辑框3, "1"}},
+     "东街饭店现有 0 桶，收回不能多于 0 桶。", c::编辑框3},
+    {WindowId::Containers, c::按钮1, {{c::编辑框1, "东街饭店"}, {c::编辑框4, "-10"}},
+     "东街饭店的押金只有 0.00，不能退 10.00。", c::编辑框4},
+    {WindowId::Containers, c::按钮4, {}, "客户不能为空。", c::编辑框1},
+    {WindowId::Containers, c::按钮5, {{c::编辑框1, "@东街"}}, "客户不能以“@”开头（电子表格会把它当作公式）。",
+     c::编辑框1},
+    {WindowId::Containers, c::按钮3, {{c::编辑框7, "大号水桶子"}}, "桶的名称最多四个字。", c::编辑框7},
+    {WindowId::Containers, c::按钮3, {{c::编辑框7, "桶\t"}, {c::编辑框8, "x"}}, "桶的名称不能含有换行或控制字符。",
+     c::编辑框7},
+    {WindowId::Containers, c::按钮3, {{c::编辑框8, "-30"}}, "每桶押金" + kYuanPhrase + "。", c::编辑框8},
+};
+
+TEST_P(RefusedMoveTest, NamesTheBoxPutsTheFocusThereAndWritesNothing) {
+    const RefusedMove& c = GetParam();
+    deliver("东街饭店", "10");
+    const Files before = folder();
+    inWindow(c.window == WindowId::Tickets ? m::按钮16 : m::按钮15, c.window, [&] {
+        for (const auto& [box, text] : c.typed) host.type(box, text);
+        host.click(c.button);
+        EXPECT_EQ(host.focus(), c.box);
+        for (const auto& [box, text] : c.typed) EXPECT_EQ(shown(box), text) << "the boxes keep their texts";
+    });
+    EXPECT_EQ(host.messages, std::vector{error(c.message)});
+    EXPECT_EQ(folder(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, RefusedMoveTest, ::testing::ValuesIn(kRefusedMoves));
+
+// A sale of tickets and a return of containers whose commit fails at each
+// step in turn: the message, the boxes as typed, the line below emptied,
+// the focus back in the customer box, and no file changed; once no step
+// fails, the booking is made and said.
+TEST_F(EntryWindowsTest, AFailedSaveOfTicketsOrContainersKeepsTheBoxesAndChangesNoFile) {
+    struct Case {
+        WindowId window;
+        ControlId opens, button, said;
+        std::vector<std::pair<ControlId, std::string>> typed;
+        std::string booked;
+    };
+    const Case cases[] = {
+        {WindowId::Tickets, m::按钮16, t::按钮1, t::编辑框8,
+         {{t::编辑框1, "东街饭店"}, {t::编辑框3, "20"}, {t::编辑框4, "2"}, {t::编辑框5, "70"}, {t::编辑框7, "五月"}},
+         "已记录：东街饭店 购买 20 张，赠送 2 张，70.00 现金。水票余 22 张，应收：0.00"},
+        {WindowId::Containers, m::按钮15, c::按钮2, c::编辑框6,
+         {{c::编辑框1, "东街饭店"}, {c::编辑框3, "3"}, {c::编辑框4, "90"}, {c::编辑框5, "五月"}},
+         "已记录：东街饭店 期初 3 桶 收押金 90.00。在外 3 桶，押金 90.00"},
+    };
+    deliver("东街饭店", "10");
+    for (const Case& k : cases) {
+        const Files before = folder();
+        for (disk.failAt = 1;; ++disk.failAt) {
+            SCOPED_TRACE(disk.failAt);
+            host.messages.clear();
+            disk.calls = 0;
+            inWindow(k.opens, k.window, [&] {
+                host.setText(k.said, "旧的一行");
+                for (const auto& [box, text] : k.typed) host.type(box, text);
+                host.click(k.button);
+                if (host.messages.empty()) {
+                    EXPECT_EQ(shown(k.said), k.booked);
+                    return;
+                }
+                for (const auto& [box, text] : k.typed) EXPECT_EQ(shown(box), text);
+                EXPECT_EQ(shown(k.said), "");
+                EXPECT_EQ(host.focus(), k.typed.front().first);
+            });
+            if (host.messages.empty()) break;  // no step failed: saved
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].title, "错误");
+            EXPECT_NE(host.messages[0].text.find("失败"), std::string::npos) << host.messages[0].text;
+            EXPECT_EQ(folder(), before);
+        }
+        EXPECT_GT(disk.failAt, 3);
+        disk.failAt = 0;
+    }
+}
+
+// 水票…'s way box offers the ways of paying with 记账 last, as 收款…'s offers
+// them with 期初欠款.
+TEST_F(EntryWindowsTest, TheTicketsWayBoxOffersThePaymentWaysAndOnAccount) {
+    inWindow(m::按钮16, WindowId::Tickets, [&] {
+        EXPECT_EQ(shown(t::编辑框6), "现金");
+        EXPECT_EQ(host.choices(t::编辑框6), std::nullopt) << "现金 is one of them";
+        host.setFocus(t::编辑框6);
+        host.pressKey(t::编辑框6, kDown);
+        ASSERT_TRUE(host.choices(t::编辑框6));
+        EXPECT_EQ(host.choices(t::编辑框6)->rows,
+                  (std::vector<std::string>{"现金", "微信", "支付宝", "转账", "其他", "记账"}));
+        host.type(t::编辑框6, "记");
+        EXPECT_EQ(host.choices(t::编辑框6)->rows, std::vector<std::string>{"记账"});
+        host.pressKey(t::编辑框6, kDown);
+        host.pressKey(t::编辑框6, kEnter);
+        EXPECT_EQ(shown(t::编辑框6), "记账");
+        EXPECT_EQ(host.focus(), t::编辑框7);
+    });
 }
 
 }  // namespace

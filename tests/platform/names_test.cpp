@@ -64,5 +64,27 @@ TEST(Names, FileNameProblems) {
     EXPECT_EQ(fileNameProblem(encodeGbk(chinese).value(), ""), std::nullopt);
 }
 
+// A name a save dialog offers: one file in the folder shown, whatever the
+// hand-edited files hold (the containers' name of 桶.ini), cut to whole
+// characters where it would be longer than a file name.
+TEST(Names, OfferedFileNames) {
+    const struct {
+        std::string stem, offered;
+    } cases[] = {
+        {"对账单-东街饭店-2024年5月", "对账单-东街饭店-2024年5月.csv"},
+        {"../桶账-2024年6月1日", "_桶账-2024年6月1日.csv"},
+        {"a\\b:c*d?e\"f<g>h|i\tj", "a_b_c_d_e_f_g_h_i_j.csv"},
+        {std::string(251, 'x'), std::string(251, 'x') + ".csv"},
+        {std::string(252, 'x'), std::string(251, 'x') + ".csv"},
+        // 250 bytes, then a character of three that would go past 251.
+        {std::string(250, 'x') + "饭饭", std::string(250, 'x') + ".csv"},
+        {std::string(248, 'x') + "饭饭", std::string(248, 'x') + "饭.csv"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(offeredFileName(c.stem, "csv"), c.offered) << c.stem;
+        EXPECT_EQ(fileNameProblem(encodeGbk(c.offered).value(), ""), std::nullopt) << c.offered;
+    }
+}
+
 }  // namespace
 }  // namespace songhuo

@@ -116,9 +116,11 @@ TEST_F(MonthStatementsCase, OnePdfOfTheMonthAndAPdfPerCustomerEachPageWithItsOwn
 }
 
 // A month box whose text is no month of the calendar is refused, titled
-// 错误 as the other month boxes' refusals are, and nothing is made.
+// 错误 as the other month boxes' refusals are, and nothing is made. The bar
+// stays empty, 0 of 0 in both programs, as it opened.
 TEST_F(MonthStatementsCase, ATextThatIsNoMonthIsRefused) {
     windows->inModalWindow("按钮14", WindowId::MonthStatements, [&] {
+        bar = windows->shown(WindowId::MonthStatements, "进度条1");
         windows->click(WindowId::MonthStatements, "编辑框1");
         windows->retype("名]字");
         windows->click(WindowId::MonthStatements, "按钮1");
@@ -126,10 +128,18 @@ TEST_F(MonthStatementsCase, ATextThatIsNoMonthIsRefused) {
         windows->retype("2024年13月1日");
         windows->click(WindowId::MonthStatements, "按钮1");
         result = windows->shown(WindowId::MonthStatements, "标签2");
+        EXPECT_EQ(windows->shown(WindowId::MonthStatements, "进度条1"), "0/0");
+        // A month without business: given up, the bar empty again.
+        windows->click(WindowId::MonthStatements, "编辑框1");
+        windows->retype("2023年1月");
+        windows->click(WindowId::MonthStatements, "按钮1");
+        EXPECT_EQ(windows->shown(WindowId::MonthStatements, "进度条1"), "0/0");
     });
     const SeenMessage refused{"年月不是日历上的月份，请写成 2024年5月 这样。", "错误"};
-    EXPECT_EQ(windows->seen(), (std::vector<SeenMessage>{refused, refused}));
+    const SeenMessage none{"2023年1月没有要对账的客户：没有送货、收款，也没有欠款或预存余额。", "提示"};
+    EXPECT_EQ(windows->seen(), (std::vector<SeenMessage>{refused, refused, none}));
     EXPECT_EQ(result, "");
+    EXPECT_EQ(bar, "0/0");
 }
 
 // The window while it works and once it is done, for the README's

@@ -15,6 +15,7 @@
 #include "program/forms.h"
 #include "statement/statement.h"
 #include "support/files.h"
+#include "support/unicode.h"
 #include "window_cases/windows_under_test.h"
 
 namespace songhuo::window_cases {
@@ -139,6 +140,9 @@ TEST_F(ReportWindowsTest, BadBoxesAreRefusedWithTheMainWindowsMessagesAndTheStat
         {"东街饭店", "", "请先填写年月。"},
         {"vip", "2024年5月", "客户名称不能是“vip”（会员资料文件的名字）。"},
         {"2024年5月7日", "2024年5月", "客户名称不能是“年月日”形式的日期（当日记录文件的名字）。"},
+        // The month goes into the name the save dialogs offer.
+        {"东街饭店", "2024年/5月", "年月不能含有“/”或“\\”。"},
+        {"东街饭店", ".2024年5月", "年月不能以“.”开头。"},
     };
     std::size_t seen = 0;
     for (const auto& c : cases) {
@@ -173,6 +177,39 @@ TEST_F(ReportWindowsTest, ACsvReplacesAFileWholeAndAFailedSaveSaysWhyAndLeavesNo
     EXPECT_FALSE(windows->saveReportCsv(kStatement, out / "无此文件夹/对账单.csv"));
     EXPECT_EQ(windows->seen(), std::vector{error("保存文件“对账单.csv”失败：无法在该文件夹中创建文件。")});
     EXPECT_FALSE(std::filesystem::exists(out / "无此文件夹"));
+}
+
+// However long the customer (the longest a delivery takes, 228 bytes) and
+// the month typed, the name offered fits a file name: 255 bytes of UTF-8,
+// 255 UTF-16 units on Windows; saved under it, the file is there. A name
+// no file system takes fails, saying so under 错误, and leaves nothing.
+TEST_F(ReportWindowsTest, TheNameOfferedFitsAFileNameAndASaveThatFailsSaysSo) {
+    openStatement("东街饭店");
+    std::string customer, month = "2024年5月";
+    for (int i = 0; i < 76; ++i) customer += "饭";
+    for (int i = 0; i < 40; ++i) month += "月";
+    windows->typeInReport(kStatement, "yearMonth", month, false);
+    windows->typeInReport(kStatement, "customer", customer, true);
+    ASSERT_EQ(windows->reportTitle(kStatement), "对账单 - " + customer + " - " + month);
+    TempDir out;
+    const std::string offered = windows->saveThroughDialog(kStatement, "saveCsv", out / "短");
+    EXPECT_TRUE(offered.starts_with("对账单-" + customer + "-2024年5月")) << offered;
+    EXPECT_TRUE(offered.ends_with(".csv")) << offered;
+    EXPECT_LE(offered.size(), 255u) << offered;
+    EXPECT_LE(testing::utf16(offered, false).size() / 2, 255u) << offered;
+    EXPECT_EQ(windows->saveThroughDialog(kStatement, "saveCsv", out / offered), offered);
+    const std::string csv = readBytes(out / "短.csv");
+    EXPECT_EQ(readBytes(out / offered), csv);
+    EXPECT_TRUE(windows->seen().empty());
+
+    const std::string tooLong = std::string(260, 'x') + ".csv";
+    EXPECT_FALSE(windows->saveReportCsv(kStatement, out / tooLong));
+    ASSERT_EQ(windows->seen().size(), 1u);
+    EXPECT_EQ(windows->seen()[0].title, "错误");
+    EXPECT_TRUE(windows->seen()[0].text.starts_with("保存文件“" + tooLong + "”失败：")) << windows->seen()[0].text;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u) << "nothing left of the failed save";
 }
 
 TEST_F(ReportWindowsTest, TheStatementWithMoneyItsRowsItsCsvAndBackToQuantitiesWithoutAccounts) {
