@@ -43,12 +43,15 @@ endforeach()
 # the program's sockets) runs in the namespace.
 add_executable(songhuo_desk_csv phones/browser/desk_csv.cpp)
 target_link_libraries(songhuo_desk_csv PRIVATE songhuo_core songhuo_memory_host)
+# What the program's main window shows, read from its controls by another Windows program in the prefix.
+add_executable(songhuo_window_text phones/browser/window_text.cpp)
 find_program(SONGHUO_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(SONGHUO_XVFB_RUN xvfb-run)
 if(TARGET songhuo AND SONGHUO_WINE AND SONGHUO_DEBIAN_PYTHON AND SONGHUO_XVFB_RUN)
   add_test(NAME windows_phone_page COMMAND ${SONGHUO_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
     ${SONGHUO_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/phones/browser/page_test.py wine
-    ${CMAKE_CURRENT_SOURCE_DIR}/fixtures $<TARGET_FILE:songhuo_desk_csv> $<TARGET_FILE:songhuo> ${SONGHUO_WINE})
+    ${CMAKE_CURRENT_SOURCE_DIR}/fixtures $<TARGET_FILE:songhuo_desk_csv> $<TARGET_FILE:songhuo> ${SONGHUO_WINE}
+    $<TARGET_FILE:songhuo_window_text>)
 else()
   add_test(NAME windows_phone_page COMMAND sh -c "echo 'SKIPPED: needs wine, /usr/bin/python3 and xvfb-run'; exit 77")
 endif()

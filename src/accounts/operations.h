@@ -47,6 +47,9 @@ HeldAfterDelivery movementsAfterDelivery(Runtime& rt, StagedFiles& files, const 
 // customer's ledger: "应收：52.50" or "预存余额：65.00"; empty where the
 // customer has no accounts (no price, payment or opening balance).
 OwedLine owedToday(Runtime& rt, const Text& customer);
+// The main window's label beside the totals with what the customer owes,
+// red for a debt; the empty line (and no customer) clears it.
+void showOwed(Runtime& rt, const Text& customer, const OwedLine& owed);
 
 // The statement window's figures: the customer's month, with its money
 // where the customer has accounts; in one read of the folder under its lock.

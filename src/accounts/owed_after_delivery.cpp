@@ -4,6 +4,7 @@
 #include "accounts/account_book.h"
 #include "accounts/kept_accounts.h"
 #include "accounts/operations.h"
+#include "forms/controls.h"
 #include "forms/runtime.h"
 #include "platform/numbers.h"
 
@@ -31,6 +32,14 @@ OwedLine owedToday(Runtime& rt, const Text& customer) {
     if (!book.hasAccounts(customer)) return {};
     const Fen owed = book.owedAt(customer, dateOf(rt.now())).owed;
     return owedLine(owed, owed);
+}
+
+void showOwed(Runtime& rt, const Text& customer, const OwedLine& owed) {
+    // A debt in red, as the label's form has it; a balance in the
+    // customer's favour is no warning.
+    rt.host().setTextColor(main_window::标签21, owed.inCredit ? kBlack : kRed);
+    rt.setText(main_window::标签21, owed.text);
+    rt.globals.mainShown.owedOf = customer;
 }
 
 }  // namespace songhuo

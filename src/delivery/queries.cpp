@@ -30,7 +30,12 @@ void queryCustomerLedger(Runtime& rt) {
     const Checked<Text> customer = ledgerCustomer(rt);
     if (const auto* rejected = std::get_if<InputRejection>(&customer)) return showRejection(rt, *rejected);
     // The rule checked above leaves every name with a ledger path.
-    if (const auto ledger = customerLedgerPath(rt.runDirectory(), std::get<Text>(customer))) showWholeText(rt, *ledger);
+    const auto ledger = customerLedgerPath(rt.runDirectory(), std::get<Text>(customer));
+    if (!ledger) return;
+    showWholeText(rt, *ledger);
+    rt.globals.mainShown.ledgerOf = std::get<Text>(customer);
+    rt.globals.mainShown.dayFileMonth.clear();
+    rt.globals.mainShown.dayFileDay.clear();
 }
 
 void queryDayFile(Runtime& rt) {
@@ -48,6 +53,9 @@ void queryDayFile(Runtime& rt) {
     // The message waits for the operator with the folder free.
     if (rejected) return showRejection(rt, *rejected);
     rt.setText(main_window::编辑框5, text);
+    rt.globals.mainShown.ledgerOf.clear();
+    rt.globals.mainShown.dayFileMonth = d.yearMonth;
+    rt.globals.mainShown.dayFileDay = d.day;
 }
 
 }  // namespace songhuo

@@ -37,12 +37,16 @@ Text display(Runtime& rt, ControlId box, Text text) {
     return text;
 }
 
-// The ledger's month total, running total and whole text as the files hold
-// them for this operation.
-void showLedger(Runtime& rt, StagedFiles& files, const Path& ledger, const Text& yearMonth) {
+// The customer's month total, running total and ledger's whole text as the
+// files hold them for this operation.
+void showLedger(Runtime& rt, StagedFiles& files, const Text& customer, const Path& ledger, const Text& yearMonth) {
     rt.setText(m::编辑框3, files.readIniItem(ledger, monthTotalSection(), yearMonth));
     rt.setText(m::编辑框4, files.readIniItem(ledger, runningTotalSection(), totalKey()));
     rt.setText(m::编辑框5, wholeFileText(files, ledger));
+    rt.globals.mainShown.ledgerOf = rt.globals.mainShown.totalsOf = customer;
+    rt.globals.mainShown.totalsMonth = yearMonth;
+    rt.globals.mainShown.dayFileMonth.clear();
+    rt.globals.mainShown.dayFileDay.clear();
 }
 
 void showDayTotal(Runtime& rt, StagedFiles& files, const Path& dayFile) {
@@ -61,7 +65,7 @@ void book(Runtime& rt, StagedFiles& files, const DeliveryTexts& in, const Path& 
     files.writeIniItem(ledger, monthTotalSection(), in.yearMonth, sum(in.quantity, monthTotal));
     files.writeIniItem(ledger, monthSection(in.yearMonth), dayEntryKey(in.yearMonth, in.day),
                        numberToText(std::int64_t{toInteger(in.quantity)}));
-    showLedger(rt, files, ledger, in.yearMonth);
+    showLedger(rt, files, in.customer, ledger, in.yearMonth);
 
     const Text dayTotal = display(rt, m::编辑框17, files.readIniItem(dayFile, dayTotalSection(), totalKey()));
     files.writeIniItem(dayFile, dayTotalSection(), totalKey(), sum(dayTotal, in.quantity));
@@ -104,7 +108,7 @@ std::optional<FileError> save(Runtime& rt, const DeliveryTexts& in, std::optiona
 void showStoredFigures(Runtime& rt, const DeliveryTexts& in) {
     StagedFiles files = rt.stageFiles();
     if (const std::optional<Path> ledger = customerLedgerPath(rt.runDirectory(), in.customer)) {
-        showLedger(rt, files, *ledger, in.yearMonth);
+        showLedger(rt, files, in.customer, *ledger, in.yearMonth);
     }
     showDayTotal(rt, files, dayFilePath(rt.runDirectory(), in.yearMonth, in.day));
 }

@@ -52,6 +52,19 @@ struct Globals {
         bool following = false;
     };
     ReturnedBox returnedBox;
+
+    // Whose figures the main window shows, so that an entry booked while
+    // they show (a phone's) is shown there at once instead of leaving them
+    // as they were: the customer whose ledger the details box shows, or the
+    // day file it shows; the customer and month of the totals beside it; the
+    // customer the owed label tells of. Empty where it shows none.
+    struct MainShown {
+        Text ledgerOf;
+        Text dayFileMonth, dayFileDay;
+        Text totalsOf, totalsMonth;
+        Text owedOf;
+    };
+    MainShown mainShown;
 };
 
 class Runtime {

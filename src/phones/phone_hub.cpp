@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "accounts/operations.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
 #include "forms/controls.h"
@@ -70,14 +71,34 @@ std::optional<std::string> PhoneHub::start(const std::string& address, int port,
 
 namespace {
 
-// The day total box shows the day of the date boxes: where a phone booked
-// on that day, the total it now holds. The customer box's list knows the
-// customer already, through the list both share.
-void showInMainWindow(Runtime& rt, const PhoneDelivery& d) {
-    if (rt.getText(main_window::编辑框15) != d.yearMonth || rt.getText(main_window::编辑框16) != d.day) return;
-    StagedFiles files = rt.stageFiles();
-    rt.setText(main_window::编辑框17, files.readIniItem(dayFilePath(rt.runDirectory(), d.yearMonth, d.day),
-                                                        dayTotalSection(), totalKey()));
+namespace m = main_window;
+
+// What the main window shows of the customer or the day a phone booked
+// for is read again from the files, as they now stand: the day total box
+// (the day of the date boxes), the ledger or the day file in the details
+// box, the customer's totals beside it and the owed label. Nothing the
+// operator types in is touched. The customer box's list knows the customer
+// already, through the list both share.
+void showInMainWindow(Runtime& rt, const PhoneEntry& e) {
+    const Globals::MainShown shown = rt.globals.mainShown;
+    const Path folder = rt.runDirectory();
+    {
+        StagedFiles files = rt.stageFiles();
+        const std::optional<Path> ledger = customerLedgerPath(folder, e.customer);
+        const Path dayFile = dayFilePath(folder, e.yearMonth, e.day);
+        if (e.delivery && rt.getText(m::编辑框15) == e.yearMonth && rt.getText(m::编辑框16) == e.day) {
+            rt.setText(m::编辑框17, files.readIniItem(dayFile, dayTotalSection(), totalKey()));
+        }
+        if (ledger && shown.ledgerOf == e.customer) rt.setText(m::编辑框5, wholeFileText(files, *ledger));
+        if (e.delivery && shown.dayFileMonth == e.yearMonth && shown.dayFileDay == e.day) {
+            rt.setText(m::编辑框5, wholeFileText(files, dayFile));
+        }
+        if (ledger && e.delivery && shown.totalsOf == e.customer) {
+            rt.setText(m::编辑框3, files.readIniItem(*ledger, monthTotalSection(), shown.totalsMonth));
+            rt.setText(m::编辑框4, files.readIniItem(*ledger, runningTotalSection(), totalKey()));
+        }
+    }
+    if (shown.owedOf == e.customer) showOwed(rt, e.customer, owedToday(rt, e.customer));
 }
 
 }  // namespace
@@ -85,7 +106,7 @@ void showInMainWindow(Runtime& rt, const PhoneDelivery& d) {
 PhoneHub& phoneHub(Runtime& rt) {
     if (!rt.phones) {
         rt.phones = std::make_shared<PhoneHub>(rt);
-        rt.phones->service().onDelivery = [&rt](const PhoneDelivery& d) { showInMainWindow(rt, d); };
+        rt.phones->service().onBooked = [&rt](const PhoneEntry& e) { showInMainWindow(rt, e); };
     }
     return *rt.phones;
 }

@@ -580,7 +580,7 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
         StagedFiles files = rt_.stageFiles();
         if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();
     }
-    if (onDelivery) onDelivery({yearMonth, day, desk.rt.globals.lastDelivery->customer});
+    if (onBooked) onBooked({true, yearMonth, day, desk.rt.globals.lastDelivery->customer});
     return ok(std::move(kept));
 }
 
@@ -615,7 +615,8 @@ PhoneAnswer PhoneService::payment(const PairedPhone& phone, const std::map<std::
         return refused(message, box);
     }
     Text balance;
-    if (const std::optional<Text> customer = encodeGbk(field(fields, "customer"))) {
+    const std::optional<Text> customer = encodeGbk(field(fields, "customer"));
+    if (customer) {
         StagedFiles files = rt_.stageFiles();
         AccountBook book(files, folder, keptAccounts(rt_));
         const Fen owed = book.owedAt(*customer, std::max(dateOf(now), dateOf(*stamp))).owed;
@@ -626,6 +627,10 @@ PhoneAnswer PhoneService::payment(const PairedPhone& phone, const std::map<std::
     {
         StagedFiles files = rt_.stageFiles();
         if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();
+    }
+    if (onBooked && customer) {
+        onBooked({false, yearMonthText(YearMonth{stamp->year, stamp->month}), std::to_string(stamp->day) + "日"_gbk,
+                  *customer});
     }
     return ok(std::move(kept));
 }

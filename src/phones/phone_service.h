@@ -54,8 +54,10 @@ inline constexpr std::int64_t kPairingTokenSeconds = 5 * 60;
 inline constexpr int kWrongTokensAllowed = 5;
 inline constexpr std::int64_t kPairingPauseSeconds = 5 * 60;
 
-// What the main window shows of a delivery a phone booked.
-struct PhoneDelivery {
+// What the main window shows of an entry a phone booked: a delivery (or a
+// payment) of the customer, on the day.
+struct PhoneEntry {
+    bool delivery = true;
     Text yearMonth, day, customer;
 };
 
@@ -74,8 +76,9 @@ public:
     // the message for the operator.
     std::optional<Text> setRole(const std::string& keyHash, PhoneRole role);
 
-    // Told of each delivery a phone booked, so that the main window shows it.
-    std::function<void(const PhoneDelivery&)> onDelivery;
+    // Told of each delivery and payment a phone booked, so that the main
+    // window shows it.
+    std::function<void(const PhoneEntry&)> onBooked;
     // Told whenever the list of phones changed (a phone paired).
     std::function<void()> onPhonesChanged;
 

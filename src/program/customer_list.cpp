@@ -72,10 +72,10 @@ void customerQuery(Runtime& rt) {
     const Checked<Text> customer = ledgerCustomer(rt);
     const Text* shownCustomer = std::get_if<Text>(&customer);
     if (isEmptyBox(rt, m::编辑框1) || !shownCustomer) {
-        showOwed(rt, {});
+        showOwed(rt, {}, {});
         return;
     }
-    showOwed(rt, owedToday(rt, *shownCustomer));
+    showOwed(rt, *shownCustomer, owedToday(rt, *shownCustomer));
     showStoredBalance(rt);
 }
 

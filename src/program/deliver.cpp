@@ -71,6 +71,7 @@ void returnedChanged(Runtime& rt) {
 void deliverQuantity(Runtime& rt) {
     // Show after a delivery recorded, and only then.
     for (ControlId label : {m::标签21, m::标签23, m::标签24}) rt.setText(label, {});
+    rt.globals.mainShown.owedOf.clear();
     // Read in the delivery's own session, still under its lock: the folder
     // is not locked (and looked over for what a crash left) a second time.
     OwedLine owed;
@@ -96,14 +97,7 @@ void deliverQuantity(Runtime& rt) {
     // The containers on one line, the tickets on the next.
     rt.setText(m::标签23, held.containers.empty() ? held.tickets : held.containers);
     if (!held.containers.empty()) rt.setText(m::标签24, held.tickets);
-    showOwed(rt, owed);
-}
-
-void showOwed(Runtime& rt, const OwedLine& owed) {
-    // A debt in red, as the label's form has it; a balance in the
-    // customer's favour is no warning.
-    rt.host().setTextColor(main_window::标签21, owed.inCredit ? kBlack : kRed);
-    rt.setText(main_window::标签21, owed.text);
+    showOwed(rt, rt.globals.lastDelivery->customer, owed);
 }
 
 }  // namespace songhuo

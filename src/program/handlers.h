@@ -7,7 +7,6 @@
 namespace songhuo {
 
 class Runtime;
-struct OwedLine;
 
 // Start-up and shutdown.
 void programEntry(Runtime& rt);
@@ -37,9 +36,6 @@ void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t shift);
 // 数量增加 and the Enter that ends the delivery chain: the delivery, then
 // what the customer now owes beside the totals.
 void deliverQuantity(Runtime& rt);
-// The label beside the totals with what a customer owes, red for a debt;
-// the empty line clears it.
-void showOwed(Runtime& rt, const OwedLine& owed);
 // The customer box: its text changed, a row of its list was clicked; and
 // the query button, which shows the ledger and a card's stored balance.
 void customerChanged(Runtime& rt);

@@ -61,6 +61,49 @@ TEST_F(PhoneTest, APhonesPaymentIsTheLineOfTheCountersPaymentWindow) {
               kPaymentHeader + "2024年5月7日,2024-05-07 17:02:11,东街饭店,50.00,现金,\r\n");
 }
 
+// What the main window shows of a customer or a day stays true while phones
+// book: the figures of the customer a phone booked for, and the day file of
+// its day, are read again from the files; the rest, and the boxes the
+// operator types in, stay as they were.
+TEST_F(PhoneTest, APhonesEntriesShowAnewWhatTheMainWindowShowsOfTheirCustomerAndDay) {
+    put({{"账款/单价.ini", "[2024年5月1日]\r\n东街饭店=3.50\r\n西湖酒家=3.00\r\n"}});
+    const std::string key = pairPhone("小王的手机", PhoneRole::Driver);
+    auto ledger = [&](const std::string& customer) { return decodeGbk(folder().at(customer + ".ini")); };
+    deliver("东街饭店", "10");
+    ASSERT_EQ(shown(m::标签21), "应收：35.00");
+    host.type(m::编辑框1, "西湖");
+
+    EXPECT_EQ(post("/api/delivery", delivery("d1", "2024-05-07 09:30:00", "东街饭店", "5"), key).status, 200);
+    EXPECT_EQ(shown(m::编辑框3), "15");
+    EXPECT_EQ(shown(m::编辑框4), "15");
+    EXPECT_EQ(shown(m::编辑框5), ledger("东街饭店"));
+    EXPECT_EQ(shown(m::标签21), "应收：52.50");
+    EXPECT_EQ(post("/api/payment", payment("p1", "2024-05-07 17:02:11", "东街饭店", "60"), key).status, 200);
+    EXPECT_EQ(shown(m::标签21), "预存余额：7.50");
+    // Another customer's entry leaves them as they are.
+    EXPECT_EQ(post("/api/delivery", delivery("d2", "2024-05-07 09:40:00", "西湖酒家", "4"), key).status, 200);
+    EXPECT_EQ(shown(m::编辑框4), "15");
+    EXPECT_EQ(shown(m::编辑框5), ledger("东街饭店"));
+    EXPECT_EQ(shown(m::标签21), "预存余额：7.50");
+    EXPECT_EQ(shown(m::编辑框1), "西湖");
+
+    // 查询 of a customer: its ledger and owed label; 查询当日: the day file.
+    host.type(m::编辑框1, "西湖酒家");
+    host.click(m::按钮5);
+    EXPECT_EQ(post("/api/delivery", delivery("d3", "2024-05-07 09:50:00", "西湖酒家", "2"), key).status, 200);
+    EXPECT_EQ(shown(m::编辑框5), ledger("西湖酒家"));
+    EXPECT_EQ(shown(m::标签21), "应收：18.00");
+    EXPECT_EQ(shown(m::编辑框4), "15") << "the totals of 东街饭店's delivery";
+    host.click(m::按钮1);
+    EXPECT_EQ(post("/api/delivery", delivery("d4", "2024-05-07 10:00:00", "东街饭店", "1"), key).status, 200);
+    EXPECT_EQ(shown(m::编辑框5), decodeGbk(folder().at("2024年5月7日.ini")));
+    EXPECT_EQ(shown(m::编辑框17), "22");
+    // A day other than the one shown leaves the day file as it is shown.
+    EXPECT_EQ(post("/api/delivery", delivery("d5", "2024-05-06 10:00:00", "东街饭店", "1"), key).status, 200);
+    EXPECT_EQ(shown(m::编辑框5), decodeGbk(folder().at("2024年5月7日.ini")));
+    EXPECT_TRUE(host.messages.empty());
+}
+
 // Each refusal of a delivery is the counter's: the same message the main
 // window shows for the same boxes, and nothing of the books written.
 TEST_F(PhoneTest, ADeliveryRefusedGivesTheCountersMessageAndWritesNothing) {

@@ -8,11 +8,17 @@ window's buttons. The namespace's link is cut, and slowed to cut it in the middl
 program booked.
 
     page_test.py linux FIXTURES SONGHUO_DESK_CSV SONGHUO
-    page_test.py wine FIXTURES SONGHUO_DESK_CSV_EXE SONGHUO_EXE WINE     (WINEPREFIX: a prefix of the test's own)
+    page_test.py wine FIXTURES SONGHUO_DESK_CSV_EXE SONGHUO_EXE WINE SONGHUO_WINDOW_TEXT_EXE
+        (WINEPREFIX: a prefix of the test's own)
+
+What the counter's main window shows is read from its real controls: the Qt program's through its
+accessibility over AT-SPI (window_text.py, on a D-Bus session of the test's own), songhuo.exe's by
+songhuo_window_text.exe in the same Wine prefix (WM_GETTEXT, LB_GETTEXT).
 
 With SONGHUO_PICTURES naming a folder, the driver's page, the owner's and the receivables are saved there.
 Needs root (ip netns), a display (xvfb-run), chromium, chromedriver, python3-selenium, xdotool, zbarimg and
-ImageMagick; without them it says so and ends with 77 (skipped). Everything it starts it stops, and the
+ImageMagick, and for the Qt program dbus-daemon, at-spi2-core and python3-pyatspi; without them it says so
+and ends with 77 (skipped). Everything it starts it stops, and the
 namespace goes with it.
 """
 
@@ -30,6 +36,7 @@ SKIPPED = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.join(HERE, "..", "..", "fixtures")
 PORT = 8808
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # What the page's send waits for before it takes a request as lost (TIMEOUT_MS in app.js), and a margin.
 PAGE_TIMEOUT = 6.0
 ANDROID_UA = ("Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) "
@@ -147,6 +154,37 @@ def x_window(title, timeout=60, program=None):
     raise AssertionError(f"no window titled {title!r} within {timeout} s")
 
 
+def close_window(win):
+    """The window asked to close as a window manager's close button asks it (WM_DELETE_WINDOW): the program
+    closes it as it would for the operator's click."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("rest", ctypes.c_long * 12)]
+
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise AssertionError("the display cannot be opened")
+    try:
+        event = ClientMessage(type=33, display=display, window=int(win), format=32,
+                              message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0))
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, int(win), 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def click(win, point):
     xdotool("mousemove", "--window", win, str(point[0]), str(point[1]))
     xdotool("click", "1")
@@ -159,22 +197,38 @@ class Counter:
     example's vip.ini, prices, and the server turned on at the namespace's address."""
 
     LOGIN = {"编辑框1": (48 + 132, 40 + 16), "按钮1": (208 + 52, 80 + 20)}
-    # The middles of the controls: 手机… under the group 账款 of the main window, and in 手机… its QR code, the
-    # number of a phone in its list and the buttons that give that phone its role.
-    MAIN = {"按钮17": (355 + 48, 446 + 11)}
+    # The middles of the controls: in the main window the customer box, 查询, 查询当日, and 手机… under the
+    # group 账款; in 手机… its QR code, the number of a phone in its list and the buttons that give that phone
+    # its role.
+    MAIN = {"编辑框1": (16 + 108, 35 + 12), "按钮5": (240 + 48, 34 + 12), "按钮1": (240 + 48, 96 + 12),
+            "按钮17": (355 + 48, 446 + 11)}
+    # Where the main window's figures stand, their top left corners in the window: the day total, the hint
+    # 新客户 beside the customer box, the owed label under the totals, the details box (in the group 功能信息).
+    SHOWN = {"编辑框17": (448, 8), "标签20": (344, 38), "标签21": (64, 250), "编辑框5": (16 + 7, 136 + 136)}
     PHONES = {"二维码1": (16, 80, 200, 200), "编辑框4": (64 + 28, 424 + 12), "送货员": (132 + 52, 424 + 12),
               "老板": (244 + 52, 424 + 12), "撤销": (356 + 52, 424 + 12)}
 
-    def __init__(self, network, command, desk_csv, fixtures, environment=None):
+    # Each bucket's price in the accounts, the default under "".
+    PRICES = {"": "3.00", "东街饭店": "3.50"}
+
+    @classmethod
+    def price(cls, customer):
+        """In fen."""
+        return round(float(cls.PRICES.get(customer, cls.PRICES[""])) * 100)
+
+    def __init__(self, network, command, desk_csv, read_window, fixtures, environment=None):
         self.fixtures = fixtures
         self.desk_csv = desk_csv
+        self.read_window = read_window
+        self.phones = None
         self.folder = tempfile.mkdtemp(prefix="songhuo-page-")
         shutil.copy(os.path.join(fixtures, "end-to-end", "vip.ini"), self.folder)
         # The accounts: 东街饭店 at 3.50, everyone else at 3.00, from the first of this month.
         first = today()[1] + "1日"
         os.makedirs(os.path.join(self.folder, "账款"))
         with open(os.path.join(self.folder, "账款", "单价.ini"), "wb") as f:
-            f.write(gbk_ini(["[默认单价]", f"{first}=3.00", f"[{first}]", "东街饭店=3.50"]))
+            f.write(gbk_ini(["[默认单价]", f"{first}={self.PRICES['']}", f"[{first}]",
+                             *(f"{c}={p}" for c, p in self.PRICES.items() if c)]))
         os.makedirs(os.path.join(self.folder, "手机"))
         with open(os.path.join(self.folder, "手机", "设置.ini"), "wb") as f:
             f.write(gbk_ini(["[服务]", "开启=1", f"地址={network.address}", f"端口={PORT}"]))
@@ -196,9 +250,7 @@ class Counter:
     def pairing_address(self):
         """手机… opened from the main window, and the pairing address read from its QR code as a phone's camera
         reads it. The window stays open (it is modal): the phones are approved and revoked in it."""
-        xdotool("windowfocus", "--sync", self.main)
-        click(self.main, self.MAIN["按钮17"])
-        self.phones = x_window("手机", 30, self.process)
+        self.open_phones()
         time.sleep(1)
         x, y, width, height = self.PHONES["二维码1"]
         picture = os.path.join(self.folder, "..", os.path.basename(self.folder) + "-qr.png")
@@ -214,7 +266,21 @@ class Counter:
             os.remove(picture)
         return found
 
+    def open_phones(self):
+        xdotool("windowfocus", "--sync", self.main)
+        click(self.main, self.MAIN["按钮17"])
+        self.phones = x_window("手机", 30, self.process)
+
+    def close_phones(self):
+        """手机… closed, so that the main window takes the operator's clicks again."""
+        close_window(self.phones)
+        wait_for("手机… closed", lambda: not subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^手机$"], capture_output=True).stdout.strip())
+        self.phones = None
+
     def _role(self, button):
+        if self.phones is None:
+            self.open_phones()
         # The one phone paired is number 1 in the list.
         xdotool("windowfocus", "--sync", self.phones)
         click(self.phones, self.PHONES["编辑框4"])
@@ -227,6 +293,41 @@ class Counter:
 
     def revoke(self):
         self._role("撤销")
+
+    # ---- What the main window shows ----
+
+    def controls(self):
+        """The main window's controls as the running program shows them, read from its real window (Qt's
+        accessibility, or Win32's own messages from another program of the same Wine prefix)."""
+        command, environment = self.read_window("送货明细")
+        found = subprocess.run(command, env=dict(os.environ, **environment), capture_output=True, text=True)
+        return [json.loads(line) for line in found.stdout.splitlines() if line.startswith("{")]
+
+    def shown(self, name):
+        """The text of the main window's control, the one whose corner stands where the form puts it."""
+        x, y = self.SHOWN[name]
+        at = [c for c in self.controls() if abs(c["x"] - x) <= 3 and abs(c["y"] - y) <= 3 and c["shown"]]
+        return at[0]["text"].replace("\r\n", "\n") if at else None
+
+    def offered(self):
+        """The rows of the customer box's list, where it shows."""
+        lists = [c for c in self.controls() if c["rows"] and c["shown"]]
+        return lists[0]["rows"] if lists else []
+
+    def customer_box(self, initials):
+        """Initials typed in the customer box, as the operator types them, and the first name offered taken
+        with the arrow key and Enter."""
+        xdotool("windowfocus", "--sync", self.main)
+        click(self.main, self.MAIN["编辑框1"])
+        xdotool("key", "ctrl+a", "BackSpace")
+        xdotool("type", initials)
+        offered = wait_for(f"names offered for {initials}", self.offered, timeout=10)
+        xdotool("key", "Down", "Return")
+        return offered
+
+    def press(self, button):
+        xdotool("windowfocus", "--sync", self.main)
+        click(self.main, self.MAIN[button])
 
     # ---- What the counter's files say ----
 
@@ -312,14 +413,16 @@ class Phone:
     def open(self, address):
         self.driver.get(address)
 
-    def reopen(self, address):
-        """The page closed (its tab gone) and opened again in a new one."""
+    def reopen(self, address, meanwhile=lambda: None):
+        """The page closed (its tab gone), what meanwhile does done (the link back), and the page opened again
+        in a new tab: the closed page can send nothing of what it held."""
         old = self.driver.current_window_handle
         self.driver.switch_to.new_window("tab")
         new = self.driver.current_window_handle
         self.driver.switch_to.window(old)
         self.driver.close()
         self.driver.switch_to.window(new)
+        meanwhile()
         self.clock_behind()
         self.driver.get(address)
 
@@ -404,6 +507,9 @@ def main():
     kind, fixtures, desk_csv, program = sys.argv[1:5]
     FIXTURES = fixtures
     wine = sys.argv[5] if kind == "wine" and len(sys.argv) > 5 else "wine"
+    window_text = sys.argv[6] if kind == "wine" and len(sys.argv) > 6 else None
+    if kind == "wine" and not window_text:
+        sys.exit(__doc__)
     screenshots = os.environ.get("SONGHUO_PICTURES")
     if os.geteuid() != 0:
         skip("a network namespace needs root")
@@ -416,6 +522,13 @@ def main():
         import selenium  # noqa: F401
     except ImportError:
         skip("python3-selenium is missing")
+    if kind == "linux":
+        if not shutil.which("dbus-daemon") or not os.path.exists(AT_SPI_BUS_LAUNCHER):
+            skip("dbus-daemon or at-spi2-core is missing")
+        try:
+            import pyatspi  # noqa: F401
+        except ImportError:
+            skip("python3-pyatspi is missing")
 
     profile = tempfile.mkdtemp(prefix="songhuo-phone-")
     with contextlib.ExitStack() as stack:
@@ -423,8 +536,11 @@ def main():
         network = Network()
         stack.callback(network.close)
         if kind == "linux":
+            access = accessibility_bus(stack)
             counter = Counter(network, lambda folder: [program, "--data-dir", folder],
-                              lambda folder, out, *customer: [desk_csv, folder, out, *customer], fixtures)
+                              lambda folder, out, *customer: [desk_csv, folder, out, *customer],
+                              lambda title: ([sys.executable, os.path.join(HERE, "window_text.py"), title], access),
+                              fixtures, access)
         else:
             prefix = wine_prefix(network)
             environment = {"WINEPREFIX": prefix, "WINEDEBUG": "-all", "LANG": "zh_CN.UTF-8"}
@@ -432,6 +548,7 @@ def main():
             counter = Counter(network, lambda folder: [wine, program, "--data-dir", windows_path(folder)],
                               lambda folder, out, *customer: network.inside(
                                   wine, desk_csv, windows_path(folder), windows_path(out), *customer),
+                              lambda title: (network.inside(wine, window_text, title.encode().hex()), environment),
                               fixtures, environment)
         stack.callback(counter.close)
         phone = Phone(profile)
@@ -442,6 +559,21 @@ def main():
             phone.tell()
             raise
     print("the phones' page: every case passed")
+
+
+def accessibility_bus(stack):
+    """A D-Bus session of the test's own, in a folder of its own, for the Qt program's accessibility: AT-SPI's
+    bus is started on it when the program asks, and its widgets are read there as a screen reader reads
+    them. The environment the program and the reader share; everything goes with the session."""
+    folder = tempfile.mkdtemp(prefix="songhuo-session-")
+    stack.callback(shutil.rmtree, folder, ignore_errors=True)
+    environment = {"XDG_RUNTIME_DIR": folder, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1",
+                            f"--address=unix:path={folder}/bus"], stdout=subprocess.PIPE, text=True,
+                           env=dict(os.environ, **environment))
+    stack.callback(lambda: (bus.terminate(), bus.wait()))
+    environment["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+    return environment
 
 
 def windows_path(path):
@@ -500,6 +632,7 @@ def cases(network, counter, phone, screenshots):
     assert "#pair" not in phone.driver.current_url, "a reload would pair again"
     counter.approve("送货员")
     wait_for("the driver's page after the approval", lambda: phone.screen() == "screen-driver")
+    counter.close_phones()
     assert not phone.wider_than_screen() and phone.small_targets() == [], phone.small_targets()
     # The phone's number keyboard for the quantity, its decimal one for the amount.
     assert phone.el("quantity").get_attribute("inputmode") == "numeric"
@@ -557,11 +690,16 @@ def cases(network, counter, phone, screenshots):
     assert "没有连接" in phone.text("status")
     assert [e.get("quantity", e.get("amount")) for e in phone.kept()] == ["3", "4", "6", "50.00"]
     assert len(counter.deliveries()) == 2 and counter.payments() == []
-    network.restore()
-    phone.reopen(counter.base + "/")
+    # Meanwhile at the counter: 东街饭店 looked up, its ledger and what it owes before the four.
+    counter.customer_box("djfd")
+    counter.press("按钮5")
+    wait_for("东街饭店 at the counter", lambda: counter.shown("编辑框5") == as_shown(counter, "东街饭店.ini") and
+             counter.shown("标签21") == owed_words(10 * Counter.price("东街饭店")), timeout=10)
+    phone.reopen(counter.base + "/", meanwhile=network.restore)
     wait_for("the kept entries sent", lambda: phone.kept() == [] and counter.payments())
     assert counter.deliveries()[2:] == [(c, q, "小王的手机") for c, q in entries]
     assert counter.payments() == [("东街饭店", "50.00", "现金")]
+    counter_shows_books(counter, {"东方小学": "dfxx", "东街饭店": "djfd", "西湖酒家": "xhjj"}, "东街饭店")
     # Stamped on the phone by the program's clock, not the phone's own.
     assert abs(time.time() - phone.driver.execute_script("return Date.now();") / 1000 - 3.5 * 3600) < 60
     for stamp in counter.stamps()[2:]:
@@ -581,8 +719,7 @@ def cases(network, counter, phone, screenshots):
         const two = (n) => String(n).padStart(2, '0');
         kept[1].stamp = `${old.getFullYear()}-${two(old.getMonth() + 1)}-${two(old.getDate())} 12:00:00`;
         localStorage.setItem('songhuo.pending', JSON.stringify(kept));""")
-    network.restore()
-    phone.reopen(counter.base + "/")
+    phone.reopen(counter.base + "/", meanwhile=network.restore)
     refused = "#pending-list .entry.refused"
     wait_for("both refused on their entries", lambda: len(phone.driver.find_elements("css selector", refused)) == 2)
     assert len(counter.deliveries()) == 5
@@ -595,6 +732,9 @@ def cases(network, counter, phone, screenshots):
     phone.tap_css(refused + " .again")
     wait_for("the mended entry booked", lambda: len(counter.deliveries()) == 6)
     assert counter.deliveries()[5] == ("东方小学", "2", "小王的手机")
+    # The day file that 查询当日 shows at the counter, shown anew with it.
+    wait_for("the day file anew", lambda: counter.shown("编辑框5") == as_shown(counter, f"{today()[0]}.ini"),
+             timeout=10)
     phone.tap_css(refused + " .drop")
     phone.driver.switch_to.alert.accept()
     wait_for("nothing kept", lambda: phone.kept() == [] and phone.pending_count() == 0)
@@ -677,6 +817,57 @@ def cases(network, counter, phone, screenshots):
     assert "已被取消" in phone.text("screen-revoked")
     assert not phone.shown("delivery-form")
     assert snapshot(counter.folder) == before
+
+
+def yuan(fen):
+    """Fen as the counter writes yuan: 1,234.50, a minus sign before a debt in the customer's favour."""
+    return ("-" if fen < 0 else "") + f"{abs(fen) // 100:,}.{abs(fen) % 100:02d}"
+
+
+def as_shown(counter, name):
+    """A file of the data folder as the details box shows it."""
+    with open(os.path.join(counter.folder, name), "rb") as f:
+        return f.read().decode("gbk").replace("\r\n", "\n")
+
+
+def owed_words(owed):
+    """What the owed label says of a customer owing so many fen, a balance in its favour as such."""
+    return f"预存余额：{yuan(-owed)}" if owed < 0 else f"应收：{yuan(owed)}"
+
+
+def counter_shows_books(counter, customers, looked_up):
+    """The counter's main window showing what the phone booked, read from its real controls: the day total
+    of the date it shows; the customer it showed before (looked_up) shown anew with no click; each customer
+    (by the initials given) offered by the customer box's list, its ledger shown by 查询 as the file holds it
+    and the owed label with what the files make it owe, to the fen; and 查询当日 showing the day file."""
+    day, month = today()
+    quantity = {}
+    for customer, q, _ in counter.deliveries():
+        quantity[customer] = quantity.get(customer, 0) + int(q)
+    paid = {}
+    for customer, amount, _ in counter.payments():
+        paid[customer] = paid.get(customer, 0) + round(float(amount) * 100)
+    try:
+        def shows(customer):
+            words = owed_words(quantity[customer] * Counter.price(customer) - paid.get(customer, 0))
+            wait_for(f"{customer}'s ledger and {words}", lambda: counter.shown("编辑框5") == as_shown(
+                counter, f"{customer}.ini") and counter.shown("标签21") == words, timeout=10)
+
+        wait_for("the day total of today's deliveries", lambda: counter.shown("编辑框17") == str(
+            sum(quantity.values())), timeout=10)
+        shows(looked_up)
+        for customer, initials in customers.items():
+            offered = counter.customer_box(initials)
+            assert offered[0] == customer, (initials, offered)
+            counter.press("按钮5")
+            shows(customer)
+            assert counter.shown("标签20") == "", f"{customer} shown as 新客户"
+        counter.press("按钮1")
+        wait_for("the day file", lambda: counter.shown("编辑框5") == as_shown(counter, f"{day}.ini"), timeout=10)
+    except AssertionError:
+        for control in counter.controls():
+            print("the main window:", control, file=sys.stderr)
+        raise
 
 
 def snapshot(folder):
