@@ -2,6 +2,8 @@
 // totals what the customer now owes. The accounts stand above the delivery
 // bookkeeping, so the two meet here, in the program, and not inside the
 // delivery.
+#include <optional>
+
 #include "accounts/operations.h"
 #include "containers/container_settings.h"
 #include "containers/movement_logs.h"
@@ -30,6 +32,36 @@ std::optional<std::int64_t> returnedCount(Runtime& rt, const LoggedDelivery& lin
     return n;
 }
 
+// The settings as followQuantity last read them, with their file's stamp
+// taken under the folder's lock just before, where that stamp tells the
+// bytes (as a kept log's does: platform/grown_file.h). Typing into the boxes
+// again, keystroke after keystroke, reads them again only where the stamp
+// moved, and takes no lock where it did not. The window's thread alone types.
+struct FollowedSettings {
+    Path path;
+    FileStamp stamp;
+    ContainerSettings settings;
+};
+std::optional<FollowedSettings> followed;
+
+bool usesContainers(Runtime& rt, const Text& customer) {
+    const Path path = containerSettingsPath(rt.runDirectory());
+    const FileStamp now = fileStamp(path);
+    // A business that uses none has no settings file.
+    if (!now.exists) return false;
+    if (followed && followed->stamp == now && followed->path == path) return followed->settings.usedBy(customer);
+    followed.reset();
+    StagedFiles files = rt.stageFiles();
+    files.holdLock();
+    const FileStamp stamp = fileStamp(path);
+    ContainerSettings settings = readContainerSettings(files, rt.runDirectory());
+    const bool used = settings.usedBy(customer);
+    if (stamp.exists && (stampSettled(stamp) || stampHasFineTimes(stamp))) {
+        followed = FollowedSettings{path, stamp, std::move(settings)};
+    }
+    return used;
+}
+
 }  // namespace
 
 // What the delivery would book shows in 收回 before it is booked: for a
@@ -38,10 +70,11 @@ std::optional<std::int64_t> returnedCount(Runtime& rt, const LoggedDelivery& lin
 // or more come back, the count the operator types there, kept from then on
 // whatever the quantity becomes, until the delivery is booked or the box is
 // emptied. A customer without containers keeps an empty box, as it always
-// had. The settings are read afresh each time, under the folder's lock:
-// another copy of the program may have turned a customer's containers on. A
-// business that uses none has no settings file, and its boxes are typed
-// into without the folder's lock taken or a file read, as they always were.
+// had. The settings are checked against their file each time: another copy
+// of the program may have turned a customer's containers on; they are read
+// again, under the folder's lock, where its stamp moved. A business that
+// uses none has no settings file, and its boxes are typed into without the
+// folder's lock taken or a file read, as they always were.
 // Under an operation's lock (a box set while it runs) the box is left as it
 // is: taking the lock again would wait for itself.
 void followQuantity(Runtime& rt) {
@@ -50,10 +83,8 @@ void followQuantity(Runtime& rt) {
     Text follows;
     const std::optional<Text> customer = rt.getText(m::编辑框1);
     const std::optional<Text> quantity = rt.getText(m::编辑框13);
-    if (customer && !customer->empty() && quantity && parseCount(*quantity) &&
-        fileStamp(containerSettingsPath(rt.runDirectory())).exists) {
-        StagedFiles files = rt.stageFiles();
-        if (readContainerSettings(files, rt.runDirectory()).usedBy(*customer)) follows = *quantity;
+    if (customer && !customer->empty() && quantity && parseCount(*quantity) && usesContainers(rt, *customer)) {
+        follows = *quantity;
     }
     if (rt.getText(m::编辑框18) == follows) return;
     box.following = true;

@@ -405,5 +405,29 @@ TEST_F(ContainersTest, ALineAppendedUnreadLeavesNoOtherChangeOfItsFileUnseen) {
     EXPECT_EQ(shown(m::标签23), "在外 5 桶，押金 0.00，欠桶 5");
 }
 
+// The box 收回 follows the quantity by the settings as their file stands at
+// each keystroke: turned off by another copy, then on again by hand in place
+// (the same size) a moment later, each is seen at the next key.
+TEST_F(ContainersTest, TheReturnedBoxFollowsTheSettingsAsTheirFileStands) {
+    useContainers({"东街饭店"});
+    host.type(m::编辑框1, "东街饭店");
+    host.type(m::编辑框13, "3");
+    EXPECT_EQ(shown(m::编辑框18), "3");
+    {
+        StagedFiles files = rt.stageFiles();
+        stageContainersFor(files, dir.path(), gbk("东街饭店"), false);
+        ASSERT_EQ(files.commit(), std::nullopt);
+    }
+    host.type(m::编辑框13, "4");
+    EXPECT_EQ(shown(m::编辑框18), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // past a step of the file system's clock
+    const fs::path settings = dir / u8"账款" / u8"桶.ini";
+    std::string bytes = readBytes(settings);
+    bytes.replace(bytes.find(gbk("东街饭店=否")), gbk("东街饭店=否").size(), gbk("东街饭店=是"));
+    writeBytes(settings, bytes);
+    host.type(m::编辑框13, "5");
+    EXPECT_EQ(shown(m::编辑框18), "5");
+}
+
 }  // namespace
 }  // namespace songhuo
