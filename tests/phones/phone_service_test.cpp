@@ -135,6 +135,18 @@ TEST_F(PhoneTest, ACustomerAPhoneBooksFirstIsKnownAtOnceToTheCustomerBoxes) {
     EXPECT_EQ(shown(m::标签20), "新客户") << "df names no ledger";
     host.pressKey(m::编辑框1, kEnterKey);
     EXPECT_EQ(shown(m::编辑框1), "东方小学");
+
+    // The customer box of 收款…, open over the main window, as well.
+    host.whileModal = [&](MemoryHost& h) {
+        host.type(payment_window::编辑框1, "东方");
+        host.pressKey(payment_window::编辑框1, kDownKey);
+        EXPECT_EQ(post("/api/delivery", delivery("d4", "2024-05-07 10:00:00", "东方", "1"), key).status, 200);
+        EXPECT_EQ(host.choices(payment_window::编辑框1)->rows, (Rows{"东方", "东方村", "东方饭店", "东方小学"}));
+        EXPECT_EQ(host.choices(payment_window::编辑框1)->highlighted, 1);
+        h.requestClose(WindowId::Payment);
+    };
+    host.click(m::按钮9);
+    host.whileModal = nullptr;
     EXPECT_TRUE(host.messages.empty());
 }
 
