@@ -6,20 +6,26 @@
 # of a customer in credit after a delivery (docs/credit.png), the owed
 # label with the largest figure (docs/owed.png), 水票… and 回桶/押金… with
 # the main window after a delivery of containers and tickets
-# (docs/tickets.png, docs/containers.png, docs/containers-main.png),
+# (docs/tickets.png, docs/containers.png, docs/containers-main.png), the
+# receivables with the columns of what the customers hold and the preview
+# of a delivery note with containers and tickets
+# (docs/receivables-containers.png, docs/delivery-note-containers.png),
 # 手机… with its QR code and two phones (docs/phones.png); the Windows
 # program's as docs/windows-*.png, and the Windows program's delivery note
 # on a system without a PDF printer
 # (docs/windows-delivery-note-without-pdf.png). The cases are the disabled ones
 # named *ShownForThePicture. Qt's windows on a virtual screen with a window
 # manager drawing their frames; the Win32 windows under Wine, which draws
-# its own.
+# its own. Names after the two programs take only those pictures
+# (tickets containers: docs/tickets.png, docs/windows-tickets.png and the
+# same of containers), leaving the others as they are.
 #   docs/window-pictures.sh build-test/tests/qt/songhuo_qt_tests \
-#       build-windows-test/tests/win32/songhuo_win32_tests.exe
+#       build-windows-test/tests/win32/songhuo_win32_tests.exe [NAME ...]
 # Needs xvfb-run, openbox, wine and imagemagick.
 set -eu
 qt=$(realpath "$1")
 win32=$(realpath "$2")
+shift 2
 docs=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 # set -e holds within the trap too: a wineserver -k that finds no server
@@ -27,8 +33,15 @@ work=$(mktemp -d)
 # nor become the script's status, which stays that of the work.
 trap 'status=$?; wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; rm -rf "$work"; exit $status' EXIT
 cd "$work"
-pictures="import month-statements month-statements-done credit owed tickets containers containers-main phones"
+pictures="import month-statements month-statements-done credit owed tickets containers containers-main
+    receivables-containers delivery-note-containers phones"
 windows_only="delivery-note-without-pdf"
+if [ $# -gt 0 ]; then
+    chosen=" $* "
+    pick() { for p in "$@"; do case "$chosen" in *" $p "*) printf '%s ' "$p" ;; esac; done; }
+    pictures=$(pick $pictures)
+    windows_only=$(pick $windows_only)
+fi
 cat > qt.sh <<'INNER'
 #!/bin/sh
 openbox >/dev/null 2>&1 &

@@ -103,13 +103,15 @@ const std::array kContainerControls{
     with(edit(c::编辑框5, kTop, {88, 144, 200, 24}, 4), onKey(enterDoes<recordContainerMove>)),
     button(c::按钮1, kTop, {88, 180, 96, 28}, "确定", 5, recordContainerMove),
     button(c::按钮2, kTop, {192, 180, 96, 28}, "记为期初", 6, recordContainerOpening),
-    // What was recorded and what the customer now holds.
-    edit(c::编辑框6, kTop, {16, 220, 400, 24}, 10, M::ReadOnly),
-    label(c::标签6, kTop, {16, 260, 64, 24}, "桶的名称："),
-    edit(c::编辑框7, kTop, {88, 260, 80, 24}, 7),
-    label(c::标签7, kTop, {176, 260, 64, 24}, "每桶押金："),
-    with(edit(c::编辑框8, kTop, {248, 260, 80, 24}, 8), onKey(enterDoes<saveContainerSettings>)),
-    button(c::按钮3, kTop, {336, 260, 80, 24}, "保存设置", 8, saveContainerSettings),
+    // What was recorded and what the customer now holds: three lines, as
+    // under the payment's boxes, so that a long name with the largest
+    // figures shows whole.
+    with(edit(c::编辑框6, kTop, {16, 220, 400, 60}, 10, M::ReadOnly), [](ControlForm& f) { f.multiLine = true; }),
+    label(c::标签6, kTop, {16, 296, 64, 24}, "桶的名称："),
+    edit(c::编辑框7, kTop, {88, 296, 80, 24}, 7),
+    label(c::标签7, kTop, {176, 296, 64, 24}, "每桶押金："),
+    with(edit(c::编辑框8, kTop, {248, 296, 80, 24}, 8), onKey(enterDoes<saveContainerSettings>)),
+    button(c::按钮3, kTop, {336, 296, 80, 24}, "保存设置", 8, saveContainerSettings),
 };
 
 namespace t = ticket_window;
@@ -138,8 +140,9 @@ const std::array kTicketControls{
     button(t::按钮1, kTop, {72, 212, 96, 28}, "售出水票", 7, sellTickets),
     button(t::按钮2, kTop, {176, 212, 56, 28}, "退票", 8, refundTickets),
     button(t::按钮3, kTop, {240, 212, 96, 28}, "记为期初", 9, recordOpeningTickets),
-    // What was recorded, the tickets left and what the customer now owes.
-    edit(t::编辑框8, kTop, {16, 252, 400, 24}, 10, M::ReadOnly),
+    // What was recorded, the tickets left and what the customer now owes,
+    // on three lines as the containers' are.
+    with(edit(t::编辑框8, kTop, {16, 252, 400, 60}, 10, M::ReadOnly), [](ControlForm& f) { f.multiLine = true; }),
 };
 
 }  // namespace
@@ -150,10 +153,10 @@ const WindowForm PaymentWindow{WindowId::Payment, "收款", {120, 120, 380, 296}
 const WindowForm PriceWindow{WindowId::Price, "单价", {120, 120, 432, 372}, true, onPriceWindowCreated, nullptr,
                              kPriceControls};
 
-const WindowForm ContainerWindow{WindowId::Containers, "回桶/押金", {120, 120, 432, 300}, true,
+const WindowForm ContainerWindow{WindowId::Containers, "回桶/押金", {120, 120, 432, 336}, true,
                                  onContainerWindowCreated, nullptr, kContainerControls};
 
-const WindowForm TicketWindow{WindowId::Tickets, "水票", {120, 120, 432, 292}, true, onTicketWindowCreated, nullptr,
+const WindowForm TicketWindow{WindowId::Tickets, "水票", {120, 120, 432, 328}, true, onTicketWindowCreated, nullptr,
                               kTicketControls};
 
 }  // namespace songhuo

@@ -70,7 +70,8 @@ inline constexpr ControlId 按钮15{WindowId::Main, "按钮15"};
 inline constexpr ControlId 按钮16{WindowId::Main, "按钮16"};
 // 手机…, right under the group 账款.
 inline constexpr ControlId 按钮17{WindowId::Main, "按钮17"};
-// 收回: the empties taken back with a delivery; empty, as many as it sends.
+// 收回: the empties taken back with a delivery, the quantity while it
+// follows it; empty, as many as it sends.
 inline constexpr ControlId 标签22{WindowId::Main, "标签22"};
 inline constexpr ControlId 编辑框18{WindowId::Main, "编辑框18"};
 // After a delivery: the customer's containers, and its tickets.

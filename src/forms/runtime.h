@@ -43,6 +43,16 @@ struct Globals {
     };
     std::optional<Delivery> lastDelivery;
 
+    // The main window's box 收回 (program/deliver.cpp): whether it holds a
+    // count the operator typed there, which it keeps, rather than the
+    // quantity it follows; and whether the program is just now setting it
+    // to the quantity, which is no typing of the operator's.
+    struct ReturnedBox {
+        bool typed = false;
+        bool following = false;
+    };
+    ReturnedBox returnedBox;
+
     // Whose figures the main window shows, so that an entry booked while
     // they show (a phone's) is shown there at once instead of leaving them
     // as they were: the customer whose ledger the details box shows, or the

@@ -42,13 +42,16 @@ void loadCustomerNames(Runtime& rt) {
 }
 
 // Every change of the text, typed or set by an operation: the list of the
-// names that match it, none highlighted, and the hint where no ledger has
-// this name. The folder is listed only where it changed since the last
-// look (another copy of the program made a ledger).
+// names that match it, none highlighted, the hint where no ledger has this
+// name, and the box 收回 for this customer. The folder is listed only where
+// it changed since the last look (another copy of the program made a
+// ledger).
 void customerChanged(Runtime& rt) {
     if (!rt.names) return;
     offerCustomers(rt, m::编辑框1);
     showNewCustomerHint(rt);
+    // Another customer may use containers, or none.
+    followQuantity(rt);
 }
 
 void customerChosen(Runtime& rt, int row) { takeCustomer(rt, kMainCustomer, row); }

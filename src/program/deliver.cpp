@@ -3,11 +3,13 @@
 // bookkeeping, so the two meet here, in the program, and not inside the
 // delivery.
 #include "accounts/operations.h"
+#include "containers/container_settings.h"
 #include "containers/movement_logs.h"
 #include "delivery/delivery_input.h"
 #include "delivery/operations.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "program/handlers.h"
 
@@ -29,6 +31,42 @@ std::optional<std::int64_t> returnedCount(Runtime& rt, const LoggedDelivery& lin
 }
 
 }  // namespace
+
+// What the delivery would book shows in 收回 before it is booked: for a
+// customer whose deliveries go out in containers, as many empties back as
+// the quantity sends, a swap, which costs the operator no key; where fewer
+// or more come back, the count the operator types there, kept from then on
+// whatever the quantity becomes, until the delivery is booked or the box is
+// emptied. A customer without containers keeps an empty box, as it always
+// had. The settings are read afresh each time, under the folder's lock:
+// another copy of the program may have turned a customer's containers on. A
+// business that uses none has no settings file, and its boxes are typed
+// into without the folder's lock taken or a file read, as they always were.
+// Under an operation's lock (a box set while it runs) the box is left as it
+// is: taking the lock again would wait for itself.
+void followQuantity(Runtime& rt) {
+    Globals::ReturnedBox& box = rt.globals.returnedBox;
+    if (box.typed || StagedFiles::lockHeldOnThisThread()) return;
+    Text follows;
+    const std::optional<Text> customer = rt.getText(m::编辑框1);
+    const std::optional<Text> quantity = rt.getText(m::编辑框13);
+    if (customer && !customer->empty() && quantity && parseCount(*quantity) &&
+        fileStamp(containerSettingsPath(rt.runDirectory())).exists) {
+        StagedFiles files = rt.stageFiles();
+        if (readContainerSettings(files, rt.runDirectory()).usedBy(*customer)) follows = *quantity;
+    }
+    if (rt.getText(m::编辑框18) == follows) return;
+    box.following = true;
+    rt.setText(m::编辑框18, follows);
+    box.following = false;
+}
+
+// A change that is not the quantity followed is the operator's: a count
+// typed is kept; an emptied box follows the quantity again.
+void returnedChanged(Runtime& rt) {
+    Globals::ReturnedBox& box = rt.globals.returnedBox;
+    if (!box.following) box.typed = !isEmptyBox(rt, m::编辑框18);
+}
 
 void deliverQuantity(Runtime& rt) {
     // Show after a delivery recorded, and only then.
@@ -53,7 +91,9 @@ void deliverQuantity(Runtime& rt) {
         },
         alongside);
     if (!recorded) return;
+    // The next delivery's 收回 follows its quantity again.
     rt.setText(m::编辑框18, {});
+    rt.globals.returnedBox.typed = false;
     // The containers on one line, the tickets on the next.
     rt.setText(m::标签23, held.containers.empty() ? held.tickets : held.containers);
     if (!held.containers.empty()) rt.setText(m::标签24, held.tickets);

@@ -56,13 +56,15 @@ const std::array kMainControls{
         c.onChange = quantityChanged;
     }),
     button(m::按钮4, kTop, {240, 65, 96, 24}, "数量增加", 4, deliverQuantity),
-    // The empties a delivery takes back, where they are not as many as it
-    // sends (a swap leaves the box empty), right of the quantity's button;
-    // below it what the customer then holds. Tab reaches the box last, so
-    // that the way from box to box stays as it always was.
+    // The empties a delivery takes back, right of the quantity's button:
+    // the quantity itself while it is typed (a swap costs no key), changed
+    // only where fewer or more come back; below it what the customer then
+    // holds. Tab reaches the box last, so that the way from box to box
+    // stays as it always was.
     label(m::标签22, kTop, {344, 66, 40, 20}, "收回："),
     with(edit(m::编辑框18, kTop, {384, 64, 56, 24}, 1113, M::Integer), [](ControlForm& c) {
         c.onKeyDown = quantityKeyDown;
+        c.onChange = returnedChanged;
     }),
     label(m::标签23, kTop, {340, 100, 128, 20}, ""),
     label(m::标签24, kTop, {340, 120, 128, 16}, ""),

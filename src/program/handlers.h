@@ -41,8 +41,13 @@ void deliverQuantity(Runtime& rt);
 void customerChanged(Runtime& rt);
 void customerChosen(Runtime& rt, int row);
 void customerQuery(Runtime& rt);
-// The quantity box's content-changed event: figures change only when an
-// operation runs.
+// The quantity box's content-changed event: the box 收回 follows the
+// quantity; figures change only when an operation runs.
 void quantityChanged(Runtime& rt);
+// The box 收回: it shows the quantity for a customer whose deliveries go out
+// in containers, as long as the operator has not typed a count of its own
+// there (returnedChanged tells); empty for any other customer.
+void followQuantity(Runtime& rt);
+void returnedChanged(Runtime& rt);
 
 }  // namespace songhuo

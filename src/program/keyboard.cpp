@@ -51,6 +51,6 @@ void quantityKeyDown(Runtime& rt, std::int32_t key, std::int32_t) {
     if (key == kEnterKey) deliverQuantity(rt);
 }
 
-void quantityChanged(Runtime&) {}
+void quantityChanged(Runtime& rt) { followQuantity(rt); }
 
 }  // namespace songhuo

@@ -116,7 +116,10 @@ void ReportWindow::layOut() {
 
 // Each column as wide as its widest cell, and the room left over shared out
 // in the same proportion, as the Qt table does; where the cells need more
-// than the list's width, the list scrolls sideways rather than clip them.
+// than the list's width, the room between them gives way first, down to a
+// quarter of itself, and only beyond that the list scrolls sideways rather
+// than clip them (the receivables with the columns of what the customers
+// hold are a little wider than the list at first).
 // A row label wider than its column (本月送货金额 under 日期) is not
 // measured: it stands in a row whose other cells are mostly empty.
 void ReportWindow::setColumns() {
@@ -153,12 +156,18 @@ void ReportWindow::setColumns() {
     int total = 0;
     for (const int n : natural) total += n;
     // Shared by running sums, so that the widths add up to the list's exactly.
+    const int texts = total - count * padding;
+    const bool closer = total > inside.right && texts + count * (padding / 4) <= inside.right;
     int before = 0;
     for (int c = 0; c < count; ++c) {
         const int n = natural[static_cast<std::size_t>(c)];
-        const int width = total < inside.right
-                              ? MulDiv(before + n, inside.right, total) - MulDiv(before, inside.right, total)
-                              : n;
+        int width = n;
+        if (total < inside.right) {
+            width = MulDiv(before + n, inside.right, total) - MulDiv(before, inside.right, total);
+        } else if (closer) {
+            const int room = inside.right - texts;
+            width = n - padding + MulDiv(c + 1, room, count) - MulDiv(c, room, count);
+        }
         ListView_SetColumnWidth(list, c, width);
         before += n;
     }

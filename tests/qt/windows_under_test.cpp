@@ -289,14 +289,28 @@ public:
     void savePicture(WindowId window, const std::filesystem::path& path) override {
         FormWindow* w = host_.window(window);
         ASSERT_TRUE(w);
+        saveFramed(w, path);
+    }
+    void saveReportPicture(Report report, const std::filesystem::path& path) override {
+        ReportWindow* w = open(report);
+        ASSERT_TRUE(w);
+        saveFramed(w, path);
+    }
+    void saveNotePicture(const std::filesystem::path& path) override {
+        DeliveryNoteWindow* w = host_.deliveryNoteWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        saveFramed(w, path);
+    }
+
+private:
+    // The screen's pixels under the window's frame, once it is drawn.
+    static void saveFramed(QWidget* w, const std::filesystem::path& path) {
         QTest::qWait(1500);
         const QRect frame = w->frameGeometry();
         QPixmap picture = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         if (picture.isNull()) picture = w->grab();
         EXPECT_TRUE(picture.save(QString::fromStdString(path.string() + ".png")));
     }
-
-private:
     ReportWindow* open(Report report) const {
         ReportWindow* w = nullptr;
         if (report == Report::Statement) w = host_.statementWindow();

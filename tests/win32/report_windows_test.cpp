@@ -22,6 +22,7 @@
 #include "win32/report_windows.h"
 #include "metafile_pages.h"
 #include "month_end/month_statements.h"
+#include "platform/text.h"
 #include "win32/fonts.h"
 #include "win32/statement_window.h"
 #include "win32/wide_text.h"
@@ -205,6 +206,33 @@ TEST_F(NativeReportWindowsTest, TheReceivablesColumnsFitTheList) {
     ASSERT_TRUE(window);
     ASSERT_EQ(listRows(window->control(ReceivablesWindow::kList)).size(), 3u);
     expectColumnsFit(window->control(ReceivablesWindow::kList), receivablesView(window->receivables()));
+}
+
+// With the columns of what the customers hold (在外桶数, 押金, 水票余), the
+// table is wider than the list would hold with the room it leaves between
+// columns: that room gives way first, and nothing scrolls or is cut off.
+TEST_F(NativeReportWindowsTest, TheReceivablesColumnsWithContainersAndTicketsFitTheList) {
+    putAccounts(dir.path());
+    const fs::path accounts = dir / u8"账款";
+    fs::create_directories(accounts / u8"桶流水");
+    fs::create_directories(accounts / u8"水票流水");
+    writeBytes(accounts / u8"桶.ini", *encodeGbk("[桶]\r\n名称=桶\r\n每桶押金=30.00\r\n[用桶客户]\r\n东街饭店=是\r\n德记茶餐厅=是\r\n"));
+    writeBytes(accounts / u8"桶流水" / u8"2024年5月.csv",
+               "\xEF\xBB\xBF日期,录入时间,客户,项目,送出,收回,押金,备注\r\n"
+               "2024年5月7日,2024-05-07 09:30:00,东街饭店,送货,3,0,0.00,\r\n"
+               "2024年5月7日,2024-05-07 09:31:00,东街饭店,押金,0,0,90.00,\r\n"
+               "2024年5月7日,2024-05-07 09:33:00,德记茶餐厅,期初,7,0,120.00,\r\n");
+    writeBytes(accounts / u8"水票流水" / u8"2024年5月.csv",
+               "\xEF\xBB\xBF日期,录入时间,客户,项目,张数,赠送,金额,方式,备注\r\n"
+               "2024年5月7日,2024-05-07 09:32:00,东街饭店,购买,20,2,70.00,记账,\r\n"
+               "2024年5月7日,2024-05-07 09:34:00,德记茶餐厅,购买,10,0,30.00,记账,\r\n");
+    showReceivablesWindow(rt, "2024年5月31日");
+    pump();
+    ReceivablesWindow* window = ReceivablesWindow::open();
+    ASSERT_TRUE(window);
+    const ReportView view = receivablesView(window->receivables());
+    ASSERT_EQ(view.columns.size(), 13u);
+    expectColumnsFit(window->control(ReceivablesWindow::kList), view);
 }
 
 // The width of a page's text as GDI sets it at 300 pixels to the inch, in

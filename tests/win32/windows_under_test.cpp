@@ -361,6 +361,14 @@ public:
         ASSERT_TRUE(w);
         testing::savePicture(w->handle(), path);
     }
+    void saveReportPicture(Report report, const std::filesystem::path& path) override {
+        testing::savePicture(window(report).handle(), path);
+    }
+    void saveNotePicture(const std::filesystem::path& path) override {
+        DeliveryNoteWindow* w = DeliveryNoteWindow::open();
+        ASSERT_TRUE(w);
+        testing::savePicture(w->handle(), path);
+    }
 
     bool waitFor(const std::function<bool()>& condition) override {
         for (int i = 0; i < 2000 && !condition(); ++i) testing::pump(5);

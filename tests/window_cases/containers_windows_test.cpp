@@ -9,6 +9,7 @@
 
 #include "forms/controls.h"
 #include "forms/runtime.h"
+#include "platform/text.h"
 #include "program/forms.h"
 #include "support/files.h"
 #include "window_cases/windows_under_test.h"
@@ -46,6 +47,55 @@ protected:
             windows->type(price);
             windows->press(Key::Enter);
         });
+    }
+
+    // 水票…: a sale of tickets, paid in the way given (the way box holds
+    // 现金 at first).
+    void sellTickets(std::string_view customer, std::string_view count, std::string_view free,
+                     std::string_view price, std::string_view way) {
+        windows->inModalWindow("按钮16", WindowId::Tickets, [&] {
+            windows->type(customer);
+            for (std::string_view typed : {std::string_view(), count, free, price}) {
+                windows->press(Key::Enter);
+                windows->type(typed);
+            }
+            windows->press(Key::Enter);
+            windows->retype(way);
+            windows->press(Key::Enter);
+            windows->press(Key::Enter);
+        });
+    }
+    // 回桶/押金…: whose deliveries go out in containers, at the deposit each.
+    void useContainers(std::string_view depositEach, std::initializer_list<std::string_view> customers) {
+        windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+            windows->click(WindowId::Containers, "编辑框8");
+            windows->retype(depositEach);
+            windows->press(Key::Enter);
+            for (std::string_view customer : customers) {
+                windows->click(WindowId::Containers, "编辑框1");
+                windows->retype(customer);
+                windows->click(WindowId::Containers, "按钮4");
+            }
+        });
+    }
+    // 回桶/押金…: a deposit received without containers back.
+    void receiveDeposit(std::string_view customer, std::string_view yuan) {
+        windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+            windows->click(WindowId::Containers, "编辑框1");
+            windows->retype(customer);
+            windows->press(Key::Enter);
+            windows->press(Key::Enter);
+            windows->press(Key::Enter);
+            windows->type(yuan);
+            windows->press(Key::Enter);
+            windows->press(Key::Enter);
+        });
+    }
+    // A delivery with the empties typed into 收回 before the quantity.
+    void deliverTakingBack(std::string_view customer, std::string_view quantity, std::string_view returned) {
+        windows->click(WindowId::Main, "编辑框18");
+        windows->retype(returned);
+        deliver(customer, quantity);
     }
 
     TempDir dir;
@@ -111,7 +161,7 @@ TEST_F(ContainersWindowsTest, ContainersOutBackAndTheirDeposit) {
         EXPECT_EQ(shown(kContainers, "编辑框6"), "已保存：东街饭店送货用桶。");
     });
     // The first delivery: none come back. The next is a swap: the box
-    // 收回 stays empty.
+    // 收回 shows the quantity.
     windows->click(WindowId::Main, "编辑框18");
     windows->type("0");
     deliver("东街饭店", "3");
@@ -172,6 +222,89 @@ TEST_F(ContainersWindowsTest, ContainersOutBackAndTheirDeposit) {
               "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,2,2,0.00,\r\n");
 }
 
+// The box 收回 shows the quantity as it is typed, for a customer whose
+// deliveries go out in containers, until the operator types a count of its
+// own there, which it keeps until the delivery is booked or the box is
+// emptied; a customer without containers keeps the empty box, and the keys
+// from box to box are those of a business without them.
+TEST_F(ContainersWindowsTest, TheReturnedBoxFollowsTheQuantityUntilTheOperatorTypesThere) {
+    constexpr WindowId kMain = WindowId::Main;
+    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
+        windows->click(WindowId::Containers, "编辑框8");
+        windows->type("30.00");
+        windows->press(Key::Enter);
+        windows->click(WindowId::Containers, "编辑框1");
+        windows->type("东街饭店");
+        windows->click(WindowId::Containers, "按钮4");
+    });
+    windows->click(kMain, "编辑框1");
+    windows->type("西街面馆");
+    windows->press(Key::Enter);
+    EXPECT_EQ(windows->focusedName(kMain), "编辑框13");
+    windows->retype("6");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "");
+    windows->press(Key::Enter);
+    EXPECT_EQ(windows->focusedName(kMain), "编辑框1");
+    EXPECT_EQ(shown(kMain, "标签23"), "");
+
+    windows->type("东街饭店");
+    windows->press(Key::Enter);
+    windows->retype("1");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "1");
+    windows->type("2");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "12");
+    // Two come back: typed there, and kept whatever the quantity becomes.
+    windows->click(kMain, "编辑框18");
+    windows->retype("2");
+    windows->click(kMain, "编辑框13");
+    windows->retype("5");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "2");
+    windows->press(Key::Enter);
+    EXPECT_EQ(shown(kMain, "标签23"), "在外 3 桶，押金 0.00，欠桶 3");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "");
+    EXPECT_EQ(windows->focusedName(kMain), "编辑框1");
+
+    // The next delivery follows again: a swap costs no key.
+    windows->type("东街饭店");
+    windows->press(Key::Enter);
+    windows->retype("4");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "4");
+    windows->press(Key::Enter);
+    EXPECT_EQ(shown(kMain, "标签23"), "在外 3 桶，押金 0.00，欠桶 3");
+
+    // A count typed, then the box emptied: it follows again.
+    windows->type("东街饭店");
+    windows->press(Key::Enter);
+    windows->retype("2");
+    windows->click(kMain, "编辑框18");
+    windows->retype("1");
+    windows->click(kMain, "编辑框13");
+    windows->retype("3");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "1");
+    windows->click(kMain, "编辑框18");
+    windows->retype("");
+    windows->click(kMain, "编辑框13");
+    windows->retype("3");
+    EXPECT_EQ(shown(kMain, "编辑框18"), "3");
+    windows->click(kMain, "按钮4");
+    EXPECT_EQ(shown(kMain, "标签23"), "在外 3 桶，押金 0.00，欠桶 3");
+    EXPECT_EQ(windows->seen(), std::vector<SeenMessage>{});
+
+    EXPECT_EQ(testing::readBytes(dir / u8"东街饭店.ini"),
+              encodeGbk("[总明细]\r\n总=12\r\n[月明细]\r\n2024年5月=12\r\n"
+                        "[////////2024年5月////////]\r\n2024年5月7日=3\r\n")
+                  .value());
+    EXPECT_EQ(testing::readBytes(dir / u8"西街面馆.ini"),
+              encodeGbk("[总明细]\r\n总=6\r\n[月明细]\r\n2024年5月=6\r\n"
+                        "[////////2024年5月////////]\r\n2024年5月7日=6\r\n")
+                  .value());
+    EXPECT_EQ(testing::readBytes(dir / u8"账款" / u8"桶流水" / u8"2024年5月.csv"),
+              "\xEF\xBB\xBF日期,录入时间,客户,项目,送出,收回,押金,备注\r\n"
+              "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,5,2,0.00,\r\n"
+              "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,4,4,0.00,\r\n"
+              "2024年5月7日,2024-05-07 17:02:11,东街饭店,送货,3,3,0.00,\r\n");
+}
+
 // The pictures of the README: 水票… after the worked example's sale,
 // 回桶/押金… after a return with its deposit, and the main window after a
 // delivery to a customer with both.
@@ -216,6 +349,58 @@ TEST_F(ContainersWindowsTest, DISABLED_TheTicketsAndContainersWindowsShownForThe
     deliver("东街饭店", "3");
     ASSERT_EQ(shown(WindowId::Main, "标签24"), "水票余 14 张");
     windows->savePicture(WindowId::Main, folder / "containers-main");
+}
+
+// The pictures of the README: the receivables with the columns of what the
+// customers hold, and the note of a delivery with containers and tickets.
+// 东街饭店 is the worked example (at 3.50, 20 + 2 tickets for 70.00 in cash,
+// 5 delivered, then 18: one unit priced); 西湖酒家 holds 3 containers with
+// 90.00 of deposit for them; 德记茶餐厅 holds containers beyond its deposit
+// and tickets, and its second delivery takes fewer empties back than it
+// sends: the note's.
+TEST_F(ContainersWindowsTest, DISABLED_TheReceivablesAndTheNoteWithContainersAndTicketsShownForThePicture) {
+    const char* pictures = std::getenv("SONGHUO_PICTURES");
+    ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
+    const std::filesystem::path folder(pictures);
+    windows->inModalWindow("按钮10", WindowId::Price, [&] {
+        windows->click(WindowId::Price, "编辑框5");
+        windows->retype("鑫盛配送");
+        windows->press(Key::Enter);
+        windows->retype("0571-88886666");
+        windows->press(Key::Enter);
+    });
+    priceFromTheFirst("", "3.00");
+    priceFromTheFirst("东街饭店", "3.50");
+    useContainers("30.00", {"西湖酒家", "德记茶餐厅"});
+
+    sellTickets("东街饭店", "20", "2", "70.00", "现金");
+    deliver("东街饭店", "5");
+    deliver("东街饭店", "18");
+    ASSERT_EQ(shown(WindowId::Main, "标签21"), "应收：3.50");
+
+    deliverTakingBack("西湖酒家", "3", "0");
+    receiveDeposit("西湖酒家", "90.00");
+
+    deliverTakingBack("德记茶餐厅", "6", "0");
+    receiveDeposit("德记茶餐厅", "120.00");
+    sellTickets("德记茶餐厅", "10", "0", "30.00", "微信");
+    windows->click(WindowId::Main, "编辑框1");
+    windows->retype("德记茶餐厅");
+    windows->press(Key::Enter);
+    windows->retype("4");
+    windows->click(WindowId::Main, "编辑框18");
+    windows->retype("3");
+    windows->click(WindowId::Main, "按钮4");
+    ASSERT_EQ(shown(WindowId::Main, "标签23"), "在外 7 桶，押金 120.00，欠桶 3");
+    ASSERT_EQ(shown(WindowId::Main, "标签24"), "水票余 6 张");
+    ASSERT_EQ(windows->seen(), std::vector<SeenMessage>{});
+
+    windows->click(WindowId::Main, "按钮12");
+    ASSERT_EQ(windows->deliveryNoteTitle(), "送货单 000001");
+    windows->saveNotePicture(folder / "delivery-note-containers");
+    windows->click(WindowId::Main, "按钮11");
+    ASSERT_TRUE(windows->reportWindow(Report::Receivables));
+    windows->saveReportPicture(Report::Receivables, folder / "receivables-containers");
 }
 
 }  // namespace

@@ -173,6 +173,9 @@ public:
     // A picture of the window with its frame, as the screen shows it, saved
     // beside the path given: PNG from Qt, BMP from Win32 (the suffix added).
     virtual void savePicture(WindowId window, const std::filesystem::path& path) = 0;
+    // The same of the open report window, and of the delivery note's preview.
+    virtual void saveReportPicture(Report report, const std::filesystem::path& path) = 0;
+    virtual void saveNotePicture(const std::filesystem::path& path) = 0;
 
     // A control of an open window as the screen shows it: its place in the
     // window's client area and the room it has for its text, in the
