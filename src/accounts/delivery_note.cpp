@@ -102,7 +102,7 @@ void addMovements(StagedFiles& files, const Path& folder, DeliveryNote& note, co
                 used += m.count;
             }
         }
-        note.tickets = "本次用水票 "_gbk + count(used) + " 张，"_gbk + ticketsLeftText(moves.ticketsAt(d.customer, *date).left);
+        note.tickets = DeliveryNote::Tickets{used, moves.ticketsAt(d.customer, *date).left};
     }
 }
 
@@ -229,6 +229,19 @@ std::variant<DeliveryNote, Text> makeDeliveryNote(StagedFiles& files, const Path
     return makeNote(files, folder, &kept, delivery);
 }
 
+Text deliveryNoteTicketsLine(const DeliveryNote& note) {
+    if (!note.tickets) return {};
+    const auto [used, left] = *note.tickets;
+    Text line = "本次用水票 "_gbk + Text(std::to_string(used)) + " 张，"_gbk;
+    // The price is the note's own, a reprint's that of its first print: the
+    // money the tickets covered is part of the amount the table shows, and
+    // said so, lest the customer read that amount as charged.
+    if (note.showPrices && note.unitPrice && used > 0) {
+        line += "抵 "_gbk + yuanGroupedText(*note.unitPrice * used) + " 元，"_gbk;
+    }
+    return line + ticketsLeftText(left);
+}
+
 bool notesShowPrices(StagedFiles& files, const Path& folder, const Text& customer) {
     return files.readIniItem(deliveryNoteCounterPath(folder), showPricesSection(), customer) != "否"_gbk;
 }
@@ -322,9 +335,9 @@ std::vector<PageItem> noteItems(const DeliveryNote& note, Area area) {
 
     // The containers and the tickets, below what is owed.
     double held = owedTop + 13;
-    for (const Text* line : {&n.containers, &n.tickets}) {
-        if (line->empty()) continue;
-        it.text(m, held, w, 6, decodeGbk(*line), 10.5);
+    for (const Text& line : {n.containers, deliveryNoteTicketsLine(n)}) {
+        if (line.empty()) continue;
+        it.text(m, held, w, 6, decodeGbk(line), 10.5);
         held += 6;
     }
 

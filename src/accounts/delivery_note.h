@@ -31,6 +31,7 @@
 // a number back either.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -65,16 +66,29 @@ struct DeliveryNote {
     std::optional<Fen> owed;
     int unpriced = 0;
     bool reprint = false;  // the delivery had its number already
-    // Where the customer has containers or tickets: what this delivery sent
-    // and took back and what the customer then holds, "本次送出 3 桶，收回 3
-    // 桶，在外 3 桶，押金 90.00"; and the tickets it used, "本次用水票 5 张，
-    // 水票余 17 张". Empty where there are none.
+    // Where the customer has containers: what this delivery sent and took
+    // back and what the customer then holds, "本次送出 3 桶，收回 3 桶，在外
+    // 3 桶，押金 90.00". Empty where there are none.
     Text containers;
-    Text tickets;
+    // Where the customer has tickets: how many this delivery used (its own
+    // lines of the tickets' log) and how many are left at the end of its
+    // booked date. The line the note shows is deliveryNoteTicketsLine's.
+    struct Tickets {
+        std::int64_t used = 0;
+        std::int64_t left = 0;
+    };
+    std::optional<Tickets> tickets;
     // 显示单价和金额: without, the note shows the quantity and the
     // signatures, no unit price, amount or balance.
     bool showPrices = true;
 };
+
+// The note's line of the tickets, empty where the customer has none:
+// "本次用水票 5 张，水票余 17 张"; where the note shows prices and the
+// delivery has one, also what the tickets paid of its amount (the price of
+// each unit they covered), which the amount above them still counts:
+// "本次用水票 5 张，抵 17.50 元，水票余 17 张".
+Text deliveryNoteTicketsLine(const DeliveryNote& note);
 
 // The customer's choice of 显示单价和金额, as the counter file holds it.
 bool notesShowPrices(StagedFiles& files, const Path& folder, const Text& customer);

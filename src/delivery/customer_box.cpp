@@ -1,10 +1,12 @@
 #include "delivery/customer_box.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "delivery/delivery_files.h"
+#include "forms/controls.h"
 #include "forms/runtime.h"
 #include "lookup/name_index.h"
 
@@ -14,10 +16,10 @@ namespace {
 // Rows the list shows at most.
 constexpr std::size_t kRows = 10;
 
-std::vector<Choice> choicesFor(const Runtime& rt, ControlId box) {
+std::vector<Choice> choicesFor(const Runtime& rt, ControlId box, std::size_t rows = kRows) {
     const std::optional<Text> typed = rt.getText(box);
     if (!typed || !rt.names) return {};
-    return rt.names->match(*typed, kRows);
+    return rt.names->match(*typed, rows);
 }
 
 }  // namespace
@@ -28,6 +30,33 @@ void offerCustomers(Runtime& rt, ControlId box) {
     const std::optional<Text> typed = rt.getText(box);
     if (typed && !typed->empty()) takeNewLedgers(rt);
     showChoiceList(rt, box, choicesFor(rt, box), -1);
+}
+
+void offerJoinedCustomer(Runtime& rt, ControlId box, const Text& joined) {
+    const std::optional<int> highlighted = rt.host().shownChoice(box);
+    if (!highlighted) return;
+    // The list as it shows is the match without the name that joined: one
+    // row more, that name taken out.
+    std::vector<Choice> now = choicesFor(rt, box, kRows + 1);
+    std::vector<Choice> before = now;
+    std::erase_if(before, [&](const Choice& c) { return c.text == joined; });
+    if (before.size() == now.size()) return;  // it does not match the text
+    if (before.size() > kRows) before.resize(kRows);
+    if (now.size() > kRows) now.resize(kRows);
+    int row = -1;
+    if (*highlighted >= 0 && static_cast<std::size_t>(*highlighted) < before.size()) {
+        const auto at = std::find(now.begin(), now.end(), before[static_cast<std::size_t>(*highlighted)]);
+        // A name pushed off the list by the one that joined leaves the text
+        // as typed highlighted, as Up from the first row does.
+        if (at != now.end()) row = static_cast<int>(at - now.begin());
+    }
+    showChoiceList(rt, box, now, row);
+}
+
+void showNewCustomerHint(Runtime& rt) {
+    const std::optional<Text> typed = rt.getText(main_window::编辑框1);
+    const bool isNew = !typed || (!typed->empty() && rt.names && !rt.names->hasCustomer(*typed));
+    rt.setText(main_window::标签20, isNew ? "新客户"_gbk : Text());
 }
 
 // The name of the row goes into the box exactly as it stands, and Enter

@@ -49,6 +49,10 @@ private:
 // them from then on. Called before the list is offered.
 void takeNewLedgers(Runtime& rt);
 
+// MainWindow's hint beside its customer box: "新客户" where no ledger has
+// the name the box holds, so that a typo is seen before it starts a ledger.
+void showNewCustomerHint(Runtime& rt);
+
 // A box that offers the customers' names as they are typed: MainWindow's
 // 编辑框1, and the customer boxes of the accounts' windows. enter: what
 // Enter does there, also once a row has been taken.
@@ -60,6 +64,12 @@ struct CustomerBox {
 // The list of the names that match the box's text, none highlighted: on
 // every change of the text.
 void offerCustomers(Runtime& rt, ControlId box);
+// A name that joined the list while a list is up under the box (a phone
+// booked the customer's first delivery): the list offered again with it
+// where it matches, the highlight kept on the name it was on, since Enter
+// and a click take the row of the list as matched now. A box with no list
+// up is left as it is.
+void offerJoinedCustomer(Runtime& rt, ControlId box, const Text& joined);
 // A click on a row: that name goes into the box, and on as Enter goes.
 void takeCustomer(Runtime& rt, const CustomerBox& box, int row);
 

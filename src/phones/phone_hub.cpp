@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "accounts/operations.h"
+#include "delivery/customer_box.h"
 #include "delivery/delivery_files.h"
 #include "delivery/delivery_log.h"
 #include "forms/controls.h"
@@ -77,8 +78,9 @@ namespace m = main_window;
 // for is read again from the files, as they now stand: the day total box
 // (the day of the date boxes), the ledger or the day file in the details
 // box, the customer's totals beside it and the owed label. Nothing the
-// operator types in is touched. The customer box's list knows the customer
-// already, through the list both share.
+// operator types in is touched. The customer boxes' lists know a new
+// customer already, through the list of names both share; a list up under a
+// box is offered again with it, and the main window's 新客户 hint follows.
 void showInMainWindow(Runtime& rt, const PhoneEntry& e) {
     const Globals::MainShown shown = rt.globals.mainShown;
     const Path folder = rt.runDirectory();
@@ -99,6 +101,13 @@ void showInMainWindow(Runtime& rt, const PhoneEntry& e) {
         }
     }
     if (shown.owedOf == e.customer) showOwed(rt, e.customer, owedToday(rt, e.customer));
+    if (e.newCustomer) {
+        for (ControlId box : {m::编辑框1, payment_window::编辑框1, price_window::编辑框1, container_window::编辑框1,
+                              ticket_window::编辑框1}) {
+            offerJoinedCustomer(rt, box, e.customer);
+        }
+        showNewCustomerHint(rt);
+    }
 }
 
 }  // namespace

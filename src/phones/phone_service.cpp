@@ -556,6 +556,9 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
     auto alongside = [&](StagedFiles& files, const LoggedDelivery& line, std::optional<InputRejection>& refusal) {
         return bookDeliveryMoves(desk.rt, files, line, toInteger(line.quantity), refusal, ticketsUsed);
     };
+    // The list of names the desk shares with the counter gains the customer
+    // whose ledger the delivery makes.
+    const std::size_t customersBefore = rt_.names ? rt_.names->customerCount() : 0;
     const bool recorded = recordDelivery(
         desk.rt,
         [&](StagedFiles& files) {
@@ -580,7 +583,10 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
         StagedFiles files = rt_.stageFiles();
         if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();
     }
-    if (onBooked) onBooked({true, yearMonth, day, desk.rt.globals.lastDelivery->customer});
+    if (onBooked) {
+        const bool newCustomer = rt_.names && rt_.names->customerCount() > customersBefore;
+        onBooked({true, yearMonth, day, desk.rt.globals.lastDelivery->customer, newCustomer});
+    }
     return ok(std::move(kept));
 }
 

@@ -55,10 +55,12 @@ inline constexpr int kWrongTokensAllowed = 5;
 inline constexpr std::int64_t kPairingPauseSeconds = 5 * 60;
 
 // What the main window shows of an entry a phone booked: a delivery (or a
-// payment) of the customer, on the day.
+// payment) of the customer, on the day; newCustomer where the delivery made
+// the customer's ledger, the first of that name.
 struct PhoneEntry {
     bool delivery = true;
     Text yearMonth, day, customer;
+    bool newCustomer = false;
 };
 
 class PhoneService {

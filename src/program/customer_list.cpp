@@ -49,9 +49,7 @@ void loadCustomerNames(Runtime& rt) {
 void customerChanged(Runtime& rt) {
     if (!rt.names) return;
     offerCustomers(rt, m::编辑框1);
-    const std::optional<Text> typed = rt.getText(m::编辑框1);
-    const bool isNew = !typed || (!typed->empty() && !rt.names->hasCustomer(*typed));
-    rt.setText(m::标签20, isNew ? "新客户"_gbk : Text());
+    showNewCustomerHint(rt);
     // Another customer may use containers, or none.
     followQuantity(rt);
 }

@@ -128,6 +128,75 @@ TEST_F(ContainersTest, TheWorkedExampleOfTicketsToTheFen) {
     EXPECT_EQ(*s.tickets, (TicketMonth{0, 22, 22, 0, 0}));
 }
 
+// The note of a delivery that used tickets keeps quantity × price in its
+// table, as the statement's rows do; where it shows prices, its tickets'
+// line says what they paid of that amount, so that it is not read as owed.
+// Without prices, or without a price, the line says the tickets only; a
+// reprint says what the first print said, whatever the price is since.
+TEST_F(ContainersTest, TheNoteSaysWhatItsTicketsPaid) {
+    price("东街饭店", "2024年5月1日", "3.50");
+    ASSERT_EQ(book(sale("2024年5月7日", "东街饭店", 20, 2, "70.00")), std::nullopt);
+    ASSERT_EQ(book(sale("2024年5月7日", "西街面馆", 10, 0, "20.00")), std::nullopt);  // no price of its own
+
+    const struct {
+        const char* customer;
+        const char* quantity;
+        const char* shown;   // with prices
+        const char* hidden;  // 显示单价和金额 cleared
+        std::optional<Fen> amount, owed;
+    } cases[] = {
+        {"东街饭店", "5", "本次用水票 5 张，抵 17.50 元，水票余 17 张", "本次用水票 5 张，水票余 17 张", fen("17.50"),
+         fen("0.00")},
+        // The 18th unit beyond the tickets left is what is owed.
+        {"东街饭店", "18", "本次用水票 17 张，抵 59.50 元，水票余 0 张", "本次用水票 17 张，水票余 0 张", fen("63.00"),
+         fen("3.50")},
+        {"西街面馆", "4", "本次用水票 4 张，水票余 6 张", "本次用水票 4 张，水票余 6 张", std::nullopt, fen("0.00")},
+    };
+    std::vector<LoggedDelivery> delivered;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.customer) + " " + c.quantity);
+        ++host.clock.second;  // each delivery its own time recorded, as typed
+        deliver(c.customer, c.quantity);
+        const Globals::Delivery& d = rt.globals.lastDelivery.value();
+        delivered.push_back({d.date, d.time, d.customer, d.quantity});
+        StagedFiles files = rt.stageFiles();
+        const DeliveryNote note = std::get<DeliveryNote>(makeDeliveryNote(files, dir.path(), delivered.back()));
+        EXPECT_FALSE(note.reprint);
+        EXPECT_EQ(note.amount, c.amount);
+        EXPECT_EQ(note.owed, c.owed);
+        EXPECT_EQ(decodeGbk(deliveryNoteTicketsLine(note)), c.shown);
+        for (const PageLayout& paper : deliveryNotePage(note).papers) {
+            bool found = false;
+            for (const PageItem& item : paper.items) found = found || item.text == c.shown;
+            EXPECT_TRUE(found) << paper.paperName;
+        }
+        DeliveryNote cleared = note;  // as the preview's box lays it out anew
+        cleared.showPrices = false;
+        EXPECT_EQ(decodeGbk(deliveryNoteTicketsLine(cleared)), c.hidden);
+    }
+
+    // Reprinted after the price changed: each delivery's own tickets at the
+    // first print's 3.50 (水票余 is what is left at the end of the booked
+    // day); and with the customer's choice cleared, the tickets alone.
+    price("东街饭店", "2024年5月1日", "5.00");
+    const char* reprinted[][2] = {
+        {"本次用水票 5 张，抵 17.50 元，水票余 0 张", "本次用水票 5 张，水票余 0 张"},
+        {cases[1].shown, cases[1].hidden},
+    };
+    for (const bool show : {true, false}) {
+        {
+            StagedFiles files = rt.stageFiles();
+            ASSERT_EQ(keepNotesShowPrices(files, dir.path(), gbk("东街饭店"), show), std::nullopt);
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            StagedFiles files = rt.stageFiles();
+            const DeliveryNote again = std::get<DeliveryNote>(makeDeliveryNote(files, dir.path(), delivered[i]));
+            EXPECT_TRUE(again.reprint);
+            EXPECT_EQ(decodeGbk(deliveryNoteTicketsLine(again)), reprinted[i][show ? 0 : 1]);
+        }
+    }
+}
+
 TEST_F(ContainersTest, ContainersGoOutWithTheDeliveriesAndComeBackAsTyped) {
     useContainers({"东街饭店"});
     // A swap leaves 收回 empty: as many back as went out, but for the first
@@ -279,7 +348,7 @@ TEST_F(ContainersTest, EveryReportShowsTheSameFigures) {
     const auto note = makeDeliveryNote(files, dir.path(), kept, first);
     ASSERT_TRUE(std::holds_alternative<DeliveryNote>(note));
     EXPECT_EQ(decodeGbk(std::get<DeliveryNote>(note).containers), "本次送出 3 桶，收回 0 桶，在外 3 桶，押金 90.00");
-    EXPECT_EQ(decodeGbk(std::get<DeliveryNote>(note).tickets), "本次用水票 3 张，水票余 19 张");
+    EXPECT_EQ(decodeGbk(deliveryNoteTicketsLine(std::get<DeliveryNote>(note))), "本次用水票 3 张，抵 10.50 元，水票余 19 张");
 
     StagedFiles again = rt.stageFiles();
     const ReportView containers = containerListView(buildContainerList(again, dir.path(), kept, date("2024年5月7日")));

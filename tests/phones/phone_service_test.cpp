@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/entry_forms.h"
+#include "forms/choice_list.h"
 #include "phones/phone_test.h"
 
 namespace songhuo {
@@ -101,6 +102,51 @@ TEST_F(PhoneTest, APhonesEntriesShowAnewWhatTheMainWindowShowsOfTheirCustomerAnd
     // A day other than the one shown leaves the day file as it is shown.
     EXPECT_EQ(post("/api/delivery", delivery("d5", "2024-05-06 10:00:00", "东街饭店", "1"), key).status, 200);
     EXPECT_EQ(shown(m::编辑框5), decodeGbk(folder().at("2024年5月7日.ini")));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A customer whose first delivery a phone books is known to the counter's
+// customer boxes at once: 新客户 beside the name typed before it goes, and
+// a list up under a box offers the name, its highlight kept on the name it
+// was on, so that Enter takes the name the list shows.
+TEST_F(PhoneTest, ACustomerAPhoneBooksFirstIsKnownAtOnceToTheCustomerBoxes) {
+    using Rows = std::vector<std::string>;
+    const std::string key = pairPhone("小王的手机", PhoneRole::Driver);
+    deliver("东方饭店", "10");
+    host.type(m::编辑框1, "东方小学");
+    ASSERT_EQ(shown(m::标签20), "新客户");
+    EXPECT_EQ(post("/api/delivery", delivery("d1", "2024-05-07 09:30:00", "东方小学", "5"), key).status, 200);
+    EXPECT_EQ(shown(m::标签20), "");
+    EXPECT_EQ(shown(m::编辑框1), "东方小学");
+
+    host.type(m::编辑框1, "df");
+    host.pressKey(m::编辑框1, kDownKey);
+    host.pressKey(m::编辑框1, kDownKey);
+    ASSERT_EQ(host.choices(m::编辑框1)->rows, (Rows{"东方饭店", "东方小学"}));
+    ASSERT_EQ(host.choices(m::编辑框1)->highlighted, 1);
+    // A shorter name comes first.
+    EXPECT_EQ(post("/api/delivery", delivery("d2", "2024-05-07 09:40:00", "东方村", "3"), key).status, 200);
+    EXPECT_EQ(host.choices(m::编辑框1)->rows, (Rows{"东方村", "东方饭店", "东方小学"}));
+    EXPECT_EQ(host.choices(m::编辑框1)->highlighted, 2);
+    // A name the box's text does not match leaves the list as it shows.
+    EXPECT_EQ(post("/api/delivery", delivery("d3", "2024-05-07 09:50:00", "西湖酒家", "2"), key).status, 200);
+    EXPECT_EQ(host.choices(m::编辑框1)->rows, (Rows{"东方村", "东方饭店", "东方小学"}));
+    EXPECT_EQ(host.choices(m::编辑框1)->highlighted, 2);
+    EXPECT_EQ(shown(m::标签20), "新客户") << "df names no ledger";
+    host.pressKey(m::编辑框1, kEnterKey);
+    EXPECT_EQ(shown(m::编辑框1), "东方小学");
+
+    // The customer box of 收款…, open over the main window, as well.
+    host.whileModal = [&](MemoryHost& h) {
+        host.type(payment_window::编辑框1, "东方");
+        host.pressKey(payment_window::编辑框1, kDownKey);
+        EXPECT_EQ(post("/api/delivery", delivery("d4", "2024-05-07 10:00:00", "东方", "1"), key).status, 200);
+        EXPECT_EQ(host.choices(payment_window::编辑框1)->rows, (Rows{"东方", "东方村", "东方饭店", "东方小学"}));
+        EXPECT_EQ(host.choices(payment_window::编辑框1)->highlighted, 1);
+        h.requestClose(WindowId::Payment);
+    };
+    host.click(m::按钮9);
+    host.whileModal = nullptr;
     EXPECT_TRUE(host.messages.empty());
 }
 
