@@ -4,18 +4,32 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "delivery/delivery_test.h"
 #include "money/calendar.h"
 #include "money/money.h"
 #include "money/payment_log.h"
 #include "money/price_book.h"
+#include "platform/page_layout.h"
 
 namespace songhuo::testing {
 
 inline Fen fen(const char* yuan) { return parseYuan(yuan).value(); }
 inline Text gbk(const std::string& utf8) { return encodeGbk(utf8).value(); }
 inline Date date(const std::string& text) { return parseDate(gbk(text)).value(); }
+
+// Every text of the pages, a page each, the texts joined by "|".
+inline std::vector<std::string> pageTexts(const std::vector<PageLayout>& pages) {
+    std::vector<std::string> out;
+    for (const PageLayout& page : pages) {
+        std::string& texts = out.emplace_back();
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Kind::Text) texts += item.text + "|";
+        }
+    }
+    return out;
+}
 
 class AccountsFolderTest : public DeliveryTest {
 protected:

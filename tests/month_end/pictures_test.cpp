@@ -17,18 +17,6 @@ namespace {
 using namespace songhuo::testing;
 namespace w = month_statements_window;
 
-// Every text of the pages, a page each, the texts joined by "|".
-std::vector<std::string> pageTexts(const std::vector<PageLayout>& pages) {
-    std::vector<std::string> out;
-    for (const PageLayout& page : pages) {
-        std::string& texts = out.emplace_back();
-        for (const PageItem& item : page.items) {
-            if (item.kind == PageItem::Kind::Text) texts += item.text + "|";
-        }
-    }
-    return out;
-}
-
 class PicturesTest : public AccountsFolderTest {
 protected:
     PicturesTest() {
