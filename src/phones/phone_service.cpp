@@ -529,6 +529,19 @@ std::variant<PhoneAnswer, DateTime> PhoneService::entryStamp(const std::map<std:
     return *stamp;
 }
 
+void PhoneService::bookFor(Runtime& desk, const PairedPhone& phone, const Path& folder, const std::string& id,
+                           const DateTime& now) {
+    desk.forPhone = Runtime::ForPhone{phone.name, [this, &phone, folder, id, now](StagedFiles& files) {
+                                          stageBookedAnswer(files, folder, id, "", now);
+                                          spoke(files, phone);
+                                      }};
+}
+
+void PhoneService::keepAnswer(const Path& folder, const std::string& id, const JsonObject& kept, const DateTime& now) {
+    StagedFiles files = rt_.stageFiles();
+    if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();
+}
+
 PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std::string, std::string>& fields) {
     const std::string id = field(fields, "id");
     const Path folder = rt_.runDirectory();
@@ -544,10 +557,7 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
     desk.rt.setText(m::编辑框16, day);
     desk.desk.setText(m::编辑框1, field(fields, "customer"));
     desk.desk.setText(m::编辑框13, field(fields, "quantity"));
-    desk.rt.forPhone = Runtime::ForPhone{phone.name, [&](StagedFiles& files) {
-                                              stageBookedAnswer(files, folder, id, "", now);
-                                              spoke(files, phone);
-                                          }};
+    bookFor(desk.rt, phone, folder, id, now);
     // What the counter books with a delivery whose box 收回 is left empty:
     // as many empties back as it sends, the tickets it uses.
     OwedLine owed;
@@ -579,10 +589,7 @@ PhoneAnswer PhoneService::delivery(const PairedPhone& phone, const std::map<std:
     kept.flag("booked", true).text("message", u8(owed.text)).text("balance", u8(owed.text));
     if (!held.containers.empty()) kept.text("containers", u8(held.containers));
     if (!held.tickets.empty()) kept.text("tickets", u8(held.tickets));
-    {
-        StagedFiles files = rt_.stageFiles();
-        if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();
-    }
+    keepAnswer(folder, id, kept, now);
     if (onBooked) {
         const bool newCustomer = rt_.names && rt_.names->customerCount() > customersBefore;
         onBooked({true, yearMonth, day, desk.rt.globals.lastDelivery->customer, newCustomer});
@@ -604,10 +611,7 @@ PhoneAnswer PhoneService::payment(const PairedPhone& phone, const std::map<std::
     desk.desk.setText(p::编辑框3, field(fields, "amount"));
     desk.desk.setText(p::编辑框4, field(fields, "method"));
     desk.desk.setText(p::编辑框5, field(fields, "remark"));
-    desk.rt.forPhone = Runtime::ForPhone{phone.name, [&](StagedFiles& files) {
-                                              stageBookedAnswer(files, folder, id, "", now);
-                                              spoke(files, phone);
-                                          }};
+    bookFor(desk.rt, phone, folder, id, now);
     recordPayment(desk.rt);
     const std::string said = desk.desk.text(p::编辑框6);
     if (desk.desk.message() || said.empty()) {
@@ -630,10 +634,7 @@ PhoneAnswer PhoneService::payment(const PairedPhone& phone, const std::map<std::
     }
     JsonObject kept;
     kept.flag("booked", true).text("message", said).text("balance", u8(balance));
-    {
-        StagedFiles files = rt_.stageFiles();
-        if (!stageBookedAnswer(files, folder, id, kept.str(), now)) files.commit();
-    }
+    keepAnswer(folder, id, kept, now);
     if (onBooked && customer) {
         onBooked({false, yearMonthText(YearMonth{stamp->year, stamp->month}), std::to_string(stamp->day) + "日"_gbk,
                   *customer});

@@ -94,6 +94,13 @@ private:
     // the stamp to book by.
     std::variant<PhoneAnswer, DateTime> entryStamp(const std::map<std::string, std::string>& fields,
                                                    const std::string& id, const DateTime& now);
+    // What the desk's booking of a phone's entry commits with it: the id's
+    // line (so that the entry sent again is not booked twice) and the
+    // phone's last word.
+    void bookFor(Runtime& desk, const PairedPhone& phone, const Path& folder, const std::string& id,
+                 const DateTime& now);
+    // The answer given to the entry, kept under its id once it is booked.
+    void keepAnswer(const Path& folder, const std::string& id, const JsonObject& kept, const DateTime& now);
     PhoneAnswer customers(const std::map<std::string, std::string>& query);
     PhoneAnswer customer(const std::map<std::string, std::string>& query);
     PhoneAnswer today(const PairedPhone& phone);
