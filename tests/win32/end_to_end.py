@@ -22,6 +22,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from x_screen import click, gone, x_window, xdotool  # noqa: E402
+
 SKIPPED = 77
 PASSWORD = "8888"
 
@@ -44,43 +47,8 @@ def skip(why):
     sys.exit(SKIPPED)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def window(title, timeout=60, program=None):
-    """The X window of the Windows window with this exact title; a program
-    that ends before showing it fails at once, with its exit code."""
-    end = time.time() + timeout
-    while time.time() < end:
-        if program is not None and program.poll() is not None:
-            raise AssertionError(f"songhuo.exe ended with {program.returncode} before showing {title!r}")
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[-1]
-        time.sleep(0.2)
-    raise AssertionError(f"no window titled {title!r} within {timeout} s")
-
-
-def gone(title, timeout=20):
-    end = time.time() + timeout
-    while time.time() < end:
-        if not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                              capture_output=True, text=True).stdout.split():
-            return
-        time.sleep(0.2)
-    raise AssertionError(f"window {title!r} still there after {timeout} s")
-
-
 def settle():
     time.sleep(0.4)
-
-
-def click(win, point):
-    xdotool("mousemove", "--window", win, str(point[0]), str(point[1]))
-    xdotool("click", "1")
-    settle()
 
 
 def keys(*names):
@@ -118,7 +86,7 @@ def retype(text):
 
 def answer(title):
     """The message box with this title is up; OK (Enter) closes it."""
-    box = window(title, 20)
+    box = x_window(title, 20)
     xdotool("windowfocus", "--sync", box)
     keys("Return")
     gone(title)
@@ -171,7 +139,7 @@ def main():
     try:
         # Wine's first start of a program in a prefix takes long on a
         # loaded machine.
-        login = window("请输入管理密码", 300, program)
+        login = x_window("请输入管理密码", 300, program)
         xdotool("windowfocus", "--sync", login)
         # A wrong password: told, and the login stays.
         click(login, LOGIN["编辑框1"])
@@ -183,7 +151,7 @@ def main():
         retype(PASSWORD)
         click(login, LOGIN["按钮1"])
         gone("请输入管理密码")
-        main_window = window("送货明细")
+        main_window = x_window("送货明细")
         xdotool("windowfocus", "--sync", main_window)
         time.sleep(2)  # the day's backup, written in the background at start
 

@@ -11,6 +11,7 @@
 #include "month_end/month_statements.h"
 #include "platform/disk.h"
 #include "support/files.h"
+#include "support/worked_example.h"
 #include "win32/printed_pages.h"
 
 namespace songhuo {
@@ -100,17 +101,7 @@ TEST(PrintedPagesTest, NoPagesTakeNoSheet) {
 // rows, read back from the metafiles.
 TEST(PrintedPagesTest, TheMonthsStatementsEachCustomersSheetWithItsOwnRows) {
     testing::TempDir dir;
-    testing::copyFolder(testing::fixture("ini/delivery-example/after"), dir.path());
-    std::filesystem::create_directories(dir / testing::pathFromUtf8("送货流水"));
-    std::filesystem::create_directories(dir / testing::pathFromUtf8("账款/收款流水"));
-    std::filesystem::copy_file(testing::fixture("delivery-log/worked-example.csv"),
-                               dir / testing::pathFromUtf8("送货流水/2024年5月.csv"));
-    testing::writeBytes(dir / testing::pathFromUtf8("账款/单价.ini"),
-                        "[商家]\r\n名称=城东送水站\r\n电话=0571-88886666\r\n"
-                        "[2024年4月1日]\r\n东街饭店=3.50\r\n南山食堂=4.00\r\n"_gbk);
-    testing::writeBytes(dir / testing::pathFromUtf8("账款/收款流水/2024年4月.csv"),
-                        "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
-                        "2024年4月10日,2024-04-10 10:00:00,南山食堂,100.00,现金,\r\n");
+    testing::writeWorkedExampleAccounts(dir.path());
     KeptAccounts kept;
     StagedFiles files(dir.path(), systemDisk());
     const MonthStatements month = buildMonthStatements(files, dir.path(), kept, "2024年5月"_gbk);

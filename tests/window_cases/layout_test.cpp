@@ -19,6 +19,7 @@
 #include "accounts/entry_forms.h"
 #include "program/forms.h"
 #include "support/files.h"
+#include "support/worked_example.h"
 #include "window_cases/windows_under_test.h"
 
 namespace songhuo::window_cases {
@@ -81,17 +82,7 @@ protected:
     LayoutCase() {
         // The worked example's two deliveries to 东街饭店 at 3.50, a payment
         // ahead from 南山食堂, and a sheet to import.
-        testing::copyFolder(testing::fixture("ini/delivery-example/after"), dir.path());
-        std::filesystem::create_directories(dir / pathFromUtf8("送货流水"));
-        std::filesystem::create_directories(dir / pathFromUtf8("账款/收款流水"));
-        std::filesystem::copy_file(testing::fixture("delivery-log/worked-example.csv"),
-                                   dir / pathFromUtf8("送货流水/2024年5月.csv"));
-        testing::writeBytes(dir / pathFromUtf8("账款/单价.ini"),
-                            "[商家]\r\n名称=城东送水站\r\n电话=0571-88886666\r\n"
-                            "[2024年4月1日]\r\n东街饭店=3.50\r\n南山食堂=4.00\r\n"_gbk);
-        testing::writeBytes(dir / pathFromUtf8("账款/收款流水/2024年4月.csv"),
-                            "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
-                            "2024年4月10日,2024-04-10 10:00:00,南山食堂,100.00,现金,\r\n");
+        testing::writeWorkedExampleAccounts(dir.path());
         testing::writeBytes(sheet, "客户,期初欠款,单价\r\n北街面馆,120.00,3.50\r\n老王酒馆,50元,\r\n"_gbk);
         windows->setClock({2024, 5, 7, 17, 2, 11});
         windows->runtime().globals.vipIniPath = dir / "vip.ini";

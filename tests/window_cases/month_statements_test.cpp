@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "program/forms.h"
 #include "support/files.h"
+#include "support/worked_example.h"
 #include "window_cases/windows_under_test.h"
 
 namespace songhuo::window_cases {
@@ -24,17 +25,7 @@ protected:
     MonthStatementsCase() {
         // The worked example's two deliveries to 东街饭店 at 3.50, and
         // 南山食堂 paying 100.00 ahead in April.
-        testing::copyFolder(testing::fixture("ini/delivery-example/after"), dir.path());
-        std::filesystem::create_directories(dir / pathFromUtf8("送货流水"));
-        std::filesystem::create_directories(dir / pathFromUtf8("账款/收款流水"));
-        std::filesystem::copy_file(testing::fixture("delivery-log/worked-example.csv"),
-                                   dir / pathFromUtf8("送货流水/2024年5月.csv"));
-        testing::writeBytes(dir / pathFromUtf8("账款/单价.ini"),
-                            "[商家]\r\n名称=城东送水站\r\n电话=0571-88886666\r\n"
-                            "[2024年4月1日]\r\n东街饭店=3.50\r\n南山食堂=4.00\r\n"_gbk);
-        testing::writeBytes(dir / pathFromUtf8("账款/收款流水/2024年4月.csv"),
-                            "\xEF\xBB\xBF日期,录入时间,客户,金额,方式,备注\r\n"
-                            "2024年4月10日,2024-04-10 10:00:00,南山食堂,100.00,现金,\r\n");
+        testing::writeWorkedExampleAccounts(dir.path());
         windows->setClock({2024, 6, 1, 9, 0, 0});
         windows->show(MainWindow);
         windows->click(WindowId::Main, "编辑框15");

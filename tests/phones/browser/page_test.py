@@ -34,6 +34,9 @@ import time
 
 SKIPPED = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from x_screen import click, gone, x_window, xdotool  # noqa: E402
+
 FIXTURES = os.path.join(HERE, "..", "..", "fixtures")
 PORT = 8808
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
@@ -137,23 +140,6 @@ def today():
     return f"{now.tm_year}年{now.tm_mon}月{now.tm_mday}日", f"{now.tm_year}年{now.tm_mon}月"
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def x_window(title, timeout=60, program=None):
-    end = time.time() + timeout
-    while time.time() < end:
-        if program is not None and program.poll() is not None:
-            raise AssertionError(f"the program ended with {program.returncode} before showing {title!r}")
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[-1]
-        time.sleep(0.2)
-    raise AssertionError(f"no window titled {title!r} within {timeout} s")
-
-
 def close_window(win):
     """The window asked to close as a window manager's close button asks it (WM_DELETE_WINDOW): the program
     closes it as it would for the operator's click."""
@@ -183,12 +169,6 @@ def close_window(win):
         x11.XFlush(display)
     finally:
         x11.XCloseDisplay(display)
-
-
-def click(win, point):
-    xdotool("mousemove", "--window", win, str(point[0]), str(point[1]))
-    xdotool("click", "1")
-    time.sleep(0.4)
 
 
 class Counter:
@@ -274,8 +254,7 @@ class Counter:
     def close_phones(self):
         """手机… closed, so that the main window takes the operator's clicks again."""
         close_window(self.phones)
-        wait_for("手机… closed", lambda: not subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^手机$"], capture_output=True).stdout.strip())
+        gone("手机", 30)
         self.phones = None
 
     def _role(self, button):
