@@ -4,6 +4,7 @@
 // says that anything may have changed. On Windows nothing is watched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/folder_watch.h"
@@ -14,11 +15,6 @@ namespace {
 
 using namespace songhuo::testing;
 
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 #ifdef _WIN32
 
 TEST(FolderWatchTest, OnWindowsEveryLookSaysAnythingMayHaveChanged) {
@@ -28,6 +24,11 @@ TEST(FolderWatchTest, OnWindowsEveryLookSaysAnythingMayHaveChanged) {
 }
 
 #else
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // Each change by another hand, made between two looks: what the second
 // tells. A write in place of the same size, its time set back, is told as
