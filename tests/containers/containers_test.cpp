@@ -457,12 +457,12 @@ TEST_P(KeptContainersTest, KeptFiguresFollowEveryChangeOfTheFiles) {
 // the same size while its times stand still, which no stamp can tell, is
 // seen all the same.
 TEST_F(ContainersTest, AWatchedLogEditedInPlaceUnstampedIsSeen) {
-#ifdef _WIN32
-    GTEST_SKIP() << "no folder is watched on Windows";
-#endif
     useContainers({"东街饭店"});
     deliverOn("2024年4月", "7日", "东街饭店", "3", "0");
     deliverOn("2024年5月", "7日", "东街饭店", "2", "0");
+    FolderWatch watch;
+    watch.changesSince(dir / u8"账款" / u8"桶流水");
+    if (!watch.watching()) GTEST_SKIP() << "no folder of this file system is watched (nor any on Windows)";
     KeptMovements k(std::chrono::nanoseconds(0));
     auto held = [&] {
         StagedFiles files = rt.stageFiles();

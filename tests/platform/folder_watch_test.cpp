@@ -73,6 +73,7 @@ TEST(FolderWatchTest, EveryChangeToTheFolderIsToldByName) {
         writeBytes(dir / u8"2024年5月.csv", "abc");
         FolderWatch watch;
         ASSERT_TRUE(watch.changesSince(dir.path()).all) << "the first look, of everything";
+        if (!watch.watching()) GTEST_SKIP() << "the temporary folder's file system is not one watched";
         c.make(dir.path());
         const FolderWatch::Changes changes = watch.changesSince(dir.path());
         ASSERT_FALSE(changes.all);
@@ -122,6 +123,7 @@ TEST(FolderWatchTest, AWatchUnsureSaysAnythingMayHaveChangedAndWatchesAgain) {
         fs::create_directories(folder);
         FolderWatch watch;
         ASSERT_TRUE(watch.changesSince(folder).all);
+        if (!watch.watching()) GTEST_SKIP() << "the temporary folder's file system is not one watched";
         ASSERT_FALSE(watch.changesSince(folder).all);
         c.make(folder);
         EXPECT_TRUE(watch.changesSince(folder).all);
