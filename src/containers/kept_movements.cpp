@@ -27,10 +27,55 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         }
         if (!known) only = nullptr;  // a month file made: the folder listed again
     }
+    // What the folder's watch told since the last look. Within a hold, what
+    // it told of the files the hold's commits wrote is their own doing
+    // (those files are looked at now); the rest waits for the next hold.
+    // At a new hold, where the folder was wholly looked at since the watch
+    // began, only the files it told of are looked at again, read whatever
+    // their stamps say, and the folder listed again only where a name in
+    // it was made, removed or renamed.
+    const FolderWatch::Changes changes = log.watch.changesSince(logFolder);
+    if (changes.all) {
+        log.whole = false;
+    } else {
+        for (const std::string& name : changes.files) {
+            if (std::find(log.told.begin(), log.told.end(), name) == log.told.end()) log.told.push_back(name);
+        }
+        log.toldNames = log.toldNames || changes.names;
+    }
+    std::vector<Written> told;
+    bool relist = false, readTold = false;
+    if (only) {
+        std::erase_if(log.told, [&](const std::string& name) {
+            const std::optional<YearMonth> ym = logMonthOf(name);
+            const auto it = ym ? log.files.find(*ym) : log.files.end();
+            return it != log.files.end() && std::any_of(only->begin(), only->end(), [&](const Written& w) {
+                       return w.path.native() == it->second.path.native();
+                   });
+        });
+    } else if (log.whole) {
+        // A name that is no month's file's is none of the figures'.
+        for (const std::string& name : log.told) {
+            const std::optional<YearMonth> ym = logMonthOf(name);
+            const auto it = ym ? log.files.find(*ym) : log.files.end();
+            if (it != log.files.end()) told.push_back({it->second.path, nullptr});
+        }
+        only = &told;
+        relist = log.toldNames;
+        readTold = true;
+    }
+    if (!only || readTold) {
+        log.told.clear();
+        log.toldNames = false;
+    }
+    // Until this look is through, the next is of every file: one cut short
+    // would leave the changes told unlooked at.
+    log.whole = false;
     // Stamped before it is listed: a name made meanwhile moves the stamp
     // past the one kept.
-    const FileStamp stamp = only ? FileStamp{} : fileStamp(logFolder);
-    if (!only && (!log.listed || !stamp.exists || stamp != *log.listed)) {
+    if (relist) log.listed.reset();
+    const FileStamp stamp = only && !relist ? FileStamp{} : fileStamp(logFolder);
+    if ((!only || relist) && (!log.listed || !stamp.exists || stamp != *log.listed)) {
         log.months = stamp.exists ? logMonths(logFolder) : std::vector<YearMonth>{};
         log.listed.reset();
         if (stamp.exists && stampSettled(stamp, coarsestStep_)) log.listed = stamp;
@@ -74,8 +119,8 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         auto& f = log.files[ym];
         if (f.path.empty()) f.path = dataFilePath(logFolder, yearMonthText(ym), ".csv");
         const StagedFiles::Appended* appended = nullptr;
-        if (only) {
-            // Written by the hold's commits: where each of them appended in
+        if (only && known) {
+            // Written by the hold's commits, or told of by the folder's watch: where each of them appended in
             // place, the bytes are taken on as written, one commit after
             // another; otherwise the file is looked at again.
             bool written = false, appendedOnly = true;
@@ -88,7 +133,8 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
             if (!written) continue;
             if (!appendedOnly) appended = nullptr;
         }
-        GrownFileReading r = appended ? lookAfterAppend(f.file, f.path, appended->sizeBefore, appended->bytes,
+        GrownFileReading r = readTold ? lookAgain(f.file, f.path, coarsestStep_, FileStamp{})
+                          : appended  ? lookAfterAppend(f.file, f.path, appended->sizeBefore, appended->bytes,
                                                         coarsestStep_)
                           : stampNow ? lookAgain(f.file, f.path, coarsestStep_, *stampNow)
                                      : lookAgain(f.file, f.path, coarsestStep_);
@@ -110,6 +156,7 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         add(grownRecords(r.bytes, r.from, r.to, scratch), false);
         add(grownRecords(r.bytes, r.to, r.bytes.size(), scratch), true);
     }
+    log.whole = true;
 }
 
 void KeptMovements::update(StagedFiles& files, const Path& folder) {

@@ -9,7 +9,10 @@
 // the same hold of the lock, takes on the bytes the commit wrote, its stamp
 // alone looked at; anything else is parsed afresh, and a file that is gone
 // is forgotten. A month file's stamps are taken all at once, from its
-// folder. The settings file is read again where its stamp moved (by the
+// folder. Where the system tells every change made in a log folder
+// (platform/folder_watch.h), a new hold of the lock looks again only at the
+// files it told of since the last look, and lists the folder again only
+// where a name in it was made, removed or renamed. The settings file is read again where its stamp moved (by the
 // same rule), and parsed again where its bytes differ.
 //
 // What a customer holds at a date:
@@ -37,6 +40,7 @@
 #include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
+#include "platform/folder_watch.h"
 #include "platform/grown_file.h"
 #include "platform/staged_files.h"
 
@@ -138,6 +142,12 @@ private:
         Path folder;
         std::vector<YearMonth> months;
         std::optional<FileStamp> listed;  // the folder's stamp when listed, where settled
+        FolderWatch watch;
+        bool whole = false;  // the last look went through
+        // What the watch told, not looked at yet: the files' names, and
+        // whether a name was made, removed or renamed.
+        std::vector<std::string> told;
+        bool toldNames = false;
         struct File {
             Path path;
             GrownFile file;

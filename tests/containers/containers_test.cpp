@@ -3,6 +3,7 @@
 // through the main window.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 #include "accounts/account_book.h"
@@ -14,6 +15,7 @@
 #include "containers/bookings.h"
 #include "containers/kept_movements.h"
 #include "import/spreadsheet_import.h"
+#include "platform/folder_watch.h"
 
 namespace songhuo {
 namespace {
@@ -394,10 +396,21 @@ TEST_F(ContainersTest, TheImportTakesOpeningCountsOnce) {
               std::vector<std::string>{"第2行 在外桶数：东街饭店已有桶账，不能再导入"});
 }
 
+// The looks at the logs between operations, where their folders are
+// watched (on Linux) and where they are not (every file's stamp looked at).
+class KeptContainersTest : public ContainersTest, public ::testing::WithParamInterface<bool> {
+protected:
+    KeptContainersTest() { setFolderWatching(GetParam()); }
+    ~KeptContainersTest() override { setFolderWatching(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Looks, KeptContainersTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FoldersWatched" : "StampsOnly"; });
+
 // What is kept between operations is checked against the files each time:
 // stamps taken for settled at once, so that nothing but the check can tell
 // a change.
-TEST_F(ContainersTest, KeptFiguresFollowEveryChangeOfTheFiles) {
+TEST_P(KeptContainersTest, KeptFiguresFollowEveryChangeOfTheFiles) {
     useContainers({"东街饭店"});
     deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
     ASSERT_EQ(book(sale("2024年5月7日", "东街饭店", 10, 0, "30.00")), std::nullopt);
@@ -430,13 +443,48 @@ TEST_F(ContainersTest, KeptFiguresFollowEveryChangeOfTheFiles) {
     fs::remove(tickets);
     EXPECT_EQ(look(), (std::pair<std::int64_t, std::int64_t>(7, 0)));
     EXPECT_EQ(k.containersAt(gbk("东街饭店"), date("2024年5月31日")).deposit, fen("120.00"));
+    // A month's folder replaced by a copy, as a restore puts it back.
+    const fs::path folder = dir / u8"账款" / u8"桶流水";
+    fs::copy(folder, dir / u8"桶流水-copy", fs::copy_options::recursive);
+    writeBytes(dir / u8"桶流水-copy" / u8"2024年4月.csv",
+               kContainerHeader + "2024年4月1日,2024-04-01 10:00:00,东街饭店,期初,6,0,120.00,\r\n");
+    fs::remove_all(folder);
+    fs::rename(dir / u8"桶流水-copy", folder);
+    EXPECT_EQ(look().first, 9);
+}
+
+// Where the log folders are watched, a past month's file edited in place to
+// the same size while its times stand still, which no stamp can tell, is
+// seen all the same.
+TEST_F(ContainersTest, AWatchedLogEditedInPlaceUnstampedIsSeen) {
+    useContainers({"东街饭店"});
+    deliverOn("2024年4月", "7日", "东街饭店", "3", "0");
+    deliverOn("2024年5月", "7日", "东街饭店", "2", "0");
+    FolderWatch watch;
+    watch.changesSince(dir / u8"账款" / u8"桶流水");
+    if (!watch.watching()) GTEST_SKIP() << "no folder of this file system is watched (nor any on Windows)";
+    KeptMovements k(std::chrono::nanoseconds(0));
+    auto held = [&] {
+        StagedFiles files = rt.stageFiles();
+        k.update(files, dir.path());
+        return k.containersAt(gbk("东街饭店"), date("2024年5月31日")).held;
+    };
+    const StampTimesStandStill still;
+    EXPECT_EQ(held(), 5);
+    const fs::path april = dir / u8"账款" / u8"桶流水" / u8"2024年4月.csv";
+    const FileStamp before = fileStamp(april);
+    std::string bytes = readBytes(april);
+    bytes.replace(bytes.find(",送货,3,"), std::string(",送货,3,").size(), ",送货,8,");
+    std::fstream(april, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), bytes.size());
+    ASSERT_EQ(fileStamp(april), before) << "no stamp tells the edit";
+    EXPECT_EQ(held(), 10);
 }
 
 // A delivery's line goes at the end of its month file at the size the
 // delivery's own look found, the file unread, and the kept figures take it
 // on without reading it again; whatever else changes the file, before, in
 // the same hold of the lock or right after, is still seen.
-TEST_F(ContainersTest, ALineAppendedUnreadLeavesNoOtherChangeOfItsFileUnseen) {
+TEST_P(KeptContainersTest, ALineAppendedUnreadLeavesNoOtherChangeOfItsFileUnseen) {
     useContainers({"东街饭店"});
     deliverOn("2024年5月", "7日", "东街饭店", "3", "0");
     const fs::path containers = dir / u8"账款" / u8"桶流水" / u8"2024年5月.csv";
