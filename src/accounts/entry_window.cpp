@@ -139,18 +139,22 @@ void WayBox::keyDown(Runtime& rt, std::int32_t key) const {
 }
 
 std::optional<Text> commitBooking(Runtime& rt, const BookingWindow& window, const Booking& booking) {
+    std::optional<InputRejection> refused;
     std::optional<FileError> failure;
     Text after;
     {
         StagedFiles files = rt.stageFiles();
-        if (auto refused = booking.check(files)) {
-            refuse(rt, *refused);
-            return std::nullopt;
-        }
-        failure = booking.stage(files);
-        if (!failure && rt.forPhone && rt.forPhone->stageWithCommit) rt.forPhone->stageWithCommit(files);
-        if (!failure) failure = files.commitKeepingLock();
-        if (!failure) after = booking.after(files);
+        refused = booking.check(files);
+        if (!refused) failure = booking.stage(files);
+        if (!refused && !failure && rt.forPhone && rt.forPhone->stageWithCommit) rt.forPhone->stageWithCommit(files);
+        if (!refused && !failure) failure = files.commitKeepingLock();
+        if (!refused && !failure) after = booking.after(files);
+    }
+    // Every message once the folder is free again: another copy's operation
+    // would wait on the lock until this box is answered.
+    if (refused) {
+        refuse(rt, *refused);
+        return std::nullopt;
     }
     if (failure) {
         rt.setText(window.said, {});

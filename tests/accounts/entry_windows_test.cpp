@@ -191,6 +191,8 @@ TEST_F(EntryWindowsTest, TheOwedLabelShowsOnlyForAPricedDeliveryJustRecorded) {
     EXPECT_EQ(shown(m::标签21), "") << "a failed save";
 }
 
+// A refusal in 收款…, as a refused move below; one that read the files (a
+// new customer's payment, a second opening balance) as well.
 struct RefusedPayment {
     std::string customer, date, amount, way, remark;
     std::string message;
@@ -243,7 +245,9 @@ TEST_P(RefusedPaymentTest, NamesTheBoxPutsTheFocusThereAndWritesNothing) {
                                         std::pair{p::编辑框5, c.remark}}) {
             host.type(box, text);
         }
+        host.onMessage = [&](const MemoryHost::Message&) { EXPECT_TRUE(folderIsFree(dir.path())) << "under the lock"; };
         host.click(p::按钮1);
+        host.onMessage = nullptr;
         EXPECT_EQ(host.focus(), c.box);
         EXPECT_EQ(shown(p::编辑框3), c.amount) << "the boxes keep their texts";
     });
@@ -509,7 +513,8 @@ TEST_F(EntryWindowsTest, ThePriceWindowListsThePricesAndKeepsTheBusiness) {
 }
 
 // A refusal in 回桶/押金… or 水票…: the box named in the message, the
-// focus there, every box as typed, and nothing written. The boxes are read
+// focus there, every box as typed, and nothing written; the folder free
+// while the message waits, even for a refusal that read the files. The boxes are read
 // in their order before any is checked, so a character code page 936 lacks
 // is named before a fault in a box above it.
 struct RefusedMove {
@@ -577,7 +582,9 @@ TEST_P(RefusedMoveTest, NamesTheBoxPutsTheFocusThereAndWritesNothing) {
     const Files before = folder();
     inWindow(c.window == WindowId::Tickets ? m::按钮16 : m::按钮15, c.window, [&] {
         for (const auto& [box, text] : c.typed) host.type(box, text);
+        host.onMessage = [&](const MemoryHost::Message&) { EXPECT_TRUE(folderIsFree(dir.path())) << "under the lock"; };
         host.click(c.button);
+        host.onMessage = nullptr;
         EXPECT_EQ(host.focus(), c.box);
         for (const auto& [box, text] : c.typed) EXPECT_EQ(shown(box), text) << "the boxes keep their texts";
     });

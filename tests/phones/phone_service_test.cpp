@@ -226,29 +226,25 @@ TEST_F(PhoneTest, ThePaymentsRefusalsAreThePaymentWindows) {
     EXPECT_EQ(post("/api/payment", payment("q5", "2024-05-07 17:00:00", "西街饭店", "10", "期初欠款"), key).status, 200);
 }
 
-// A phone's request that comes while a counter's operation waits for its
-// message box with the folder's lock held (the window events running under
-// the box) waits its turn instead of waiting for the lock on the same thread.
-TEST_F(PhoneTest, ARequestDuringACountersMessageUnderTheLockIsAnsweredOnceTheBoxIsAnswered) {
+// A phone's request that comes while a counter's operation holds the
+// folder's lock and the window events run (a box of its own waiting to be
+// answered) waits its turn instead of waiting for the lock on the same
+// thread, and is booked once the operation lets go.
+TEST_F(PhoneTest, ARequestAmongTheEventsOfAnOperationHoldingTheLockIsAnsweredOnceItLetsGo) {
     const std::string key = pairPhone("小王的手机", PhoneRole::Driver);
     std::future<HttpReply> reply;
-    host.onMessage = [&](const MemoryHost::Message&) {
+    {
+        StagedFiles files = rt.stageFiles();
+        files.holdLock();
         reply = std::async(std::launch::async, [&] {
             HttpConnection c(port);
             c.send(httpRequest("POST", "/api/delivery", delivery("m1", "2024-05-07 09:30:00", "东街饭店", "10"), key));
             return c.receive();
         });
-        // The box's own loop runs what came in.
+        // The operation's own loop runs what came in.
         EXPECT_TRUE(host.waitHandedIn(std::chrono::seconds(10)));
-    };
-    host.show(PaymentWindow);
-    host.type(payment_window::编辑框1, "西街饭店");
-    host.type(payment_window::编辑框2, "2024年5月7日");
-    host.type(payment_window::编辑框3, "5");
-    host.type(payment_window::编辑框4, "现金");
-    host.click(payment_window::按钮1);
-    host.onMessage = nullptr;
-    ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_FALSE(folder().contains("东街饭店.ini")) << "booked while the lock was held";
+    }
     const HttpReply r = whileServed([&] { return reply.get(); });
     EXPECT_EQ(r.status, 200) << r.body;
     EXPECT_EQ(folder().at("东街饭店.ini"), gbk("[总明细]\r\n总=10\r\n[月明细]\r\n2024年5月=10\r\n[////////2024年5月////////]\r\n2024年5月7日=10\r\n"));
