@@ -31,7 +31,8 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     files.holdLock();
     const std::uint64_t hold = files.lockHold();
     const std::vector<Path>& written = files.writtenInHold();
-    if (hold != 0 && hold == hold_) {
+    const bool sameHold = hold != 0 && hold == hold_;
+    if (sameHold) {
         for (std::size_t i = writtenSeen_; i < written.size(); ++i) writtenSinceLook_.insert(written[i].native());
         ledgersListedIn_ = 0;  // a ledger made by the commit
     } else {
@@ -50,10 +51,51 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         pricesReadAt_ = ++changes_;
     }
 
+    // What the payment folder's watch told since the last look, as the
+    // containers' logs take theirs (containers/kept_movements.h): within a
+    // hold, what it told of the files the hold's commits wrote is their own
+    // doing (those are looked at again now), the rest waits for the next
+    // operation; at a new one, where the folder was wholly looked at since
+    // the watch began, only the files it told of are looked at, read
+    // whatever their stamps say, and the folder listed again only where a
+    // name in it was made, removed or renamed.
+    const Path paymentFolder = paymentLogFolder(folder);
+    const FolderWatch::Changes changes = paymentWatch_.changesSince(paymentFolder);
+    if (changes.all) {
+        paymentsWhole_ = false;
+    } else {
+        for (const std::string& name : changes.files) {
+            if (const std::optional<YearMonth> ym = monthFileNamed(name)) paymentsTold_.insert(*ym);
+        }
+        paymentsToldNames_ = paymentsToldNames_ || changes.names;
+    }
+    std::set<YearMonth> toldNow;
+    bool watched = false, relistTold = false;
+    if (sameHold) {
+        std::erase_if(paymentsTold_, [&](YearMonth ym) {
+            const auto it = paymentFiles_.find(ym);
+            return it != paymentFiles_.end() && writtenSinceLook_.contains(it->second.path.native());
+        });
+    } else {
+        watched = paymentsWhole_;
+        if (watched) toldNow.swap(paymentsTold_);
+        relistTold = watched && paymentsToldNames_;
+        paymentsTold_.clear();
+        paymentsToldNames_ = false;
+    }
+    // Until this look is through, the next is of every file.
+    paymentsWhole_ = false;
+    if (watched) {
+        for (auto& [ym, p] : paymentFiles_) {
+            if (!toldNow.contains(ym)) p.lookedIn = operation_;
+        }
+    }
     // Stamped before it is listed: a name made meanwhile moves the stamp
     // past the one kept.
-    const FileStamp folderStamp = fileStamp(paymentLogFolder(folder));
-    if (!monthsListed_ || !folderStamp.exists || folderStamp != *monthsListed_) {
+    const bool listAgain = !watched || relistTold;
+    if (relistTold) monthsListed_.reset();
+    const FileStamp folderStamp = listAgain ? fileStamp(paymentFolder) : FileStamp{};
+    if (listAgain && (!monthsListed_ || !folderStamp.exists || folderStamp != *monthsListed_)) {
         months_ = paymentMonths(files, folder);
         monthsListed_.reset();
         if (folderStamp.exists && stampSettled(folderStamp, coarsestStep_)) monthsListed_ = folderStamp;
@@ -85,11 +127,11 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     std::vector<const Path*> stampedPaths;
     std::vector<FileStamp> stamps;
     for (const auto& [ym, p] : paymentFiles_) {
-        if (p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path.native())) continue;
+        if (watched || (p.lookedIn == operation_ && !writtenSinceLook_.contains(p.path.native()))) continue;
         stampedMonths.push_back(ym);
         stampedPaths.push_back(&p.path);
     }
-    if (!stampedPaths.empty()) fileStampsIn(paymentLogFolder(folder), stampedPaths, stamps);
+    if (!stampedPaths.empty()) fileStampsIn(paymentFolder, stampedPaths, stamps);
     std::size_t stamped = 0;  // the next of stampedMonths: both in the months' order
     std::string scratch;
     auto add = [&](YearMonth ym, std::string_view bytes, PaymentFile* lastOf) {
@@ -106,7 +148,8 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         p.lookedIn = operation_;
         writtenSinceLook_.erase(p.path.native());
         while (stamped < stampedMonths.size() && stampedMonths[stamped] < ym) ++stamped;
-        GrownFileReading r = known && stamped < stampedMonths.size() && stampedMonths[stamped] == ym
+        GrownFileReading r = watched && known ? lookAgain(p.file, p.path, coarsestStep_, FileStamp{})
+                             : known && stamped < stampedMonths.size() && stampedMonths[stamped] == ym
                                  ? lookAgain(p.file, p.path, coarsestStep_, stamps[stamped])
                                  : lookAgain(p.file, p.path, coarsestStep_);
         if (r.kind == GrownFileReading::Unchanged) continue;
@@ -117,6 +160,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         add(ym, grownRecords(r.bytes, r.from, r.to, scratch), nullptr);
         add(ym, grownRecords(r.bytes, r.to, r.bytes.size(), scratch), &p);
     }
+    paymentsWhole_ = true;
 }
 
 template <class Fn>

@@ -8,6 +8,11 @@
 // folder's lock, by the operation that uses it:
 //   - the price file is small: it is read each time and parsed again only
 //     where its bytes differ from those kept;
+//   - where the system tells every change made in the payment folder
+//     (platform/folder_watch.h), an operation looks again only at the
+//     payment files it told of since the last look, each read whatever its
+//     stamp says, and lists the folder again only where a name in it was
+//     made, removed or renamed; elsewhere, as follows:
 //   - the payment folder is listed again where its stamp moved since;
 //   - a payment file or a month's delivery log only grows (a correction is
 //     a line of its own). Where its stamp (size, modification time, change
@@ -58,6 +63,7 @@
 #include "money/calendar.h"
 #include "money/money.h"
 #include "money/price_book.h"
+#include "platform/folder_watch.h"
 #include "platform/file_system.h"
 #include "platform/grown_file.h"
 #include "platform/staged_files.h"
@@ -220,6 +226,13 @@ private:
     // settled: names made, renamed or removed in it move its times.
     std::vector<YearMonth> months_;
     std::optional<FileStamp> monthsListed_;
+    // The payment folder's watch, whether the last look at the folder went
+    // through, and what the watch told that is not looked at yet: the
+    // months' files, and whether a name was made, removed or renamed.
+    FolderWatch paymentWatch_;
+    bool paymentsWhole_ = false;
+    std::set<YearMonth> paymentsTold_;
+    bool paymentsToldNames_ = false;
     std::string priceBytes_;
     bool pricesRead_ = false;
     PriceBook prices_;

@@ -47,7 +47,7 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
     bool relist = false, readTold = false;
     if (only) {
         std::erase_if(log.told, [&](const std::string& name) {
-            const std::optional<YearMonth> ym = logMonthOf(name);
+            const std::optional<YearMonth> ym = monthFileNamed(name);
             const auto it = ym ? log.files.find(*ym) : log.files.end();
             return it != log.files.end() && std::any_of(only->begin(), only->end(), [&](const Written& w) {
                        return w.path.native() == it->second.path.native();
@@ -56,7 +56,7 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
     } else if (log.whole) {
         // A name that is no month's file's is none of the figures'.
         for (const std::string& name : log.told) {
-            const std::optional<YearMonth> ym = logMonthOf(name);
+            const std::optional<YearMonth> ym = monthFileNamed(name);
             const auto it = ym ? log.files.find(*ym) : log.files.end();
             if (it != log.files.end()) told.push_back({it->second.path, nullptr});
         }

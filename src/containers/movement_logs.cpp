@@ -130,22 +130,13 @@ std::vector<TicketMove> ticketMovesIn(std::string_view bytes) {
     return moves;
 }
 
-std::optional<YearMonth> logMonthOf(const std::string& name) {
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") return std::nullopt;
-    const std::optional<Text> stem = encodeGbk(name.substr(0, name.size() - 4));
-    if (!stem) return std::nullopt;
-    const std::optional<YearMonth> ym = parseYearMonth(*stem);
-    if (ym && yearMonthText(*ym) == *stem) return ym;
-    return std::nullopt;
-}
-
 std::vector<YearMonth> logMonths(const Path& logFolder) {
     std::vector<FolderEntry> entries;
     listFolder(logFolder, entries);
     std::vector<YearMonth> months;
     for (const FolderEntry& entry : entries) {
         if (!entry.isFile) continue;
-        if (const std::optional<YearMonth> ym = logMonthOf(entry.name)) months.push_back(*ym);
+        if (const std::optional<YearMonth> ym = monthFileNamed(entry.name)) months.push_back(*ym);
     }
     std::sort(months.begin(), months.end());
     return months;

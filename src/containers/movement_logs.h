@@ -111,7 +111,5 @@ std::optional<std::int64_t> parseCount(std::string_view text);
 // The months that have a file in the log folder, oldest first; only files
 // named as the program names them (2024年5月.csv, not 2024年05月.csv).
 std::vector<YearMonth> logMonths(const Path& logFolder);
-// The month of a file of a log folder by its name (UTF-8), named so.
-std::optional<YearMonth> logMonthOf(const std::string& name);
 
 }  // namespace songhuo

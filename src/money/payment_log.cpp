@@ -81,14 +81,7 @@ std::vector<YearMonth> paymentMonths(StagedFiles& files, const Path& folder) {
     std::vector<YearMonth> months;
     for (const FolderEntry& entry : entries) {
         if (!entry.isFile) continue;
-        const std::string& name = entry.name;
-        if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") continue;
-        const std::optional<Text> stem = encodeGbk(name.substr(0, name.size() - 4));
-        if (!stem) continue;
-        const std::optional<YearMonth> ym = parseYearMonth(*stem);
-        // Only the file the program itself names for the month: 2024年05月.csv
-        // is none of its files.
-        if (ym && yearMonthText(*ym) == *stem) months.push_back(*ym);
+        if (const std::optional<YearMonth> ym = monthFileNamed(entry.name)) months.push_back(*ym);
     }
     std::sort(months.begin(), months.end());
     return months;

@@ -264,16 +264,21 @@ struct Change {
 // once (so that only the stamps tell a file unchanged, and nothing of it is
 // read), and by what is kept as the program keeps it (the files of the
 // last two seconds read again each time).
+// Each change with stamps settled at once or as the clock goes, and with
+// the folders watched (on Linux) or every file's stamp looked at.
 class KeptAccountsChangeTest : public KeptAccountsTest,
-                               public ::testing::WithParamInterface<std::tuple<Change, bool>> {
+                               public ::testing::WithParamInterface<std::tuple<Change, bool, bool>> {
 protected:
     KeptAccountsChangeTest() {
         if (std::get<1>(GetParam())) rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+        setFolderWatching(std::get<2>(GetParam()));
     }
+    ~KeptAccountsChangeTest() override { setFolderWatching(true); }
 };
 
-void PrintTo(const std::tuple<Change, bool>& c, std::ostream* os) {
-    *os << std::get<0>(c).name << (std::get<1>(c) ? ", stamps settled at once" : "");
+void PrintTo(const std::tuple<Change, bool, bool>& c, std::ostream* os) {
+    *os << std::get<0>(c).name << (std::get<1>(c) ? ", stamps settled at once" : "")
+        << (std::get<2>(c) ? "" : ", stamps only");
 }
 
 using T = KeptAccountsTest;
@@ -425,10 +430,11 @@ TEST_P(KeptAccountsChangeTest, EveryFigureIsTheFullReadingsAfterTheChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
-                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Bool()),
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
-                             return "Case" + std::to_string(info.index / 2) +
-                                    (std::get<1>(info.param) ? "StampsSettledAtOnce" : "");
+                             return "Case" + std::to_string(info.index / 4) +
+                                    (std::get<1>(info.param) ? "StampsSettledAtOnce" : "") +
+                                    (std::get<2>(info.param) ? "" : "StampsOnly");
                          });
 
 // Another copy's commit cut short at each of its steps in turn, the disk
@@ -440,6 +446,11 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptAccountsChangeTest,
 // size, where only the change time stands still, by its modification time.
 TEST_F(KeptAccountsTest, FilesChangedWhileTheirTimesStandStillAreToldByTheOtherParts) {
     rt.accounts = std::make_shared<KeptAccounts>(std::chrono::nanoseconds(0));
+    // The stamps alone: a watched folder is told of every change anyway.
+    setFolderWatching(false);
+    struct WatchingAgain {
+        ~WatchingAgain() { setFolderWatching(true); }
+    } watchingAgain;
     const std::string march = paymentFile("2024年3月");
     // Written into the file where it lies, its times left as the writes set them.
     const auto writeInPlace = [&](const std::string& name, const std::string& from, const std::string& to) {
@@ -475,6 +486,18 @@ TEST_F(KeptAccountsTest, FilesChangedWhileTheirTimesStandStillAreToldByTheOtherP
         ASSERT_EQ(std::get<2>(times(kWest)), std::get<2>(ledgerBefore)) << "the size stayed";
         expectAsFullReading("edited in place to the same size, the change time standing still");
     }
+    // Where the payment folder is watched, an edit in place of the same size
+    // while both times stand still, which no stamp tells, is seen as well.
+    setFolderWatching(true);
+    FolderWatch watch;
+    watch.changesSince(file("账款/收款流水"));
+    if (!watch.watching()) return;  // not on this file system, nor on Windows
+    const StampTimesStandStill still;
+    expectAsFullReading("watched, before the file was edited");
+    const FileStamp before = fileStamp(file(march));
+    writeInPlace(march, "东街饭店,90.00", "东街饭店,80.00");
+    ASSERT_EQ(fileStamp(file(march)), before) << "no stamp tells the edit";
+    expectAsFullReading("watched, edited in place to the same size, both times standing still");
 }
 
 // The hash that tells a grown file's bytes from others: the same however
