@@ -12,49 +12,12 @@
 #include "program/forms.h"
 #include "support/files.h"
 #include "window_cases/windows_under_test.h"
+#include "window_cases/worked_example_day.h"
 
 namespace songhuo::window_cases {
 namespace {
 
-using testing::TempDir;
-
-class AccountsWindowsTest : public ::testing::Test {
-protected:
-    AccountsWindowsTest() {
-        windows->setClock({2024, 5, 7, 17, 2, 11});  // the day of the worked example
-        windows->runtime().globals.vipIniPath = dir / "vip.ini";
-        windows->show(MainWindow);
-        windows->click(WindowId::Main, "编辑框15");
-        windows->type("2024年5月");
-        windows->click(WindowId::Main, "编辑框16");
-        windows->type("7日");
-    }
-
-    void deliver(std::string_view customer, std::string_view quantity) {
-        windows->click(WindowId::Main, "编辑框1");
-        windows->retype(customer);
-        windows->press(Key::Enter);
-        windows->retype(quantity);
-        windows->press(Key::Enter);
-    }
-    std::string shown(WindowId window, std::string_view control) const { return windows->shown(window, control); }
-    // The customer's price (the default price where empty), as the 单价…
-    // window saves it.
-    void priceFromTheFirst(std::string_view customer, std::string_view price, std::string_view from = "2024年5月1日") {
-        windows->inModalWindow("按钮10", WindowId::Price, [&] {
-            windows->type(customer);
-            windows->press(Key::Enter);
-            windows->retype(from);
-            windows->press(Key::Enter);
-            windows->type(price);
-            windows->press(Key::Enter);
-        });
-    }
-    std::string focused(WindowId window) const { return windows->focusedName(window); }
-
-    TempDir dir;
-    std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
-};
+using AccountsWindowsTest = WorkedExampleDayCase;
 
 TEST_F(AccountsWindowsTest, TheWorkedExampleFromItsPriceToWhatIsOwedAfterAPaymentInCash) {
     constexpr WindowId kPrice = WindowId::Price, kPayment = WindowId::Payment;

@@ -13,42 +13,13 @@
 #include "program/forms.h"
 #include "support/files.h"
 #include "window_cases/windows_under_test.h"
+#include "window_cases/worked_example_day.h"
 
 namespace songhuo::window_cases {
 namespace {
 
-using testing::TempDir;
-
-class ContainersWindowsTest : public ::testing::Test {
+class ContainersWindowsTest : public WorkedExampleDayCase {
 protected:
-    ContainersWindowsTest() {
-        windows->setClock({2024, 5, 7, 17, 2, 11});
-        windows->runtime().globals.vipIniPath = dir / "vip.ini";
-        windows->show(MainWindow);
-        windows->click(WindowId::Main, "编辑框15");
-        windows->type("2024年5月");
-        windows->click(WindowId::Main, "编辑框16");
-        windows->type("7日");
-    }
-
-    void deliver(std::string_view customer, std::string_view quantity) {
-        windows->click(WindowId::Main, "编辑框1");
-        windows->retype(customer);
-        windows->press(Key::Enter);
-        windows->retype(quantity);
-        windows->press(Key::Enter);
-    }
-    std::string shown(WindowId window, std::string_view control) const { return windows->shown(window, control); }
-    void priceFromTheFirst(std::string_view customer, std::string_view price) {
-        windows->inModalWindow("按钮10", WindowId::Price, [&] {
-            windows->type(customer);
-            windows->press(Key::Enter);
-            windows->press(Key::Enter);
-            windows->type(price);
-            windows->press(Key::Enter);
-        });
-    }
-
     // 水票…: a sale of tickets, paid in the way given (the way box holds
     // 现金 at first).
     void sellTickets(std::string_view customer, std::string_view count, std::string_view free,
@@ -97,9 +68,6 @@ protected:
         windows->retype(returned);
         deliver(customer, quantity);
     }
-
-    TempDir dir;
-    std::unique_ptr<WindowsUnderTest> windows = windowsUnderTest(dir.path());
 };
 
 TEST_F(ContainersWindowsTest, TheWorkedExampleOfTicketsFromTheirSaleToTheOneUnitPriced) {
