@@ -60,34 +60,19 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
     // whatever their stamps say, and the folder listed again only where a
     // name in it was made, removed or renamed.
     const Path paymentFolder = paymentLogFolder(folder);
-    const FolderWatch::Changes changes = paymentWatch_.changesSince(paymentFolder);
-    if (changes.all) {
-        paymentsWhole_ = false;
-    } else {
-        for (const std::string& name : changes.files) {
-            if (const std::optional<YearMonth> ym = monthFileNamed(name)) paymentsTold_.insert(*ym);
-        }
-        paymentsToldNames_ = paymentsToldNames_ || changes.names;
-    }
-    std::set<YearMonth> toldNow;
-    bool watched = false, relistTold = false;
+    std::optional<WatchedMonths::Told> told;
     if (sameHold) {
-        std::erase_if(paymentsTold_, [&](YearMonth ym) {
+        paymentsWatched_.takeOwn(paymentFolder, [&](YearMonth ym) {
             const auto it = paymentFiles_.find(ym);
             return it != paymentFiles_.end() && writtenSinceLook_.contains(it->second.path.native());
         });
     } else {
-        watched = paymentsWhole_;
-        if (watched) toldNow.swap(paymentsTold_);
-        relistTold = watched && paymentsToldNames_;
-        paymentsTold_.clear();
-        paymentsToldNames_ = false;
+        told = paymentsWatched_.takeTold(paymentFolder);
     }
-    // Until this look is through, the next is of every file.
-    paymentsWhole_ = false;
+    const bool watched = told.has_value(), relistTold = watched && told->names;
     if (watched) {
         for (auto& [ym, p] : paymentFiles_) {
-            if (!toldNow.contains(ym)) p.lookedIn = operation_;
+            if (!told->months.contains(ym)) p.lookedIn = operation_;
         }
     }
     // Stamped before it is listed: a name made meanwhile moves the stamp
@@ -160,7 +145,7 @@ void KeptAccounts::update(StagedFiles& files, const Path& folder) {
         add(ym, grownRecords(r.bytes, r.from, r.to, scratch), nullptr);
         add(ym, grownRecords(r.bytes, r.to, r.bytes.size(), scratch), &p);
     }
-    paymentsWhole_ = true;
+    paymentsWatched_.lookedThrough();
 }
 
 template <class Fn>

@@ -62,8 +62,8 @@
 #include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
+#include "money/month_files.h"
 #include "money/price_book.h"
-#include "platform/folder_watch.h"
 #include "platform/file_system.h"
 #include "platform/grown_file.h"
 #include "platform/staged_files.h"
@@ -226,13 +226,8 @@ private:
     // settled: names made, renamed or removed in it move its times.
     std::vector<YearMonth> months_;
     std::optional<FileStamp> monthsListed_;
-    // The payment folder's watch, whether the last look at the folder went
-    // through, and what the watch told that is not looked at yet: the
-    // months' files, and whether a name was made, removed or renamed.
-    FolderWatch paymentWatch_;
-    bool paymentsWhole_ = false;
-    std::set<YearMonth> paymentsTold_;
-    bool paymentsToldNames_ = false;
+    // What the payment folder's watch told, not looked at yet.
+    WatchedMonths paymentsWatched_;
     std::string priceBytes_;
     bool pricesRead_ = false;
     PriceBook prices_;

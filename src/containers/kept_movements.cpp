@@ -34,49 +34,31 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
     // began, only the files it told of are looked at again, read whatever
     // their stamps say, and the folder listed again only where a name in
     // it was made, removed or renamed.
-    const FolderWatch::Changes changes = log.watch.changesSince(logFolder);
-    if (changes.all) {
-        log.whole = false;
-    } else {
-        for (const std::string& name : changes.files) {
-            if (std::find(log.told.begin(), log.told.end(), name) == log.told.end()) log.told.push_back(name);
-        }
-        log.toldNames = log.toldNames || changes.names;
-    }
-    std::vector<Written> told;
-    bool relist = false, readTold = false;
+    std::optional<WatchedMonths::Told> told;
     if (only) {
-        std::erase_if(log.told, [&](const std::string& name) {
-            const std::optional<YearMonth> ym = monthFileNamed(name);
-            const auto it = ym ? log.files.find(*ym) : log.files.end();
+        log.watched.takeOwn(logFolder, [&](YearMonth ym) {
+            const auto it = log.files.find(ym);
             return it != log.files.end() && std::any_of(only->begin(), only->end(), [&](const Written& w) {
                        return w.path.native() == it->second.path.native();
                    });
         });
-    } else if (log.whole) {
-        // A name that is no month's file's is none of the figures'.
-        for (const std::string& name : log.told) {
-            const std::optional<YearMonth> ym = monthFileNamed(name);
-            const auto it = ym ? log.files.find(*ym) : log.files.end();
-            if (it != log.files.end()) told.push_back({it->second.path, nullptr});
+    } else {
+        told = log.watched.takeTold(logFolder);
+    }
+    std::vector<Written> toldFiles;
+    if (told) {
+        for (const YearMonth ym : told->months) {
+            if (const auto it = log.files.find(ym); it != log.files.end()) toldFiles.push_back({it->second.path, nullptr});
         }
-        only = &told;
-        relist = log.toldNames;
-        readTold = true;
+        only = &toldFiles;
     }
-    if (!only || readTold) {
-        log.told.clear();
-        log.toldNames = false;
-    }
-    // Until this look is through, the next is of every file: one cut short
-    // would leave the changes told unlooked at.
-    log.whole = false;
+    const bool relist = told && told->names, readTold = told.has_value();
     // Stamped before it is listed: a name made meanwhile moves the stamp
     // past the one kept.
     if (relist) log.listed.reset();
     const FileStamp stamp = only && !relist ? FileStamp{} : fileStamp(logFolder);
     if ((!only || relist) && (!log.listed || !stamp.exists || stamp != *log.listed)) {
-        log.months = stamp.exists ? logMonths(logFolder) : std::vector<YearMonth>{};
+        log.months = stamp.exists ? monthFilesIn(logFolder) : std::vector<YearMonth>{};
         log.listed.reset();
         if (stamp.exists && stampSettled(stamp, coarsestStep_)) log.listed = stamp;
     }
@@ -156,7 +138,7 @@ void KeptMovements::update(Log<Line>& log, const Path& logFolder, Parse&& parse,
         add(grownRecords(r.bytes, r.from, r.to, scratch), false);
         add(grownRecords(r.bytes, r.to, r.bytes.size(), scratch), true);
     }
-    log.whole = true;
+    log.watched.lookedThrough();
 }
 
 void KeptMovements::update(StagedFiles& files, const Path& folder) {

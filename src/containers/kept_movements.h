@@ -40,7 +40,7 @@
 #include "money/aging.h"
 #include "money/calendar.h"
 #include "money/money.h"
-#include "platform/folder_watch.h"
+#include "money/month_files.h"
 #include "platform/grown_file.h"
 #include "platform/staged_files.h"
 
@@ -142,12 +142,7 @@ private:
         Path folder;
         std::vector<YearMonth> months;
         std::optional<FileStamp> listed;  // the folder's stamp when listed, where settled
-        FolderWatch watch;
-        bool whole = false;  // the last look went through
-        // What the watch told, not looked at yet: the files' names, and
-        // whether a name was made, removed or renamed.
-        std::vector<std::string> told;
-        bool toldNames = false;
+        WatchedMonths watched;
         struct File {
             Path path;
             GrownFile file;

@@ -130,16 +130,4 @@ std::vector<TicketMove> ticketMovesIn(std::string_view bytes) {
     return moves;
 }
 
-std::vector<YearMonth> logMonths(const Path& logFolder) {
-    std::vector<FolderEntry> entries;
-    listFolder(logFolder, entries);
-    std::vector<YearMonth> months;
-    for (const FolderEntry& entry : entries) {
-        if (!entry.isFile) continue;
-        if (const std::optional<YearMonth> ym = monthFileNamed(entry.name)) months.push_back(*ym);
-    }
-    std::sort(months.begin(), months.end());
-    return months;
-}
-
 }  // namespace songhuo

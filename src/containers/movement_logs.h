@@ -108,8 +108,4 @@ std::vector<TicketMove> ticketMovesIn(std::string_view bytes);
 // for anything else (3.5, 1e3, 十).
 std::optional<std::int64_t> parseCount(std::string_view text);
 
-// The months that have a file in the log folder, oldest first; only files
-// named as the program names them (2024年5月.csv, not 2024年05月.csv).
-std::vector<YearMonth> logMonths(const Path& logFolder);
-
 }  // namespace songhuo

@@ -84,13 +84,4 @@ long dayNumber(Date d) {
 
 Date dateOf(const DateTime& t) { return {t.year, t.month, t.day}; }
 
-std::optional<YearMonth> monthFileNamed(const std::string& name) {
-    if (name.size() < 4 || name.substr(name.size() - 4) != ".csv") return std::nullopt;
-    const std::optional<Text> stem = encodeGbk(name.substr(0, name.size() - 4));
-    if (!stem) return std::nullopt;
-    const std::optional<YearMonth> ym = parseYearMonth(*stem);
-    if (ym && yearMonthText(*ym) == *stem) return ym;
-    return std::nullopt;
-}
-
 }  // namespace songhuo

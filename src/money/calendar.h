@@ -28,10 +28,6 @@ std::optional<YearMonth> parseYearMonth(const Text& yearMonth);
 std::optional<Date> parseDate(const Text& date);
 
 Text yearMonthText(YearMonth ym);  // 2024年5月
-// The month a file of a folder of month files is named for, by its name
-// (UTF-8): only the name the program itself gives it, 2024年5月.csv, not
-// 2024年05月.csv.
-std::optional<YearMonth> monthFileNamed(const std::string& name);
 Text dateText(Date d);             // 2024年5月7日
 
 int daysInMonth(YearMonth ym);

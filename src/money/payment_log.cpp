@@ -4,6 +4,7 @@
 #include <array>
 
 #include "delivery/delivery_files.h"
+#include "money/month_files.h"
 #include "money/price_book.h"
 #include "platform/csv.h"
 #include "platform/csv_log.h"
@@ -76,15 +77,7 @@ std::vector<YearMonth> paymentMonths(StagedFiles& files, const Path& folder) {
     // The folder's lock first: a commit cut short that made a month file is
     // finished before the folder is listed.
     (void)files.readProblem(priceBookPath(folder));
-    std::vector<FolderEntry> entries;
-    listFolder(paymentLogFolder(folder), entries);
-    std::vector<YearMonth> months;
-    for (const FolderEntry& entry : entries) {
-        if (!entry.isFile) continue;
-        if (const std::optional<YearMonth> ym = monthFileNamed(entry.name)) months.push_back(*ym);
-    }
-    std::sort(months.begin(), months.end());
-    return months;
+    return monthFilesIn(paymentLogFolder(folder));
 }
 
 }  // namespace songhuo
