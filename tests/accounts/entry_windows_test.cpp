@@ -62,6 +62,14 @@ protected:
     void payThroughWindow(const std::string& customer, const std::string& amount, const std::string& way = "现金") {
         inWindow(m::按钮9, WindowId::Payment, [&] { typePayment(customer, amount, way); });
     }
+    // A save whose commit failed at a step: its one message, titled 错误,
+    // says that it failed, and no file changed.
+    void expectTheSaveFailedAndNothingChanged(const Files& before) {
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].title, "错误");
+        EXPECT_NE(host.messages[0].text.find("失败"), std::string::npos) << host.messages[0].text;
+        EXPECT_EQ(folder(), before);
+    }
     void priceThroughWindow(const std::string& customer, const std::string& from, const std::string& price) {
         inWindow(m::按钮10, WindowId::Price, [&] {
             host.type(r::编辑框1, customer);
@@ -330,10 +338,7 @@ TEST_F(EntryWindowsTest, AFailedSaveAtAnyStepKeepsTheBoxesAndChangesNoFile) {
             EXPECT_EQ(shown(p::编辑框6), "");
         });
         if (host.messages.empty()) break;  // no step failed: saved
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].title, "错误");
-        EXPECT_NE(host.messages[0].text.find("失败"), std::string::npos) << host.messages[0].text;
-        EXPECT_EQ(folder(), before);
+        ASSERT_NO_FATAL_FAILURE(expectTheSaveFailedAndNothingChanged(before));
     }
     EXPECT_GT(disk.failAt, 3);
     EXPECT_EQ(folder().at(kPayments), kPaymentHeader + paymentLine("东街饭店", "1.00", "现金") +
@@ -633,10 +638,7 @@ TEST_F(EntryWindowsTest, AFailedSaveOfTicketsOrContainersKeepsTheBoxesAndChanges
                 EXPECT_EQ(host.focus(), k.typed.front().first);
             });
             if (host.messages.empty()) break;  // no step failed: saved
-            ASSERT_EQ(host.messages.size(), 1u);
-            EXPECT_EQ(host.messages[0].title, "错误");
-            EXPECT_NE(host.messages[0].text.find("失败"), std::string::npos) << host.messages[0].text;
-            EXPECT_EQ(folder(), before);
+            ASSERT_NO_FATAL_FAILURE(expectTheSaveFailedAndNothingChanged(before));
         }
         EXPECT_GT(disk.failAt, 3);
         disk.failAt = 0;

@@ -197,14 +197,7 @@ TEST_F(ContainersWindowsTest, ContainersOutBackAndTheirDeposit) {
 // from box to box are those of a business without them.
 TEST_F(ContainersWindowsTest, TheReturnedBoxFollowsTheQuantityUntilTheOperatorTypesThere) {
     constexpr WindowId kMain = WindowId::Main;
-    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
-        windows->click(WindowId::Containers, "编辑框8");
-        windows->type("30.00");
-        windows->press(Key::Enter);
-        windows->click(WindowId::Containers, "编辑框1");
-        windows->type("东街饭店");
-        windows->click(WindowId::Containers, "按钮4");
-    });
+    useContainers("30.00", {"东街饭店"});
     windows->click(kMain, "编辑框1");
     windows->type("西街面馆");
     windows->press(Key::Enter);
@@ -281,14 +274,7 @@ TEST_F(ContainersWindowsTest, DISABLED_TheTicketsAndContainersWindowsShownForThe
     ASSERT_TRUE(pictures) << "SONGHUO_PICTURES names the folder of the pictures";
     const std::filesystem::path folder(pictures);
     priceFromTheFirst("东街饭店", "3.50");
-    windows->inModalWindow("按钮15", WindowId::Containers, [&] {
-        windows->click(WindowId::Containers, "编辑框8");
-        windows->type("30.00");
-        windows->press(Key::Enter);
-        windows->click(WindowId::Containers, "编辑框1");
-        windows->type("东街饭店");
-        windows->click(WindowId::Containers, "按钮4");
-    });
+    useContainers("30.00", {"东街饭店"});
     windows->inModalWindow("按钮16", WindowId::Tickets, [&] {
         windows->type("东街饭店");
         for (const char* typed : {"", "20", "2", "70.00", "", ""}) {
